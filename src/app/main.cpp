@@ -1,0 +1,17 @@
+// Quillo: a time clock with payroll for a small shop.
+
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    quillo::prepareApplication(app);
+    quillo::StartupOptions options;
+    options.storePath = quillo::defaultStorePath();
+    // The attendance logs are named by the employees and live in the working
+    // directory; the launchers start the program in a folder of their own.
+    options.logDir = QDir::currentPath();
+    return quillo::runQuillo(app, options);
+}

@@ -1,0 +1,82 @@
+#include "startup.h"
+
+#include "app/screens.h"
+#include "common/clock.h"
+#include "store/settingsstore.h"
+#include "ui/messageservice.h"
+#include "ui/screenhost.h"
+#include "ui/uikit.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QTranslator>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo {
+
+QString defaultStorePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           u"/quillo/quillo.db"_s;
+}
+
+void prepareApplication(QApplication& app) {
+    app.setApplicationName(u"quillo"_s);
+    app.setApplicationDisplayName(applicationTitle());
+    // Fusion paints buttons and check boxes in their palette colours, which the
+    // switch panel and the coloured buttons rely on.
+    app.setStyle(QStyleFactory::create(u"Fusion"_s));
+    ui::installFontSubstitutions();
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), u"qtbase"_s, u"_"_s,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(translator);
+}
+
+int runQuillo(QApplication& app, const StartupOptions& options) {
+    BoxMessageService messages;
+
+    // One running copy only, decided before the store is touched. The lock
+    // file lives beside the store; a lock left by a killed copy is stale
+    // (its process is gone) and is taken over.
+    QLockFile lock(options.storePath + u".lock"_s);
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock()) {
+        messages.notice(u"重複起動はできません"_s, NoticeIcon::Warning);
+        return 1;
+    }
+
+    auto opened = SettingsStore::open(options.storePath);
+    if (!opened.store) {
+        messages.notice(opened.error, NoticeIcon::Warning);
+        return 1;
+    }
+    if (!opened.keptAside.isEmpty()) {
+        messages.notice(u"設定データ "_s + options.storePath +
+                            u" が壊れていたため、"_s + opened.keptAside +
+                            u" に移して新しく始めます。元の設定は移したファイルに残っています。"_s,
+                        NoticeIcon::Warning);
+    }
+
+    SystemClock clock;
+    ScreenHost host(&createScreen);
+    ScreenContext context{*opened.store, clock, messages, host, QDir(options.logDir), {}};
+    host.setContext(&context);
+    QObject::connect(&host, &ScreenHost::ended, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    if (options.quitWhenShown) {
+        QObject::connect(&host, &ScreenHost::shown, &app, [&app] {
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        });
+    }
+    host.show(ScreenId::Start);
+    if (host.hasEnded())
+        return 0;
+    return app.exec();
+}
+
+} // namespace quillo

@@ -1,0 +1,27 @@
+#pragma once
+// Start-up of the program: one running copy, the store, the look, then the
+// start screen.
+
+#include <QString>
+
+class QApplication;
+
+namespace quillo {
+
+struct StartupOptions {
+    QString storePath; // the settings store file
+    QString logDir;    // where the attendance logs live
+    // Quit as soon as the first screen is on screen (start-up benchmark).
+    bool quitWhenShown = false;
+};
+
+// ${XDG_DATA_HOME:-~/.local/share}/quillo/quillo.db
+QString defaultStorePath();
+
+// Sets up the application object (style, fonts, translations); before any window.
+void prepareApplication(QApplication& app);
+
+// Runs the program to its end and gives the exit code.
+int runQuillo(QApplication& app, const StartupOptions& options);
+
+} // namespace quillo

@@ -1,0 +1,33 @@
+#pragma once
+// Date and time texts in the Japanese forms the program stores, shows, logs and
+// prints, independent of the process locale: time "9:05:07", short date
+// "2004/02/02", moment "2004/02/02 9:05:07".
+//
+// Stored times of day are date-time values on the zero day 1899/12/30; such a
+// value prints as its time alone, and a value at midnight of another day prints
+// as its date alone. So a clock-in rounded up to 24:00 (midnight at the end of
+// the zero day) is stored as "1899/12/31".
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <optional>
+
+namespace quillo {
+
+QString timeText(const QTime& time);
+QString shortDateText(const QDate& date);
+QString momentText(const QDateTime& moment);
+
+// The text of a time of day given as hour (0..24) and minute (0..59) with zero
+// seconds: "9:15:00", and "1899/12/31" for 24:00.
+QString clockTimeText(int hour, int minute);
+
+// Reads back any date, time or date-and-time text in the forms above (one- or
+// two-digit hours, months and days; seconds optional). The value is given as
+// minutes since the zero day's midnight, so "9:15:00" is 555 and "1899/12/31"
+// is 1440. Seconds are dropped. Anything else gives nothing.
+std::optional<qint64> minutesSinceZeroDay(const QString& text);
+
+} // namespace quillo

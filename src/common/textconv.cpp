@@ -1,0 +1,122 @@
+#include "textconv.h"
+
+#include <QByteArray>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo {
+namespace {
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Length of the number that starts at text[pos], or 0 when none does.
+// Accepts: sign? digits* ('.' digits*)? ([eE] sign? digits+)? with at least one
+// digit in the mantissa.
+qsizetype numberLength(const QString& text, qsizetype pos) {
+    qsizetype i = pos;
+    const qsizetype n = text.size();
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    qsizetype digits = 0;
+    while (i < n && isDigit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && text[i] == u'.') {
+        ++i;
+        while (i < n && isDigit(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        if (j < n && (text[j] == u'+' || text[j] == u'-'))
+            ++j;
+        qsizetype expDigits = 0;
+        while (j < n && isDigit(text[j])) {
+            ++j;
+            ++expDigits;
+        }
+        if (expDigits > 0)
+            i = j;
+    }
+    return i - pos;
+}
+
+std::optional<double> toFiniteDouble(const QString& number) {
+    const QByteArray latin = number.toLatin1();
+    char* end = nullptr;
+    const double value = std::strtod(latin.constData(), &end);
+    if (end != latin.constData() + latin.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+double lenientNumber(const QString& text) {
+    QString compact;
+    compact.reserve(text.size());
+    for (QChar c : text)
+        if (!isBlank(c))
+            compact.append(c);
+    const qsizetype len = numberLength(compact, 0);
+    if (len == 0)
+        return 0.0;
+    return toFiniteDouble(compact.left(len)).value_or(0.0);
+}
+
+std::optional<double> strictNumber(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    const qsizetype len = numberLength(text, begin);
+    if (len == 0 || begin + len != end)
+        return std::nullopt;
+    return toFiniteDouble(text.mid(begin, len));
+}
+
+QString numberToText(double value) {
+    if (!std::isfinite(value))
+        return u"0"_s;
+    if (value == 0.0)
+        return u"0"_s; // no "-0"
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    QString text = QString::fromLatin1(buffer);
+    // %G writes E+20 with at least two exponent digits, as wanted; only the
+    // mantissa of an exponent form can carry trailing zeros, and %G strips those.
+    return text;
+}
+
+QString truthToText(bool value) {
+    return value ? u"True"_s : u"False"_s;
+}
+
+std::optional<bool> strictTruth(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.compare(u"True", Qt::CaseInsensitive) == 0)
+        return true;
+    if (trimmed.compare(u"False", Qt::CaseInsensitive) == 0)
+        return false;
+    if (const auto number = strictNumber(text))
+        return *number != 0.0;
+    return std::nullopt;
+}
+
+} // namespace quillo

@@ -1,0 +1,45 @@
+#include "keys.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quillo::keys {
+namespace {
+
+StoreKey config(int number) {
+    return {u"mysave1"_s, u"myd"_s + QString::number(number)};
+}
+
+StoreKey running(int number) {
+    return {u"mysave2"_s, u"myd"_s + QString::number(number)};
+}
+
+int checkedSlot(int slot) {
+    Q_ASSERT(slot >= 1 && slot <= kSlotCount);
+    return slot;
+}
+
+} // namespace
+
+StoreKey name(int slot) { return config(checkedSlot(slot)); }
+StoreKey wage(int slot) { return config(10 + checkedSlot(slot)); }
+StoreKey monthlyTransport(int slot) { return config(20 + checkedSlot(slot)); }
+StoreKey dailyTransport(int slot) { return config(30 + checkedSlot(slot)); }
+
+StoreKey rounding(Rounding unit) { return config(41 + int(unit)); }
+StoreKey breakChoice(BreakChoice choice) { return config(54 + int(choice)); }
+
+StoreKey switchState(int n) {
+    Q_ASSERT(n >= 1 && n <= kSwitchCount);
+    return config(43 + n);
+}
+
+StoreKey resetDate() { return config(52); }
+StoreKey password() { return config(53); }
+StoreKey openingTime() { return config(59); }
+
+StoreKey workedMinutes(int slot) { return running(checkedSlot(slot)); }
+StoreKey openShift(int slot) { return running(10 + checkedSlot(slot)); }
+StoreKey workedDays(int slot) { return running(20 + checkedSlot(slot)); }
+StoreKey businessStart() { return running(31); }
+
+} // namespace quillo::keys

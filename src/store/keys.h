@@ -1,0 +1,44 @@
+#pragma once
+// Every key of the settings store, named once. No other file spells a section
+// or a key number.
+//
+// Section "mysave1" holds configuration, the owner password, the power switch
+// states and values of the business day; "mysave2" the running state of the
+// current pay period. Per-employee keys come in families of ten, one key per
+// slot 1..10 at the family's offset.
+
+#include "store/settingsstore.h"
+
+namespace quillo::keys {
+
+inline constexpr int kSlotCount = 10;
+inline constexpr int kSwitchCount = 8;
+
+// The three rounding units and the three break choices, in key order.
+enum class Rounding { OneHour = 0, ThirtyMinutes = 1, FifteenMinutes = 2 };
+enum class BreakChoice { None = 0, ThirtyMinutes = 1, SixtyMinutes = 2 };
+inline constexpr int kChoiceCount = 3;
+
+// mysave1, per slot k = 1..10
+StoreKey name(int slot);
+StoreKey wage(int slot);
+StoreKey monthlyTransport(int slot);
+StoreKey dailyTransport(int slot);
+
+// mysave1, shop-wide
+StoreKey rounding(Rounding unit); // "True"/"False", exactly one "True"
+StoreKey breakChoice(BreakChoice choice);
+StoreKey switchState(int n);      // power switch n = 1..8: "1" ON, "0" OFF
+StoreKey resetDate();             // moment of the last pay-period reset
+StoreKey password();              // owner password record, empty = none
+StoreKey openingTime();           // time of day the start screen last appeared
+
+// mysave2, per slot k = 1..10
+StoreKey workedMinutes(int slot);
+StoreKey openShift(int slot); // rounded clock-in time text, empty = not clocked in
+StoreKey workedDays(int slot);
+
+// mysave2, shop-wide
+StoreKey businessStart(); // time of day "業務スタート" was last pressed
+
+} // namespace quillo::keys

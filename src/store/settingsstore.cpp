@@ -1,0 +1,164 @@
+#include "settingsstore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo {
+namespace {
+
+const char* const kSchema = "CREATE TABLE IF NOT EXISTS settings ("
+                            " section TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,"
+                            " PRIMARY KEY (section, key)) WITHOUT ROWID";
+
+bool configure(sqlite::Connection& db) {
+    // busy_timeout only matters for a second process that slipped past the
+    // single-instance lock (tests, tools); the program itself is the only writer.
+    return db.exec("PRAGMA busy_timeout = 2000") &&
+           db.queryText("PRAGMA journal_mode = WAL").value_or(QString()) == u"wal"_s &&
+           db.exec("PRAGMA synchronous = FULL") && db.exec(kSchema);
+}
+
+// A file that SQLite cannot read as a database, or whose pages are damaged.
+bool looksDamaged(sqlite::Connection& db) {
+    const auto check = db.queryText("PRAGMA quick_check");
+    if (check)
+        return *check != u"ok"_s;
+    const int code = db.errorCode() & 0xff;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+QString keepAside(const QString& path) {
+    const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
+    QString aside = path + u".damaged-"_s + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + u".damaged-"_s + stamp + u'-' + QString::number(n);
+    if (!QFile::rename(path, aside))
+        return {};
+    // The write-ahead log and its index belong to the damaged file.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const QString side = path + QLatin1StringView(suffix);
+        if (QFileInfo::exists(side))
+            QFile::rename(side, aside + QLatin1StringView(suffix));
+    }
+    return aside;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(QString path) : m_path(std::move(path)) {}
+
+SettingsStore::~SettingsStore() = default;
+
+QString SettingsStore::failure(const QString& what) const {
+    return what + u"（"_s + m_path + u"：" + m_db.errorText() + u"）"_s;
+}
+
+SettingsStore::Opened SettingsStore::open(const QString& path) {
+    Opened result;
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        result.error = u"設定データのフォルダを作れません（"_s + info.absolutePath() + u"）"_s;
+        return result;
+    }
+
+    std::unique_ptr<SettingsStore> store(new SettingsStore(info.absoluteFilePath()));
+    bool opened = store->m_db.open(store->m_path);
+    if (opened && info.exists() && looksDamaged(store->m_db)) {
+        store->m_db.close();
+        result.keptAside = keepAside(store->m_path);
+        if (result.keptAside.isEmpty()) {
+            result.error = u"設定データが壊れていて、退避もできません（"_s + store->m_path +
+                           u"）"_s;
+            return result;
+        }
+        opened = store->m_db.open(store->m_path);
+    }
+    if (!opened || !configure(store->m_db)) {
+        result.error = store->failure(u"設定データを開けません"_s);
+        return result;
+    }
+    store->m_read = sqlite::Statement(store->m_db.handle(),
+                                      "SELECT value FROM settings WHERE section = ? AND key = ?");
+    store->m_write = sqlite::Statement(
+        store->m_db.handle(), "INSERT INTO settings (section, key, value) VALUES (?, ?, ?)"
+                              " ON CONFLICT (section, key) DO UPDATE SET value = excluded.value");
+    if (!store->m_read.valid() || !store->m_write.valid()) {
+        result.error = store->failure(u"設定データを開けません"_s);
+        return result;
+    }
+    result.store = std::move(store);
+    return result;
+}
+
+QString SettingsStore::readValue(const QString& section, const QString& key,
+                                 const QString& defaultValue) const {
+    m_read.reset();
+    m_read.bind(1, section);
+    m_read.bind(2, key);
+    const bool found = m_read.step() == SQLITE_ROW;
+    QString value = found ? m_read.columnText(0) : defaultValue;
+    m_read.reset();
+    return value;
+}
+
+bool SettingsStore::put(const QString& section, const QString& key, const QString& value) {
+    m_write.reset();
+    const bool ok = m_write.bind(1, section) && m_write.bind(2, key) && m_write.bind(3, value) &&
+                    m_write.step() == SQLITE_DONE;
+    m_write.reset();
+    return ok;
+}
+
+StoreStatus SettingsStore::writeValue(const QString& section, const QString& key,
+                                      const QString& value) {
+    // Outside a batch every statement is its own durable commit.
+    if (!put(section, key, value))
+        return {false, failure(u"設定データに書き込めません"_s)};
+    return {};
+}
+
+SettingsStore::Batch::Batch(SettingsStore& store) : m_store(store) {
+    Q_ASSERT(!store.m_inBatch);
+    if (store.m_db.exec("BEGIN IMMEDIATE")) {
+        m_open = true;
+        store.m_inBatch = true;
+    } else {
+        m_status = {false, store.failure(u"設定データに書き込めません"_s)};
+    }
+}
+
+SettingsStore::Batch::~Batch() {
+    if (m_open) {
+        m_store.m_db.exec("ROLLBACK");
+        m_store.m_inBatch = false;
+    }
+}
+
+void SettingsStore::Batch::write(const QString& section, const QString& key,
+                                 const QString& value) {
+    if (m_status.ok && !m_store.put(section, key, value))
+        m_status = {false, m_store.failure(u"設定データに書き込めません"_s)};
+}
+
+void SettingsStore::Batch::write(const StoreKey& key, const QString& value) {
+    write(key.section, key.key, value);
+}
+
+StoreStatus SettingsStore::Batch::commit() {
+    if (!m_open)
+        return m_status;
+    if (m_status.ok && !m_store.m_db.exec("COMMIT"))
+        m_status = {false, m_store.failure(u"設定データに書き込めません"_s)};
+    if (!m_status.ok)
+        m_store.m_db.exec("ROLLBACK");
+    m_open = false;
+    m_store.m_inBatch = false;
+    return m_status;
+}
+
+} // namespace quillo

@@ -1,0 +1,93 @@
+#pragma once
+// The per-user keyed text store that holds all configuration and running state
+// of the shop. Values are addressed by section and key (the application name
+// "quillo" is implied by the file) and are texts of any length; the empty text
+// is a value like any other. Nothing is ever deleted.
+//
+// Backed by one SQLite table, in WAL mode with synchronous=FULL, so every
+// write is on disk when it returns, and a batch of writes lands as one commit.
+
+#include "store/sqlite.h"
+
+#include <QString>
+#include <memory>
+
+namespace quillo {
+
+struct StoreKey {
+    QString section;
+    QString key;
+};
+
+// Outcome of a write. A failed write says which file and why.
+struct StoreStatus {
+    bool ok = true;
+    QString error;
+    explicit operator bool() const { return ok; }
+};
+
+class SettingsStore {
+public:
+    struct Opened {
+        std::unique_ptr<SettingsStore> store; // null when the file cannot be used
+        QString error;                        // why, naming the file
+        QString keptAside;                    // a damaged file was renamed to this
+    };
+
+    // Opens the store file, creating it and its folder when missing. A file
+    // that is not a sound database is renamed aside (with a timestamp) and a
+    // fresh one started; keptAside then names where the old one went.
+    static Opened open(const QString& path);
+
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // The stored text, or defaultValue when the key is absent. Never writes.
+    QString readValue(const QString& section, const QString& key,
+                      const QString& defaultValue = {}) const;
+    QString readValue(const StoreKey& key, const QString& defaultValue = {}) const {
+        return readValue(key.section, key.key, defaultValue);
+    }
+
+    // Stores the text, replacing an earlier value; durable when it returns ok.
+    [[nodiscard]] StoreStatus writeValue(const QString& section, const QString& key,
+                                         const QString& value);
+    [[nodiscard]] StoreStatus writeValue(const StoreKey& key, const QString& value) {
+        return writeValue(key.section, key.key, value);
+    }
+
+    const QString& path() const { return m_path; }
+
+    // Several writes that land together in one durable commit, or not at all.
+    // A batch left without commit() is rolled back.
+    class Batch {
+    public:
+        explicit Batch(SettingsStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        void write(const StoreKey& key, const QString& value);
+        void write(const QString& section, const QString& key, const QString& value);
+        [[nodiscard]] StoreStatus commit();
+
+    private:
+        SettingsStore& m_store;
+        StoreStatus m_status;
+        bool m_open = false;
+    };
+
+private:
+    explicit SettingsStore(QString path);
+    QString failure(const QString& what) const;
+    bool put(const QString& section, const QString& key, const QString& value);
+
+    QString m_path;
+    mutable sqlite::Connection m_db;
+    mutable sqlite::Statement m_read;
+    sqlite::Statement m_write;
+    bool m_inBatch = false;
+};
+
+} // namespace quillo

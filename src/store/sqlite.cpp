@@ -1,0 +1,88 @@
+#include "sqlite.h"
+
+#include <sqlite3.h>
+
+namespace quillo::sqlite {
+
+Statement::Statement(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+        m_stmt = nullptr;
+}
+
+Statement::Statement(Statement&& other) noexcept : m_stmt(other.m_stmt) {
+    other.m_stmt = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = other.m_stmt;
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+bool Statement::bind(int index, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()),
+                             SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+int Statement::step() {
+    return sqlite3_step(m_stmt);
+}
+
+QString Statement::columnText(int index) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+    const int bytes = sqlite3_column_bytes(m_stmt, index);
+    return text ? QString::fromUtf8(text, bytes) : QString();
+}
+
+Connection::~Connection() {
+    close();
+}
+
+bool Connection::open(const QString& path) {
+    close();
+    const QByteArray file = path.toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    return rc == SQLITE_OK;
+}
+
+void Connection::close() {
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+bool Connection::exec(const char* sql) {
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::optional<QString> Connection::queryText(const char* sql) {
+    Statement statement(m_db, sql);
+    if (!statement.valid() || statement.step() != SQLITE_ROW)
+        return std::nullopt;
+    return statement.columnText(0);
+}
+
+int Connection::errorCode() const {
+    return m_db ? sqlite3_errcode(m_db) : SQLITE_CANTOPEN;
+}
+
+QString Connection::errorText() const {
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("cannot open");
+}
+
+} // namespace quillo::sqlite

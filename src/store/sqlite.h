@@ -1,0 +1,58 @@
+#pragma once
+// A thin RAII layer over the SQLite C API: a connection and prepared statements
+// that finalize themselves.
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace quillo::sqlite {
+
+class Statement {
+public:
+    Statement() = default;
+    Statement(sqlite3* db, const char* sql);
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
+    ~Statement();
+
+    bool valid() const { return m_stmt != nullptr; }
+    void reset();
+    bool bind(int index, const QString& text);
+    // One step: SQLITE_ROW, SQLITE_DONE or an error code.
+    int step();
+    QString columnText(int index) const;
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens (creating when missing) the database file for reading and writing.
+    bool open(const QString& path);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Runs SQL without results; false on error (see errorText()).
+    bool exec(const char* sql);
+    // Runs a single-row, single-column query and gives its text, or nothing.
+    std::optional<QString> queryText(const char* sql);
+
+    sqlite3* handle() const { return m_db; }
+    int errorCode() const;
+    QString errorText() const;
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace quillo::sqlite

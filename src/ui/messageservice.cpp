@@ -1,0 +1,25 @@
+#include "messageservice.h"
+
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo {
+
+QString applicationTitle() {
+    return u"Quillo"_s;
+}
+
+void BoxMessageService::notice(const QString& text, NoticeIcon icon) {
+    QMessageBox box(icon == NoticeIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                    applicationTitle(), text, QMessageBox::Ok);
+    box.exec();
+}
+
+bool BoxMessageService::confirm(const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}
+
+} // namespace quillo

@@ -1,0 +1,63 @@
+#pragma once
+// A screen: a window with a load step (run when it is shown), handlers for its
+// controls and an unload step (run when it closes). Screens hand over through
+// the ScreenHost and share nothing in memory but the working fields that a
+// screen sets on the next one right after showing it.
+
+#include "store/settingsstore.h"
+
+#include <QDir>
+#include <QWidget>
+#include <functional>
+
+namespace quillo {
+
+class Clock;
+class MessageService;
+class ScreenHost;
+
+enum class ScreenId {
+    Start,           // Form1
+    PowerPanel,      // Form2
+    Settings,        // Form3
+    Recorder,        // Form4
+    ControlPanel,    // Form5
+    Payroll,         // Form6
+    PayrollPrompt,   // Form7, the password prompt before the payroll screen
+    SettingsPrompt,  // Form8, the password prompt before the settings screen
+};
+
+// What every screen is given: the store, the clock, the message service, the
+// host that shows the next screen, and the folder of the attendance logs.
+struct ScreenContext {
+    SettingsStore& store;
+    const Clock& clock;
+    MessageService& messages;
+    ScreenHost& host;
+    QDir logDir;
+    // Opens a new home page browser window; unset when no browser is built in.
+    std::function<void()> openHomePage;
+};
+
+class Screen : public QWidget {
+    Q_OBJECT
+public:
+    Screen(ScreenContext& context, ScreenId id);
+    ScreenId screenId() const { return m_id; }
+
+    virtual void load() {}
+    virtual void unload() {}
+
+protected:
+    // Commits a batch; on failure tells the user which file could not be
+    // written and why. Returns whether the values are stored.
+    bool commit(SettingsStore::Batch& batch);
+    bool saved(const StoreStatus& status);
+
+    ScreenContext& m_ctx;
+
+private:
+    ScreenId m_id;
+};
+
+} // namespace quillo

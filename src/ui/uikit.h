@@ -1,0 +1,99 @@
+#pragma once
+// The look shared by all screens: positions and sizes in twips (15 twips are
+// one pixel at 96 dpi), the named colours, the window kinds, the Japanese
+// Gothic font and the input hints of text boxes.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quillo::ui {
+
+inline constexpr int kTwipsPerPixel = 15;
+int px(int twips);
+
+// Left, top, width and height in twips, as the screens' layout tables give them.
+struct Twips {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+void place(QWidget* widget, const Twips& at);
+
+namespace colour {
+inline const QColor grey{128, 128, 128};
+inline const QColor lightGrey{192, 192, 192};
+inline const QColor white{255, 255, 255};
+inline const QColor red{255, 0, 0};
+inline const QColor green{0, 255, 0};
+inline const QColor blue{0, 0, 255};
+inline const QColor yellow{255, 255, 0};
+inline const QColor darkBlue{0, 0, 192};
+inline const QColor lightRed{255, 192, 192};
+inline const QColor lightGreen{192, 255, 192};
+inline const QColor midGreen{128, 255, 128};
+inline const QColor lightCyan{192, 255, 255};
+inline const QColor cyan{128, 255, 255};
+inline const QColor lilac{128, 128, 255};
+} // namespace colour
+
+// Background of a label, frame or window, or the face of a button.
+void setBackground(QWidget* widget, const QColor& colour);
+void setTextColour(QWidget* widget, const QColor& colour);
+QColor background(const QWidget* widget);
+QColor textColour(const QWidget* widget);
+
+// The Japanese proportional Gothic the screens name; it is mapped onto IPA P
+// Gothic by installFontSubstitutions().
+QFont gothicFont(double pointSize, bool bold);
+void installFontSubstitutions();
+
+enum class TitleButtons { None, Minimise };
+
+// A fixed-size window of the given client area, grey, with a single border,
+// the given caption and no title-bar buttons; it is centred when shown.
+void setupFixedWindow(QWidget* window, const QString& caption, int widthTwips, int heightTwips);
+// Same look with a border the user can drag (the password prompts).
+void setupResizableWindow(QWidget* window, const QString& caption, int widthTwips,
+                          int heightTwips);
+void centreOnScreen(QWidget* window);
+
+QLabel* addLabel(QWidget* parent, const char* objectName, const QString& text, const Twips& at);
+QPushButton* addButton(QWidget* parent, const char* objectName, const QString& text,
+                       const Twips& at);
+QLineEdit* addLineEdit(QWidget* parent, const char* objectName, const Twips& at);
+
+// A label with a single-line border, its background filled.
+void setBordered(QLabel* label, const QColor& background);
+
+// Input hints. Names take Japanese input; amounts prefer Latin digits but
+// accept any text, since amounts are stored as typed; passwords echo "*" and
+// keep the input method off.
+void setNameInput(QLineEdit* edit);
+void setAmountInput(QLineEdit* edit);
+void setPasswordInput(QLineEdit* edit);
+
+// A rectangle outline in a colour and line width, drawn behind its siblings
+// (the coloured frame lines around groups of controls).
+class FrameLine : public QWidget {
+public:
+    FrameLine(QWidget* parent, const char* objectName, const QColor& colour, int lineWidth,
+              const Twips& at);
+    QColor colour() const { return m_colour; }
+    int lineWidth() const { return m_lineWidth; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_colour;
+    int m_lineWidth;
+};
+
+} // namespace quillo::ui

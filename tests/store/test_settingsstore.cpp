@@ -1,0 +1,138 @@
+#include "store/keys.h"
+#include "store/settingsstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+
+class SettingsStoreTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SettingsStore> openStore(const QString& path) {
+        auto opened = SettingsStore::open(path);
+        if (!opened.store)
+            qWarning("%s", qPrintable(opened.error));
+        return std::move(opened.store);
+    }
+
+private slots:
+    void absentKeysReadAsTheCallersDefault() {
+        QTemporaryDir dir;
+        auto store = openStore(dir.filePath(u"q.db"_s));
+        QVERIFY(store);
+        QCOMPARE(store->readValue(keys::openingTime()), QString());
+        QCOMPARE(store->readValue(keys::workedMinutes(5), u"0"_s), u"0"_s);
+        QCOMPARE(store->readValue(keys::switchState(1)), QString());
+    }
+
+    void storedEmptyTextIsNotTheDefault() {
+        QTemporaryDir dir;
+        auto store = openStore(dir.filePath(u"q.db"_s));
+        QVERIFY(store->writeValue(keys::workedMinutes(1), QString()));
+        QCOMPARE(store->readValue(keys::workedMinutes(1), u"0"_s), QString());
+    }
+
+    void sectionsAreIndependent() {
+        QTemporaryDir dir;
+        auto store = openStore(dir.filePath(u"q.db"_s));
+        QVERIFY(store->writeValue(keys::workedMinutes(1), u"465"_s));
+        QVERIFY(store->writeValue(keys::name(1), u"山田"_s));
+        QCOMPARE(keys::name(1).key, keys::workedMinutes(1).key);
+        QCOMPARE(store->readValue(keys::workedMinutes(1)), u"465"_s);
+        QCOMPARE(store->readValue(keys::name(1)), u"山田"_s);
+    }
+
+    void valuesSurviveALaterRun() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"sub/folder/q.db"_s);
+        const QString text = u"  山田 花子　 "_s;
+        {
+            auto store = openStore(path);
+            QVERIFY(store);
+            QVERIFY(store->writeValue(keys::name(3), text));
+            QVERIFY(store->writeValue(keys::name(3), text + u"x"_s)); // replaces
+            QVERIFY(store->writeValue(u"mysave9"_s, u"myd999"_s, QString(5000, u'あ')));
+        }
+        auto store = openStore(path);
+        QCOMPARE(store->readValue(keys::name(3)), text + u"x"_s);
+        QCOMPARE(store->readValue(u"mysave9"_s, u"myd999"_s), QString(5000, u'あ'));
+    }
+
+    void batchLandsWholeOrNotAtAll() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"q.db"_s);
+        auto store = openStore(path);
+        QVERIFY(store->writeValue(keys::workedDays(1), u"3"_s));
+        {
+            SettingsStore::Batch batch(*store);
+            batch.write(keys::workedDays(1), u"4"_s);
+            batch.write(keys::workedDays(2), u"1"_s);
+            // dropped without commit: a crash before the commit
+        }
+        QCOMPARE(store->readValue(keys::workedDays(1)), u"3"_s);
+        QCOMPARE(store->readValue(keys::workedDays(2), u"absent"_s), u"absent"_s);
+        {
+            SettingsStore::Batch batch(*store);
+            for (int slot = 1; slot <= keys::kSlotCount; ++slot)
+                batch.write(keys::workedDays(slot), QString::number(slot));
+            QVERIFY(batch.commit());
+        }
+        auto later = openStore(path);
+        for (int slot = 1; slot <= keys::kSlotCount; ++slot)
+            QCOMPARE(later->readValue(keys::workedDays(slot)), QString::number(slot));
+    }
+
+    void damagedFileIsKeptAsideNotOverwritten() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"q.db"_s);
+        const QByteArray garbage(8192, 'x');
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(garbage);
+        }
+        auto opened = SettingsStore::open(path);
+        QVERIFY(opened.store);
+        QVERIFY(!opened.keptAside.isEmpty());
+        QFile aside(opened.keptAside);
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), garbage);
+        QVERIFY(opened.store->writeValue(keys::name(1), u"a"_s));
+        QCOMPARE(opened.store->readValue(keys::name(1)), u"a"_s);
+    }
+
+    void unwritableFolderIsReportedWithTheFile() {
+        if (geteuid() == 0)
+            QSKIP("root writes into read-only folders; the read-only case is covered elsewhere");
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        const QString path = dir.filePath(u"q.db"_s);
+        auto opened = SettingsStore::open(path);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!opened.store);
+        QVERIFY2(opened.error.contains(path), qPrintable(opened.error));
+    }
+
+    void failedWriteIsNotReportedAsDone() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"q.db"_s);
+        auto store = openStore(path);
+        QVERIFY(store->writeValue(keys::name(1), u"a"_s));
+        // Another connection holds the write lock past the busy timeout.
+        auto other = openStore(path);
+        SettingsStore::Batch holding(*other);
+        holding.write(keys::name(2), u"b"_s);
+        const auto status = store->writeValue(keys::name(1), u"changed"_s);
+        QVERIFY(!status.ok);
+        QVERIFY2(status.error.contains(path), qPrintable(status.error));
+        QCOMPARE(store->readValue(keys::name(1)), u"a"_s);
+    }
+};
+
+QTEST_APPLESS_MAIN(SettingsStoreTest)
+#include "test_settingsstore.moc"

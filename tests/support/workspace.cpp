@@ -1,0 +1,67 @@
+#include "workspace.h"
+
+#include "app/screens.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo::test {
+namespace {
+
+std::unique_ptr<SettingsStore> openOrDie(const QString& path) {
+    auto opened = SettingsStore::open(path);
+    if (!opened.store)
+        qFatal("cannot open the test store: %s", qPrintable(opened.error));
+    return std::move(opened.store);
+}
+
+} // namespace
+
+Workspace::Workspace()
+    : host(&createScreen),
+      context{*(m_store = openOrDie(m_dir.filePath(u"quillo.db"_s))), clock, messages, host,
+              QDir(m_dir.path()), {}} {
+    host.setContext(&context);
+}
+
+Workspace::~Workspace() {
+    settle();
+}
+
+void Workspace::put(const StoreKey& key, const QString& value) {
+    const auto status = m_store->writeValue(key, value);
+    if (!status.ok)
+        qFatal("test store write failed: %s", qPrintable(status.error));
+}
+
+QString Workspace::get(const StoreKey& key, const QString& defaultValue) const {
+    return m_store->readValue(key, defaultValue);
+}
+
+void Workspace::seedRoster(const QStringList& names) {
+    for (int slot = 1; slot <= keys::kSlotCount; ++slot)
+        put(keys::name(slot), slot <= names.size() ? names[slot - 1] : QString());
+    put(keys::rounding(keys::Rounding::OneHour), u"False"_s);
+    put(keys::rounding(keys::Rounding::ThirtyMinutes), u"True"_s);
+    put(keys::rounding(keys::Rounding::FifteenMinutes), u"False"_s);
+    put(keys::breakChoice(keys::BreakChoice::None), u"True"_s);
+    put(keys::breakChoice(keys::BreakChoice::ThirtyMinutes), u"False"_s);
+    put(keys::breakChoice(keys::BreakChoice::SixtyMinutes), u"False"_s);
+}
+
+void Workspace::settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace quillo::test

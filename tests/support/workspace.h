@@ -1,0 +1,48 @@
+#pragma once
+// A test's own world: a temporary folder holding the store file and the
+// attendance logs, the fakes, and a screen host with the real screens.
+
+#include "fakes.h"
+#include "store/keys.h"
+#include "store/settingsstore.h"
+#include "ui/screenhost.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace quillo::test {
+
+class Workspace {
+public:
+    Workspace();
+    ~Workspace();
+
+    QString path() const { return m_dir.path(); }
+    QString storePath() const { return m_dir.filePath(QStringLiteral("quillo.db")); }
+    QString logPath(const QString& name) const { return m_dir.filePath(name); }
+
+    SettingsStore& store() { return *m_store; }
+    TestClock clock;
+    FakeMessageService messages;
+    ScreenHost host;
+    ScreenContext context;
+
+    // Writes a value, failing the test when the write does not land.
+    void put(const StoreKey& key, const QString& value);
+    QString get(const StoreKey& key, const QString& defaultValue = {}) const;
+    // A roster with the given names in slots 1.., and the design choices for
+    // rounding (30 minutes) and break (none), as the settings screen saves them.
+    void seedRoster(const QStringList& names);
+
+    // Runs deferred deletions so closed screens are really gone.
+    static void settle();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<SettingsStore> m_store;
+};
+
+// The whole text of a file as bytes, or empty when missing.
+QByteArray readBytes(const QString& path);
+
+} // namespace quillo::test
