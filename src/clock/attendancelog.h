@@ -1,0 +1,63 @@
+#pragma once
+// The attendance log: one plain-text file per employee, named exactly by the
+// employee's name, in the log folder (the program's working directory). Every
+// punch appends a record; the owner reads the lines and can clear the file.
+//
+// Clock-in record:  "", "", "==========出勤================", date, clock-in time
+// Clock-out record: "", "", clock-out time, "==========退勤================"
+// Every line ends with CR LF.
+//
+// Encoding: a new or empty file is written in UTF-8. A file that already holds
+// CP932 text (written by an older installation) goes on being written in
+// CP932, so one file never mixes encodings; reading accepts both.
+//
+// Each operation opens, works and closes the file; appends reach the disk
+// (fdatasync, and the folder is synced when the file is new) before they
+// return.
+
+#include <QDate>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+namespace quillo {
+
+struct LogStatus {
+    bool ok = true;
+    QString error; // names the file and the reason
+    explicit operator bool() const { return ok; }
+};
+
+struct LogLines {
+    bool ok = true;
+    QString error;
+    QStringList lines; // without their line ends, empty lines included
+};
+
+class AttendanceLog {
+public:
+    // Why a (non-empty) name cannot be a log file of its own in the folder,
+    // or the empty text when it can: ".", "..", a "/" or NUL, or longer than
+    // a file name may be. No accepted name reaches outside the folder.
+    static QString nameProblem(const QString& name);
+
+    AttendanceLog(const QDir& folder, const QString& name);
+
+    QString filePath() const;
+
+    LogStatus appendClockIn(const QDate& date, const QString& clockInText);
+    LogStatus appendClockOut(const QString& clockOutText);
+    // Creates the file empty when missing; an existing file is left as it is.
+    LogStatus touch();
+    LogLines readLines() const;
+    // Deletes the file and creates it again, empty.
+    LogStatus clear();
+
+private:
+    LogStatus append(const QStringList& lines);
+
+    QDir m_folder;
+    QString m_name;
+};
+
+} // namespace quillo
