@@ -21,8 +21,8 @@ QString timeText(const QTime& time) {
 }
 
 QString shortDateText(const QDate& date) {
-    return QString::number(date.year()).rightJustified(4, u'0') + u'/' +
-           twoDigits(date.month()) + u'/' + twoDigits(date.day());
+    return QString::number(date.year()).rightJustified(4, u'0') + u'/' + twoDigits(date.month()) +
+           u'/' + twoDigits(date.day());
 }
 
 QString momentText(const QDateTime& moment) {
@@ -52,8 +52,8 @@ std::optional<qint64> minutesSinceZeroDay(const QString& text) {
 
     QDate date = kZeroDay;
     if (hasDate) {
-        date = QDate(match.captured(1).toInt(), match.captured(2).toInt(),
-                     match.captured(3).toInt());
+        date =
+            QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
         if (!date.isValid())
             return std::nullopt;
     }

@@ -20,26 +20,52 @@ int checkedSlot(int slot) {
 
 } // namespace
 
-StoreKey name(int slot) { return config(checkedSlot(slot)); }
-StoreKey wage(int slot) { return config(10 + checkedSlot(slot)); }
-StoreKey monthlyTransport(int slot) { return config(20 + checkedSlot(slot)); }
-StoreKey dailyTransport(int slot) { return config(30 + checkedSlot(slot)); }
+StoreKey name(int slot) {
+    return config(checkedSlot(slot));
+}
+StoreKey wage(int slot) {
+    return config(10 + checkedSlot(slot));
+}
+StoreKey monthlyTransport(int slot) {
+    return config(20 + checkedSlot(slot));
+}
+StoreKey dailyTransport(int slot) {
+    return config(30 + checkedSlot(slot));
+}
 
-StoreKey rounding(Rounding unit) { return config(41 + int(unit)); }
-StoreKey breakChoice(BreakChoice choice) { return config(54 + int(choice)); }
+StoreKey rounding(Rounding unit) {
+    return config(41 + int(unit));
+}
+StoreKey breakChoice(BreakChoice choice) {
+    return config(54 + int(choice));
+}
 
 StoreKey switchState(int n) {
     Q_ASSERT(n >= 1 && n <= kSwitchCount);
     return config(43 + n);
 }
 
-StoreKey resetDate() { return config(52); }
-StoreKey password() { return config(53); }
-StoreKey openingTime() { return config(59); }
+StoreKey resetDate() {
+    return config(52);
+}
+StoreKey password() {
+    return config(53);
+}
+StoreKey openingTime() {
+    return config(59);
+}
 
-StoreKey workedMinutes(int slot) { return running(checkedSlot(slot)); }
-StoreKey openShift(int slot) { return running(10 + checkedSlot(slot)); }
-StoreKey workedDays(int slot) { return running(20 + checkedSlot(slot)); }
-StoreKey businessStart() { return running(31); }
+StoreKey workedMinutes(int slot) {
+    return running(checkedSlot(slot));
+}
+StoreKey openShift(int slot) {
+    return running(10 + checkedSlot(slot));
+}
+StoreKey workedDays(int slot) {
+    return running(20 + checkedSlot(slot));
+}
+StoreKey businessStart() {
+    return running(31);
+}
 
 } // namespace quillo::keys

@@ -28,10 +28,10 @@ StoreKey dailyTransport(int slot);
 // mysave1, shop-wide
 StoreKey rounding(Rounding unit); // "True"/"False", exactly one "True"
 StoreKey breakChoice(BreakChoice choice);
-StoreKey switchState(int n);      // power switch n = 1..8: "1" ON, "0" OFF
-StoreKey resetDate();             // moment of the last pay-period reset
-StoreKey password();              // owner password record, empty = none
-StoreKey openingTime();           // time of day the start screen last appeared
+StoreKey switchState(int n); // power switch n = 1..8: "1" ON, "0" OFF
+StoreKey resetDate();        // moment of the last pay-period reset
+StoreKey password();         // owner password record, empty = none
+StoreKey openingTime();      // time of day the start screen last appeared
 
 // mysave2, per slot k = 1..10
 StoreKey workedMinutes(int slot);

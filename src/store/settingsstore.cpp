@@ -72,8 +72,8 @@ SettingsStore::Opened SettingsStore::open(const QString& path) {
         store->m_db.close();
         result.keptAside = keepAside(store->m_path);
         if (result.keptAside.isEmpty()) {
-            result.error = u"設定データが壊れていて、退避もできません（"_s + store->m_path +
-                           u"）"_s;
+            result.error =
+                u"設定データが壊れていて、退避もできません（"_s + store->m_path + u"）"_s;
             return result;
         }
         opened = store->m_db.open(store->m_path);
@@ -139,8 +139,7 @@ SettingsStore::Batch::~Batch() {
     }
 }
 
-void SettingsStore::Batch::write(const QString& section, const QString& key,
-                                 const QString& value) {
+void SettingsStore::Batch::write(const QString& section, const QString& key, const QString& value) {
     if (m_status.ok && !m_store.put(section, key, value))
         m_status = {false, m_store.failure(u"設定データに書き込めません"_s)};
 }

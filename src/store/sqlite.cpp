@@ -33,8 +33,8 @@ void Statement::reset() {
 
 bool Statement::bind(int index, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    return sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()),
-                             SQLITE_TRANSIENT) == SQLITE_OK;
+    return sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) ==
+           SQLITE_OK;
 }
 
 int Statement::step() {

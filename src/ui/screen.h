@@ -17,14 +17,14 @@ class MessageService;
 class ScreenHost;
 
 enum class ScreenId {
-    Start,           // Form1
-    PowerPanel,      // Form2
-    Settings,        // Form3
-    Recorder,        // Form4
-    ControlPanel,    // Form5
-    Payroll,         // Form6
-    PayrollPrompt,   // Form7, the password prompt before the payroll screen
-    SettingsPrompt,  // Form8, the password prompt before the settings screen
+    Start,          // Form1
+    PowerPanel,     // Form2
+    Settings,       // Form3
+    Recorder,       // Form4
+    ControlPanel,   // Form5
+    Payroll,        // Form6
+    PayrollPrompt,  // Form7, the password prompt before the payroll screen
+    SettingsPrompt, // Form8, the password prompt before the settings screen
 };
 
 // What every screen is given: the store, the clock, the message service, the

@@ -53,8 +53,8 @@ QFont gothicFont(double pointSize, bool bold) {
 }
 
 void installFontSubstitutions() {
-    QFont::insertSubstitutions(u"ＭＳ Ｐゴシック"_s, {u"IPAPGothic"_s, u"IPAexGothic"_s,
-                                                       u"Noto Sans CJK JP"_s});
+    QFont::insertSubstitutions(u"ＭＳ Ｐゴシック"_s,
+                               {u"IPAPGothic"_s, u"IPAexGothic"_s, u"Noto Sans CJK JP"_s});
 }
 
 namespace {
@@ -136,12 +136,12 @@ void setPasswordInput(QLineEdit* edit) {
     edit->setEchoMode(QLineEdit::Password);
     edit->setStyleSheet(u"lineedit-password-character: 42;"_s); // "*"
     edit->setAttribute(Qt::WA_InputMethodEnabled, false);
-    edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData |
-                              Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
+                              Qt::ImhNoAutoUppercase);
 }
 
-FrameLine::FrameLine(QWidget* parent, const char* objectName, const QColor& colour,
-                     int lineWidth, const Twips& at)
+FrameLine::FrameLine(QWidget* parent, const char* objectName, const QColor& colour, int lineWidth,
+                     const Twips& at)
     : QWidget(parent), m_colour(colour), m_lineWidth(lineWidth) {
     setObjectName(QLatin1StringView(objectName));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -156,8 +156,8 @@ void FrameLine::paintEvent(QPaintEvent*) {
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
     const int inset = m_lineWidth / 2;
-    painter.drawRect(rect().adjusted(inset, inset, -inset - 1 + m_lineWidth % 2,
-                                     -inset - 1 + m_lineWidth % 2));
+    painter.drawRect(
+        rect().adjusted(inset, inset, -inset - 1 + m_lineWidth % 2, -inset - 1 + m_lineWidth % 2));
 }
 
 } // namespace quillo::ui

@@ -60,8 +60,7 @@ enum class TitleButtons { None, Minimise };
 // the given caption and no title-bar buttons; it is centred when shown.
 void setupFixedWindow(QWidget* window, const QString& caption, int widthTwips, int heightTwips);
 // Same look with a border the user can drag (the password prompts).
-void setupResizableWindow(QWidget* window, const QString& caption, int widthTwips,
-                          int heightTwips);
+void setupResizableWindow(QWidget* window, const QString& caption, int widthTwips, int heightTwips);
 void centreOnScreen(QWidget* window);
 
 QLabel* addLabel(QWidget* parent, const char* objectName, const QString& text, const Twips& at);

@@ -67,8 +67,8 @@ private slots:
         QTest::newRow("half") << 7.5 << u"7.5"_s;
         QTest::newRow("negative half") << -0.5 << u"-0.5"_s;
         QTest::newRow("hours of 100 minutes") << 100.0 / 60.0 << u"1.66666666666667"_s;
-        QTest::newRow("pay of 100 minutes at 850") << 1.66666666666667 * 850
-                                                   << u"1416.66666666667"_s;
+        QTest::newRow("pay of 100 minutes at 850")
+            << 1.66666666666667 * 850 << u"1416.66666666667"_s;
         QTest::newRow("binary fraction noise") << 0.1 + 0.2 << u"0.3"_s;
         QTest::newRow("15 digits") << 123456789012345.0 << u"123456789012345"_s;
         QTest::newRow("needs an exponent") << 1.5e20 << u"1.5E+20"_s;

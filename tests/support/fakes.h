@@ -25,7 +25,7 @@ private:
 struct RecordedMessage {
     enum Kind { Notice, Confirm } kind;
     QString text;
-    QString title;      // confirmations only
+    QString title; // confirmations only
     NoticeIcon icon = NoticeIcon::None;
 };
 

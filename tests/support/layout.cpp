@@ -30,10 +30,9 @@ void verifyLayout(const QWidget* screen, const QList<LayoutRow>& rows) {
         const QRect expected(ui::px(row.at.left), ui::px(row.at.top), ui::px(row.at.width),
                              ui::px(row.at.height));
         QVERIFY2(widget->geometry() == expected,
-                 qPrintable(row.objectName + u" is at "_qs +
-                            QString::number(widget->x()) + u',' + QString::number(widget->y()) +
-                            u' ' + QString::number(widget->width()) + u'x' +
-                            QString::number(widget->height())));
+                 qPrintable(row.objectName + u" is at "_qs + QString::number(widget->x()) + u',' +
+                            QString::number(widget->y()) + u' ' + QString::number(widget->width()) +
+                            u'x' + QString::number(widget->height())));
         if (!row.text.isNull())
             QCOMPARE(textOf(widget), row.text);
         if (row.background.isValid())

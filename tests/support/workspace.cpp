@@ -21,9 +21,12 @@ std::unique_ptr<SettingsStore> openOrDie(const QString& path) {
 } // namespace
 
 Workspace::Workspace()
-    : host(&createScreen),
-      context{*(m_store = openOrDie(m_dir.filePath(u"quillo.db"_s))), clock, messages, host,
-              QDir(m_dir.path()), {}} {
+    : host(&createScreen), context{*(m_store = openOrDie(m_dir.filePath(u"quillo.db"_s))),
+                                   clock,
+                                   messages,
+                                   host,
+                                   QDir(m_dir.path()),
+                                   {}} {
     host.setContext(&context);
 }
 

@@ -1,0 +1,250 @@
+#include "attendancelog.h"
+
+#include "common/datetimetext.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo {
+namespace {
+
+const QString kClockInBanner = u"==========出勤================"_s;
+const QString kClockOutBanner = u"==========退勤================"_s;
+constexpr int kMaxNameBytes = 255; // NAME_MAX of the file systems in use
+
+// One decoder and one encoder for the program's life: ICU converters are
+// costly to create, and a QStringDecoder must not be moved once made.
+QStringDecoder& cp932Decoder() {
+    static QStringDecoder decoder("windows-31j");
+    return decoder;
+}
+
+QStringEncoder& cp932Encoder() {
+    static QStringEncoder encoder("windows-31j");
+    return encoder;
+}
+
+bool isUtf8(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(bytes); // the conversion runs on assignment
+    return !utf8.hasError();
+}
+
+QString decode(const QByteArray& bytes) {
+    if (isUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    QStringDecoder& decoder = cp932Decoder();
+    decoder.resetState();
+    return decoder.decode(bytes);
+}
+
+QString reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+LogStatus failed(const QString& what, const QString& path, int error) {
+    return {false, what + u"（"_s + path + u"：" + reason(error) + u"）"_s};
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+    // Closes now so that a failing close is seen.
+    bool close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// A new directory entry is only durable once the folder itself is synced.
+bool syncFolder(const QString& folder) {
+    Fd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dir.get() >= 0 && ::fsync(dir.get()) == 0;
+}
+
+} // namespace
+
+QString AttendanceLog::nameProblem(const QString& name) {
+    if (name.isEmpty())
+        return u"氏名が空です"_s;
+    if (name == u"."_s || name == u".."_s)
+        return u"「"_s + name + u"」はファイル名にできません"_s;
+    if (name.contains(u'/'))
+        return u"氏名に「/」は使えません"_s;
+    if (name.contains(QChar(0)))
+        return u"氏名に制御文字（NUL）は使えません"_s;
+    if (QFile::encodeName(name).size() > kMaxNameBytes)
+        return u"氏名が長すぎてファイル名にできません"_s;
+    return {};
+}
+
+AttendanceLog::AttendanceLog(const QDir& folder, const QString& name)
+    : m_folder(folder), m_name(name) {}
+
+QString AttendanceLog::filePath() const {
+    return m_folder.filePath(m_name);
+}
+
+LogStatus AttendanceLog::appendClockIn(const QDate& date, const QString& clockInText) {
+    return append({QString(), QString(), kClockInBanner, shortDateText(date), clockInText});
+}
+
+LogStatus AttendanceLog::appendClockOut(const QString& clockOutText) {
+    return append({QString(), QString(), clockOutText, kClockOutBanner});
+}
+
+LogStatus AttendanceLog::append(const QStringList& lines) {
+    const QString path = filePath();
+    if (const QString problem = nameProblem(m_name); !problem.isEmpty())
+        return {false, problem + u"（"_s + path + u"）"_s};
+
+    const QByteArray file = QFile::encodeName(path);
+    const bool existed = ::access(file.constData(), F_OK) == 0;
+    Fd fd(::open(file.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    if (fd.get() < 0)
+        return failed(u"勤務記録ファイルを開けません"_s, path, errno);
+
+    // Keep a file in the encoding it already has: an older installation wrote
+    // CP932, and one file must not mix encodings.
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        return failed(u"勤務記録ファイルを読めません"_s, path, errno);
+    bool legacy = false;
+    if (info.st_size > 0) {
+        QByteArray existing(qsizetype(info.st_size), Qt::Uninitialized);
+        qsizetype done = 0;
+        while (done < existing.size()) {
+            const ssize_t got = ::pread(fd.get(), existing.data() + done,
+                                        size_t(existing.size() - done), off_t(done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return failed(u"勤務記録ファイルを読めません"_s, path, errno);
+            if (got == 0)
+                break;
+            done += got;
+        }
+        existing.truncate(done);
+        legacy = !isUtf8(existing);
+    }
+
+    QString text;
+    for (const QString& line : lines)
+        text += line + u"\r\n"_s;
+    QByteArray bytes;
+    if (legacy) {
+        QStringEncoder& encoder = cp932Encoder();
+        encoder.resetState();
+        bytes = encoder.encode(text);
+    } else {
+        bytes = text.toUtf8();
+    }
+
+    if (!writeAll(fd.get(), bytes))
+        return failed(u"勤務記録ファイルに書き込めません"_s, path, errno);
+    if (::fdatasync(fd.get()) != 0)
+        return failed(u"勤務記録ファイルを保存できません"_s, path, errno);
+    if (!fd.close())
+        return failed(u"勤務記録ファイルを保存できません"_s, path, errno);
+    if (!existed && !syncFolder(m_folder.absolutePath()))
+        return failed(u"勤務記録のフォルダを保存できません"_s, m_folder.absolutePath(), errno);
+    return {};
+}
+
+LogStatus AttendanceLog::touch() {
+    const QString path = filePath();
+    if (const QString problem = nameProblem(m_name); !problem.isEmpty())
+        return {false, problem + u"（"_s + path + u"）"_s};
+    const QByteArray file = QFile::encodeName(path);
+    const bool existed = ::access(file.constData(), F_OK) == 0;
+    Fd fd(::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    if (fd.get() < 0)
+        return failed(u"勤務記録ファイルを作れません"_s, path, errno);
+    if (!fd.close())
+        return failed(u"勤務記録ファイルを作れません"_s, path, errno);
+    if (!existed && !syncFolder(m_folder.absolutePath()))
+        return failed(u"勤務記録のフォルダを保存できません"_s, m_folder.absolutePath(), errno);
+    return {};
+}
+
+LogLines AttendanceLog::readLines() const {
+    LogLines result;
+    const QString path = filePath();
+    if (const QString problem = nameProblem(m_name); !problem.isEmpty()) {
+        result.ok = false;
+        result.error = problem + u"（"_s + path + u"）"_s;
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.ok = false;
+        result.error =
+            u"勤務記録ファイルを読めません（"_s + path + u"：" + file.errorString() + u"）"_s;
+        return result;
+    }
+    const QString text = decode(file.readAll());
+    if (file.error() != QFileDevice::NoError) {
+        result.ok = false;
+        result.error =
+            u"勤務記録ファイルを読めません（"_s + path + u"：" + file.errorString() + u"）"_s;
+        return result;
+    }
+    // Lines end in CR LF; a last line without its end still counts, and a lone
+    // LF (a file edited by hand) ends a line too.
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        qsizetype lineEnd = end;
+        if (lineEnd > start && text[lineEnd - 1] == u'\r')
+            --lineEnd;
+        result.lines.append(text.mid(start, lineEnd - start));
+        start = end + 1;
+    }
+    return result;
+}
+
+LogStatus AttendanceLog::clear() {
+    const QString path = filePath();
+    if (const QString problem = nameProblem(m_name); !problem.isEmpty())
+        return {false, problem + u"（"_s + path + u"）"_s};
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        return failed(u"勤務記録ファイルを消去できません"_s, path, errno);
+    return touch();
+}
+
+} // namespace quillo

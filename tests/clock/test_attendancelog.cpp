@@ -1,0 +1,178 @@
+#include "clock/attendancelog.h"
+
+#include "support/workspace.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QByteArray kShiftBytes = "\r\n\r\n"
+                               "==========\xe5\x87\xba\xe5\x8b\xa4================\r\n"
+                               "2026/04/01\r\n"
+                               "9:15:00\r\n"
+                               "\r\n\r\n"
+                               "17:45:00\r\n"
+                               "==========\xe9\x80\x80\xe5\x8b\xa4================\r\n";
+
+} // namespace
+
+class AttendanceLogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void shiftIsWrittenByteForByte() {
+        QTemporaryDir dir;
+        AttendanceLog log(QDir(dir.path()), u"山田"_s);
+        QVERIFY(log.appendClockIn(QDate(2026, 4, 1), u"9:15:00"_s));
+        QVERIFY(log.appendClockOut(u"17:45:00"_s));
+        QCOMPARE(bytesOf(dir.filePath(u"山田"_s)), kShiftBytes);
+
+        const auto read = log.readLines();
+        QVERIFY(read.ok);
+        QCOMPARE(read.lines, (QStringList{u""_s, u""_s, u"==========出勤================"_s,
+                                          u"2026/04/01"_s, u"9:15:00"_s, u""_s, u""_s,
+                                          u"17:45:00"_s, u"==========退勤================"_s}));
+    }
+
+    void legacyFileStaysInItsEncoding() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"佐藤"_s);
+        QVERIFY(QFile::copy(QStringLiteral(QUILLO_SOURCE_DIR "/tests/fixtures/cp932.log"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        const QByteArray before = bytesOf(path);
+
+        AttendanceLog log(QDir(dir.path()), u"佐藤"_s);
+        QVERIFY(log.appendClockOut(u"17:45:00"_s));
+        const QByteArray after = bytesOf(path);
+        QVERIFY(after.startsWith(before));
+        // The clock-out banner in CP932, not UTF-8.
+        QCOMPARE(after.mid(before.size()),
+                 QByteArray("\r\n\r\n17:45:00\r\n==========\x91\xde\x8b\xce================\r\n"));
+
+        const auto read = log.readLines();
+        QVERIFY(read.ok);
+        QCOMPARE(read.lines.size(), 9);
+        QCOMPARE(read.lines[2], u"==========出勤================"_s);
+        QCOMPARE(read.lines[8], u"==========退勤================"_s);
+    }
+
+    void readingSplitsLinesAsWritten_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty file") << QByteArray() << QStringList();
+        QTest::newRow("two lines") << QByteArray("a\r\nb\r\n") << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("last line without end")
+            << QByteArray("a\r\nb") << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("empty lines kept")
+            << QByteArray("\r\n\r\nx\r\n") << QStringList{u""_s, u""_s, u"x"_s};
+        QTest::newRow("hand-edited LF") << QByteArray("a\nb\n") << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("invalid bytes do not stop reading")
+            << QByteArray("\xff\xfe\r\nok\r\n") << QStringList{u"\ufffd"_s, u"ok"_s};
+    }
+    void readingSplitsLinesAsWritten() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"x"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const auto read = AttendanceLog(QDir(dir.path()), u"x"_s).readLines();
+        QVERIFY(read.ok);
+        QCOMPARE(read.lines.size(), lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (!lines[i].contains(u'\ufffd'))
+                QCOMPARE(read.lines[i], lines[i]);
+    }
+
+    void touchKeepsContentAndClearEmpties() {
+        QTemporaryDir dir;
+        AttendanceLog log(QDir(dir.path()), u"a b"_s);
+        QVERIFY(log.touch());
+        QVERIFY(QFile::exists(dir.filePath(u"a b"_s)));
+        QVERIFY(log.appendClockOut(u"0:00:00"_s));
+        const QByteArray written = bytesOf(dir.filePath(u"a b"_s));
+        QVERIFY(log.touch());
+        QCOMPARE(bytesOf(dir.filePath(u"a b"_s)), written);
+        QVERIFY(log.clear());
+        QVERIFY(QFile::exists(dir.filePath(u"a b"_s)));
+        QCOMPARE(bytesOf(dir.filePath(u"a b"_s)), QByteArray());
+        // Clearing a missing file leaves an empty one.
+        QVERIFY(QFile::remove(dir.filePath(u"a b"_s)));
+        QVERIFY(log.clear());
+        QVERIFY(QFile::exists(dir.filePath(u"a b"_s)));
+    }
+
+    void namesThatCannotBeFilesInTheFolder_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("Japanese") << u"山田 花子"_s << true;
+        QTest::newRow("only blanks") << u"   "_s << true;
+        QTest::newRow("wildcards are literal") << u"*?"_s << true;
+        QTest::newRow("emoji") << u"😀"_s << true;
+        QTest::newRow("dot") << u"."_s << false;
+        QTest::newRow("dot dot") << u".."_s << false;
+        QTest::newRow("parent path") << u"../x"_s << false;
+        QTest::newRow("sub path") << u"a/b"_s << false;
+        QTest::newRow("absolute path") << u"/etc/passwd"_s << false;
+        QTest::newRow("NUL") << QString(u"a"_s + QChar(0) + u"b"_s) << false;
+        QTest::newRow("255 bytes") << QString(85, u'あ') << true;
+        QTest::newRow("258 bytes") << QString(86, u'あ') << false;
+    }
+    void namesThatCannotBeFilesInTheFolder() {
+        QFETCH(QString, name);
+        QFETCH(bool, usable);
+        QCOMPARE(AttendanceLog::nameProblem(name).isEmpty(), usable);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir(u"sub"_s);
+        AttendanceLog log(QDir(dir.filePath(u"sub"_s)), name);
+        const auto status = log.appendClockOut(u"9:00:00"_s);
+        QCOMPARE(status.ok, usable);
+        if (!usable) {
+            // Nothing was written anywhere, inside or outside the folder.
+            QCOMPARE(
+                QDir(dir.filePath(u"sub"_s)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                QStringList());
+            QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                     QStringList{u"sub"_s});
+        }
+    }
+
+    void failuresNameTheFileAndTheReason() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(u"田中"_s)); // a folder where the log should be
+        AttendanceLog log(QDir(dir.path()), u"田中"_s);
+        for (const LogStatus& status :
+             {log.appendClockIn(QDate(2026, 4, 1), u"9:00:00"_s), log.touch()}) {
+            QVERIFY(!status.ok);
+            QVERIFY2(status.error.contains(dir.filePath(u"田中"_s)), qPrintable(status.error));
+        }
+        const auto read = AttendanceLog(QDir(dir.path()), u"missing"_s).readLines();
+        QVERIFY(!read.ok);
+        QVERIFY(read.error.contains(dir.filePath(u"missing"_s)));
+        QVERIFY(read.lines.isEmpty());
+    }
+
+    void unwritableFolderFailsTheAppend() {
+        if (geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        const auto status = AttendanceLog(QDir(dir.path()), u"x"_s).appendClockOut(u"9:00:00"_s);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!status.ok);
+    }
+};
+
+QTEST_APPLESS_MAIN(AttendanceLogTest)
+#include "test_attendancelog.moc"
