@@ -1,6 +1,7 @@
 // Quillo: a time clock with payroll for a small shop.
 
 #include "app/startup.h"
+#include "ui/messageservice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
     // The attendance logs are named by the employees and live in the working
     // directory; the launchers start the program in a folder of their own.
     options.logDir = QDir::currentPath();
-    return quillo::runQuillo(app, options);
+    quillo::BoxMessageService messages;
+    return quillo::runQuillo(app, options, messages);
 }

@@ -37,9 +37,7 @@ void prepareApplication(QApplication& app) {
         app.installTranslator(translator);
 }
 
-int runQuillo(QApplication& app, const StartupOptions& options) {
-    BoxMessageService messages;
-
+int runQuillo(QApplication& app, const StartupOptions& options, MessageService& messages) {
     // One running copy only, decided before the store is touched. The lock
     // file lives beside the store; a lock left by a killed copy is stale
     // (its process is gone) and is taken over.
@@ -56,8 +54,8 @@ int runQuillo(QApplication& app, const StartupOptions& options) {
         return 1;
     }
     if (!opened.keptAside.isEmpty()) {
-        messages.notice(u"設定データ "_s + options.storePath +
-                            u" が壊れていたため、"_s + opened.keptAside +
+        messages.notice(u"設定データ "_s + options.storePath + u" が壊れていたため、"_s +
+                            opened.keptAside +
                             u" に移して新しく始めます。元の設定は移したファイルに残っています。"_s,
                         NoticeIcon::Warning);
     }
@@ -69,9 +67,8 @@ int runQuillo(QApplication& app, const StartupOptions& options) {
     QObject::connect(&host, &ScreenHost::ended, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     if (options.quitWhenShown) {
-        QObject::connect(&host, &ScreenHost::shown, &app, [&app] {
-            QTimer::singleShot(0, &app, &QCoreApplication::quit);
-        });
+        QObject::connect(&host, &ScreenHost::shown, &app,
+                         [&app] { QTimer::singleShot(0, &app, &QCoreApplication::quit); });
     }
     host.show(ScreenId::Start);
     if (host.hasEnded())

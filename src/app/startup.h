@@ -8,6 +8,8 @@ class QApplication;
 
 namespace quillo {
 
+class MessageService;
+
 struct StartupOptions {
     QString storePath; // the settings store file
     QString logDir;    // where the attendance logs live
@@ -21,7 +23,8 @@ QString defaultStorePath();
 // Sets up the application object (style, fonts, translations); before any window.
 void prepareApplication(QApplication& app);
 
-// Runs the program to its end and gives the exit code.
-int runQuillo(QApplication& app, const StartupOptions& options);
+// Runs the program to its end and gives the exit code. A second copy, and a
+// store that cannot be used, are told through the messages and end at once.
+int runQuillo(QApplication& app, const StartupOptions& options, MessageService& messages);
 
 } // namespace quillo
