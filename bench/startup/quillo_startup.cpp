@@ -1,0 +1,36 @@
+// The program's own start-up, quitting as soon as the start screen is shown.
+// Usage: bench_startup_quillo <store file> [--seed]
+// --seed writes a one-name roster first, so the start screen opens without
+// its first-run message (which would wait for a click).
+
+#include "app/startup.h"
+#include "store/keys.h"
+#include "store/settingsstore.h"
+#include "ui/messageservice.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <store file> [--seed]\n", argv[0]);
+        return 2;
+    }
+    const QString storePath = QString::fromLocal8Bit(argv[1]);
+    if (argc > 2 && QByteArrayView(argv[2]) == "--seed") {
+        auto opened = quillo::SettingsStore::open(storePath);
+        return opened.store && opened.store->writeValue(quillo::keys::name(1), u"山田"_s) ? 0 : 1;
+    }
+
+    QApplication app(argc, argv);
+    quillo::prepareApplication(app);
+    quillo::StartupOptions options;
+    options.storePath = storePath;
+    options.logDir = QDir::currentPath();
+    options.quitWhenShown = true;
+    quillo::BoxMessageService messages;
+    return quillo::runQuillo(app, options, messages);
+}

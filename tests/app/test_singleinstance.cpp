@@ -1,0 +1,87 @@
+// One running copy: a second copy is refused before it touches the store, and
+// the lock of a copy that was killed does not block the next start.
+
+#include "app/startup.h"
+#include "support/fakes.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+
+namespace {
+
+QByteArray digestOf(const QStringList& paths) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString& path : paths) {
+        QFile file(path);
+        hash.addData(path.toUtf8());
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(file.readAll());
+    }
+    return hash.result();
+}
+
+} // namespace
+
+class SingleInstanceTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString storePath() const { return m_dir.filePath(u"quillo/quillo.db"_s); }
+    QStringList storeFiles() const {
+        return {storePath(), storePath() + u"-wal"_s, storePath() + u"-shm"_s};
+    }
+
+    int runInProcess(test::FakeMessageService& messages) {
+        StartupOptions options;
+        options.storePath = storePath();
+        options.logDir = m_dir.path();
+        options.quitWhenShown = true;
+        return runQuillo(*qApp, options, messages);
+    }
+
+private slots:
+    void secondCopyIsRefusedAndAKilledCopyDoesNotBlock() {
+        QProcess first;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"XDG_DATA_HOME"_s, m_dir.path());
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        first.setProcessEnvironment(env);
+        first.setWorkingDirectory(m_dir.path());
+        first.start(QStringLiteral(QUILLO_BINARY_DIR "/src/app/quillo"), {});
+        QVERIFY(first.waitForStarted());
+        // The first copy holds the lock once its store exists.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(storePath() + u".lock"_s) &&
+                                     QFile::exists(storePath()),
+                                 10000);
+        QTest::qWait(300);
+        const QByteArray before = digestOf(storeFiles());
+
+        test::FakeMessageService refused;
+        QCOMPARE(runInProcess(refused), 1);
+        QCOMPARE(refused.messages.size(), 1);
+        QCOMPARE(refused.messages[0].text, u"重複起動はできません"_s);
+        QCOMPARE(refused.messages[0].icon, NoticeIcon::Warning);
+        QCOMPARE(digestOf(storeFiles()), before);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        ::kill(pid_t(first.processId()), SIGKILL);
+        QVERIFY(first.waitForFinished());
+        QVERIFY(QFile::exists(storePath() + u".lock"_s)); // left behind by the killed copy
+
+        test::FakeMessageService started;
+        QCOMPARE(runInProcess(started), 0);
+        QVERIFY(!started.texts().contains(u"重複起動はできません"_s));
+    }
+};
+
+QTEST_MAIN(SingleInstanceTest)
+#include "test_singleinstance.moc"
