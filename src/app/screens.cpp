@@ -1,9 +1,18 @@
 #include "screens.h"
 
+#include "admin/passwordprompt.h"
+#include "admin/settingsscreen.h"
+
 namespace quillo {
 
 Screen* createScreen(ScreenId id, ScreenContext& context) {
     switch (id) {
+    case ScreenId::Settings:
+        return new Form3(context);
+    case ScreenId::PayrollPrompt:
+        return new Form7(context);
+    case ScreenId::SettingsPrompt:
+        return new Form8(context);
     default:
         break;
     }

@@ -1,0 +1,60 @@
+#pragma once
+// The owner password prompts: Form8 stands before the settings screen, Form7
+// before the payroll screen. Both check the entry against the stored record
+// and move on without a word: forward on a match, back where they came from
+// otherwise.
+
+#include "ui/screen.h"
+#include "ui/uikit.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quillo {
+
+class PasswordPrompt : public Screen {
+    Q_OBJECT
+public:
+    void load() override;
+
+    QLabel* Label2;
+    QLineEdit* Text1;
+    QPushButton* Command1;
+
+protected:
+    struct Variant {
+        ScreenId id;
+        int widthTwips;
+        int heightTwips;
+        ui::Twips label;
+        ui::Twips entry;
+        Qt::Alignment entryAlignment;
+        ui::Twips button;
+        QString buttonCaption;
+        ScreenId onMatch;
+        ScreenId otherwise;
+    };
+    PasswordPrompt(ScreenContext& context, const Variant& variant);
+
+private:
+    void confirmEntry();
+
+    ScreenId m_onMatch;
+    ScreenId m_otherwise;
+    QString m_storedRecord; // never shown
+};
+
+class Form7 : public PasswordPrompt {
+    Q_OBJECT
+public:
+    explicit Form7(ScreenContext& context);
+};
+
+class Form8 : public PasswordPrompt {
+    Q_OBJECT
+public:
+    explicit Form8(ScreenContext& context);
+};
+
+} // namespace quillo

@@ -1,0 +1,71 @@
+#pragma once
+// Form3, the settings screen: the staff roster (name, hourly wage, monthly and
+// daily transport allowance for each of the ten slots), the rounding unit and
+// the break deducted per day worked.
+
+#include "ui/screen.h"
+
+#include <array>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace quillo {
+
+class Form3 : public Screen {
+    Q_OBJECT
+public:
+    explicit Form3(ScreenContext& context);
+
+    void load() override;
+    void unload() override;
+
+    // Set to "1" by the payroll screen right after showing this one, so that
+    // "OK" leads back there.
+    QString returnFlag = QStringLiteral("0");
+
+    static constexpr int kTextCount = 40;
+    // Text1..Text40: names in 1..10, wages in 11..20, monthly transport in
+    // 21..30, daily transport in 31..40, slot by slot.
+    QLineEdit* text(int n) const { return m_texts[n - 1]; }
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label7;
+    QLabel* Label8;
+    QGroupBox* Frame1;
+    QGroupBox* Frame2;
+    QRadioButton* Option1;
+    QRadioButton* Option2;
+    QRadioButton* Option3;
+    QRadioButton* Option4;
+    QRadioButton* Option5;
+    QRadioButton* Option6;
+    QPushButton* Command1;
+    QPushButton* Command3;
+
+private:
+    struct Choice {
+        QRadioButton* button;
+        QButtonGroup* group;
+        StoreKey key;
+    };
+    std::array<Choice, 6> choices() const;
+    static void setSelected(const Choice& choice, bool selected);
+
+    void confirm();
+    void openHomePage();
+
+    std::array<QLineEdit*, kTextCount> m_texts{};
+    QButtonGroup* m_roundingGroup;
+    QButtonGroup* m_breakGroup;
+};
+
+} // namespace quillo

@@ -1,0 +1,389 @@
+#include "admin/settingsscreen.h"
+
+#include "clock/attendancelog.h"
+#include "common/textconv.h"
+#include "support/workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QtEndian>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+using namespace quillo::test;
+
+Q_DECLARE_METATYPE(quillo::ScreenId)
+
+namespace {
+
+const QString kAbsent = u"<absent>"_s;
+
+// The store key of each text box, slot by slot: names, wages, monthly and
+// daily transport.
+StoreKey keyOfText(int n) {
+    const int slot = (n - 1) % keys::kSlotCount + 1;
+    switch ((n - 1) / keys::kSlotCount) {
+    case 0:
+        return keys::name(slot);
+    case 1:
+        return keys::wage(slot);
+    case 2:
+        return keys::monthlyTransport(slot);
+    default:
+        return keys::dailyTransport(slot);
+    }
+}
+
+const QList<StoreKey> kChoiceKeys = {keys::rounding(keys::Rounding::OneHour),
+                                     keys::rounding(keys::Rounding::ThirtyMinutes),
+                                     keys::rounding(keys::Rounding::FifteenMinutes),
+                                     keys::breakChoice(keys::BreakChoice::None),
+                                     keys::breakChoice(keys::BreakChoice::ThirtyMinutes),
+                                     keys::breakChoice(keys::BreakChoice::SixtyMinutes)};
+
+QList<QRadioButton*> options(const Form3* screen) {
+    return {screen->Option1, screen->Option2, screen->Option3,
+            screen->Option4, screen->Option5, screen->Option6};
+}
+
+QList<bool> selection(const Form3* screen) {
+    QList<bool> states;
+    for (const QRadioButton* option : options(screen))
+        states.append(option->isChecked());
+    return states;
+}
+
+QStringList storedChoices(const Workspace& ws) {
+    QStringList values;
+    for (const StoreKey& key : kChoiceKeys)
+        values.append(ws.get(key, kAbsent));
+    return values;
+}
+
+QStringList asTexts(const QList<bool>& states) {
+    QStringList texts;
+    for (const bool state : states)
+        texts.append(truthToText(state));
+    return texts;
+}
+
+// Commits in the store's write-ahead log since it was last reset: frames of
+// the log's current generation (matching salts) that end a transaction.
+int walCommits(const QString& storePath) {
+    const QByteArray wal = readBytes(storePath + u"-wal"_s);
+    if (wal.size() < 32)
+        return 0;
+    const auto word = [&wal](qsizetype at) {
+        return qFromBigEndian<quint32>(wal.constData() + at);
+    };
+    const qsizetype frame = 24 + qsizetype(word(8));
+    int commits = 0;
+    for (qsizetype at = 32; at + frame <= wal.size(); at += frame) {
+        if (word(at + 8) != word(16) || word(at + 12) != word(20))
+            break;
+        if (word(at + 4) != 0)
+            ++commits;
+    }
+    return commits;
+}
+
+Form3* openSettings(Workspace& ws) {
+    auto* screen = ws.host.show<Form3>(ScreenId::Settings);
+    if (!screen)
+        qFatal("the settings screen did not open");
+    return screen;
+}
+
+void click(QAbstractButton* button) {
+    // On the indicator: a short caption leaves the middle of a wide button empty.
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+void pressOk(Form3* screen) {
+    QTest::mouseClick(screen->Command1, Qt::LeftButton);
+    Workspace::settle();
+}
+
+ScreenId currentScreen(const Workspace& ws) {
+    const Screen* screen = ws.host.current();
+    return screen ? screen->screenId() : ScreenId(-1);
+}
+
+} // namespace
+
+class SettingsScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstOpening() {
+        Workspace ws;
+        Form3* screen = openSettings(ws);
+        for (int n = 1; n <= Form3::kTextCount; ++n) {
+            QVERIFY(screen->text(n)->text().isEmpty());
+            QVERIFY(screen->text(n)->placeholderText().isEmpty());
+        }
+        QCOMPARE(selection(screen), (QList<bool>{false, true, false, true, false, false}));
+        QCOMPARE(screen->focusWidget(), screen->text(1));
+        QCOMPARE(screen->returnFlag, u"0"_s);
+
+        const int commitsBefore = walCommits(ws.storePath());
+        pressOk(screen);
+        QCOMPARE(walCommits(ws.storePath()) - commitsBefore, 1);
+        for (int n = 1; n <= Form3::kTextCount; ++n)
+            QCOMPARE(ws.get(keyOfText(n), kAbsent), QString());
+        QCOMPARE(storedChoices(ws), (QStringList{u"False"_s, u"True"_s, u"False"_s, u"True"_s,
+                                                 u"False"_s, u"False"_s}));
+        QCOMPARE(currentScreen(ws), ScreenId::Start);
+        QVERIFY(ws.messages.messages.isEmpty());
+        // No names, no log files.
+        QCOMPARE(QDir(ws.path()).entryList({u"quillo.db*"_s}, QDir::Files).size(),
+                 QDir(ws.path()).entryList(QDir::Files).size());
+    }
+
+    void textsStoredAsTypedAndReadBack() {
+        Workspace ws;
+        const QStringList names = {u"山田　花子"_s, u"  "_s,   u" Tom "_s, QString(), u"ｻﾄｳ"_s,
+                                   QString(),       QString(), QString(),  QString(), u"鈴木"_s};
+        const QStringList amounts = {u"900"_s,  u"1,000"_s,  u" 12 "_s, u"abc"_s,
+                                     QString(), u"９００"_s, u"1e3"_s,  u"-5"_s};
+        QStringList values = names;
+        for (int n = 11; n <= Form3::kTextCount; ++n)
+            values.append(amounts[n % amounts.size()]);
+
+        Form3* screen = openSettings(ws);
+        for (int n = 1; n <= Form3::kTextCount; ++n)
+            screen->text(n)->setText(values[n - 1]);
+        pressOk(screen);
+        for (int n = 1; n <= Form3::kTextCount; ++n)
+            QCOMPARE(ws.get(keyOfText(n), kAbsent), values[n - 1]);
+        for (const QString& name : names)
+            if (!name.isEmpty())
+                QVERIFY2(QFile::exists(ws.logPath(name)), qPrintable(name));
+
+        Form3* again = openSettings(ws);
+        for (int n = 1; n <= Form3::kTextCount; ++n)
+            QCOMPARE(again->text(n)->text(), values[n - 1]);
+    }
+
+    // The options clicked, in order, and the six choice keys saved by "OK".
+    void choicesSaved_data() {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QList<bool>>("expected");
+        QTest::newRow("15 minutes and 60 minutes")
+            << QStringList{u"Option3"_s, u"Option6"_s}
+            << QList<bool>{false, false, true, false, false, true};
+        QTest::newRow("one hour and 30 minutes")
+            << QStringList{u"Option1"_s, u"Option5"_s}
+            << QList<bool>{true, false, false, false, true, false};
+        QTest::newRow("a break leaves the rounding alone")
+            << QStringList{u"Option1"_s, u"Option6"_s, u"Option5"_s}
+            << QList<bool>{true, false, false, false, true, false};
+        QTest::newRow("a rounding leaves the break alone")
+            << QStringList{u"Option6"_s, u"Option3"_s, u"Option1"_s}
+            << QList<bool>{true, false, false, false, false, true};
+        QTest::newRow("nothing clicked")
+            << QStringList() << QList<bool>{false, true, false, true, false, false};
+    }
+    void choicesSaved() {
+        QFETCH(QStringList, clicks);
+        QFETCH(QList<bool>, expected);
+        Workspace ws;
+        Form3* screen = openSettings(ws);
+        for (const QString& name : clicks)
+            click(screen->findChild<QRadioButton*>(name));
+        QCOMPARE(selection(screen), expected);
+        pressOk(screen);
+        QCOMPARE(storedChoices(ws), asTexts(expected));
+    }
+
+    // The six stored choice texts (a null text: key absent) and the buttons
+    // selected when the screen opens; "OK" then stores exactly that selection.
+    void choicesLoaded_data() {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QList<bool>>("selected");
+        const QString absent;
+        const QList<bool> design = {false, true, false, true, false, false};
+        QTest::newRow("all absent") << QStringList(6, absent) << design;
+        QTest::newRow("all damaged")
+            << QStringList{u"yes"_s, u""_s, u"Tru"_s, u" "_s, u"真"_s, u"1x"_s} << design;
+        QTest::newRow("stored choice")
+            << QStringList{u"False"_s, u"False"_s, u"True"_s, u"False"_s, u"True"_s, u"False"_s}
+            << QList<bool>{false, false, true, false, true, false};
+        QTest::newRow("any letter case and numbers")
+            << QStringList{u"false"_s, u"FALSE"_s, u"tRUE"_s, u"0"_s, u"0"_s, u"-1"_s}
+            << QList<bool>{false, false, true, false, false, true};
+        QTest::newRow("several True: the last wins")
+            << QStringList{u"True"_s, u"True"_s, u"False"_s, u"True"_s, u"False"_s, u"True"_s}
+            << QList<bool>{false, true, false, false, false, true};
+        QTest::newRow("all False: none selected")
+            << QStringList(6, u"False"_s) << QList<bool>(6, false);
+        QTest::newRow("False clears only its own button")
+            << QStringList{absent, u"False"_s, absent, u"False"_s, absent, absent}
+            << QList<bool>(6, false);
+        QTest::newRow("damaged key keeps what an earlier key set")
+            << QStringList{u"True"_s, u"junk"_s, absent, absent, u"True"_s, u"?"_s}
+            << QList<bool>{true, false, false, false, true, false};
+    }
+    void choicesLoaded() {
+        QFETCH(QStringList, stored);
+        QFETCH(QList<bool>, selected);
+        Workspace ws;
+        for (int i = 0; i < kChoiceKeys.size(); ++i)
+            if (!stored[i].isNull())
+                ws.put(kChoiceKeys[i], stored[i]);
+        Form3* screen = openSettings(ws);
+        QCOMPARE(selection(screen), selected);
+        QVERIFY(ws.messages.messages.isEmpty());
+        pressOk(screen);
+        QCOMPARE(storedChoices(ws), asTexts(selected));
+    }
+
+    // "OK" makes sure each named employee has a log, and never truncates one;
+    // renaming or clearing a name leaves the old file where it is.
+    void logFilesTouchedNotTruncated() {
+        Workspace ws;
+        const auto write = [&ws](const QString& name, const QByteArray& bytes) {
+            QFile file(ws.logPath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        write(u"山田"_s, "\r\n\r\n17:45:00\r\n");
+        write(u"旧姓"_s, "kept\r\n");
+        ws.seedRoster({u"山田"_s, u"旧姓"_s});
+
+        Form3* screen = openSettings(ws);
+        screen->text(2)->setText(u"新姓"_s);
+        screen->text(3)->setText(u"   "_s);
+        pressOk(screen);
+        QCOMPARE(readBytes(ws.logPath(u"山田"_s)), QByteArray("\r\n\r\n17:45:00\r\n"));
+        QCOMPARE(readBytes(ws.logPath(u"旧姓"_s)), QByteArray("kept\r\n"));
+        QVERIFY(QFile::exists(ws.logPath(u"新姓"_s)));
+        QCOMPARE(readBytes(ws.logPath(u"新姓"_s)), QByteArray());
+        QVERIFY(QFile::exists(ws.logPath(u"   "_s)));
+
+        screen = openSettings(ws);
+        screen->text(1)->clear();
+        pressOk(screen);
+        QCOMPARE(ws.get(keys::name(1), kAbsent), QString());
+        QCOMPARE(readBytes(ws.logPath(u"山田"_s)), QByteArray("\r\n\r\n17:45:00\r\n"));
+    }
+
+    // A name that cannot be a log file of its own: the owner is told which and
+    // why, the screen stays, nothing is saved, and a corrected name goes through.
+    void refusedName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("dot") << u"."_s;
+        QTest::newRow("dot dot") << u".."_s;
+        QTest::newRow("slash") << u"a/b"_s;
+        QTest::newRow("leading out of the folder") << u"../quillo-escape"_s;
+        QTest::newRow("longer than 255 bytes") << QString(86, u'あ'); // 258 bytes in UTF-8
+        QTest::newRow("a folder of that name") << u"倉庫"_s;
+    }
+    void refusedName() {
+        QFETCH(QString, name);
+        Workspace ws;
+        QVERIFY(QDir(ws.path()).mkdir(u"倉庫"_s));
+        Form3* screen = openSettings(ws);
+        screen->text(1)->setText(u"佐藤"_s);
+        screen->text(2)->setText(name);
+        screen->text(11)->setText(u"900"_s);
+        pressOk(screen);
+
+        QCOMPARE(ws.messages.messages.size(), 1);
+        const QString notice = ws.messages.messages.first().text;
+        QString reason = AttendanceLog::nameProblem(name);
+        if (reason.isEmpty())
+            reason = AttendanceLog(QDir(ws.path()), name).touch().error;
+        QVERIFY(!reason.isEmpty());
+        QVERIFY2(notice.contains(u"「"_s + name + u"」"_s), qPrintable(notice));
+        QVERIFY2(notice.contains(reason), qPrintable(notice));
+        QCOMPARE(ws.host.current(), screen);
+        QVERIFY(screen->isVisible());
+        for (int n = 1; n <= Form3::kTextCount; ++n)
+            QCOMPARE(ws.get(keyOfText(n), kAbsent), kAbsent);
+        for (const StoreKey& key : kChoiceKeys)
+            QCOMPARE(ws.get(key, kAbsent), kAbsent);
+        QVERIFY(!QFile::exists(QDir(ws.path()).filePath(u"../quillo-escape"_s)));
+        QCOMPARE(screen->text(2)->text(), name);
+
+        screen->text(2)->setText(u"鈴木"_s);
+        pressOk(screen);
+        QCOMPARE(ws.messages.messages.size(), 1);
+        QCOMPARE(ws.get(keys::name(2), kAbsent), u"鈴木"_s);
+        QCOMPARE(ws.get(keys::wage(1), kAbsent), u"900"_s);
+        QCOMPARE(currentScreen(ws), ScreenId::Start);
+    }
+
+    // The payroll screen sets the flag right after showing this one.
+    void returnFlag_data() {
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<ScreenId>("next");
+        QTest::newRow("as loaded") << QString() << ScreenId::Start;
+        QTest::newRow("set by the payroll screen") << u"1"_s << ScreenId::Payroll;
+        QTest::newRow("0") << u"0"_s << ScreenId::Start;
+        QTest::newRow("read leniently") << u" 2x"_s << ScreenId::Payroll;
+        QTest::newRow("not a number") << u"x"_s << ScreenId::Start;
+    }
+    void returnFlag() {
+        QFETCH(QString, flag);
+        QFETCH(ScreenId, next);
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        Form3* screen = openSettings(ws);
+        if (!flag.isNull())
+            screen->returnFlag = flag;
+        pressOk(screen);
+        QCOMPARE(ws.host.openScreens().size(), 1);
+        QCOMPARE(currentScreen(ws), next);
+    }
+
+    void homePage() {
+        Workspace ws;
+        int opened = 0;
+        ws.context.openHomePage = [&opened] { ++opened; };
+        Form3* screen = openSettings(ws);
+        QTest::mouseClick(screen->Command3, Qt::LeftButton);
+        QTest::mouseClick(screen->Command3, Qt::LeftButton);
+        QCOMPARE(opened, 2);
+        QVERIFY(ws.messages.messages.isEmpty());
+
+        ws.context.openHomePage = {};
+        QTest::mouseClick(screen->Command3, Qt::LeftButton);
+        QCOMPARE(ws.messages.texts(), QStringList{u"ブラウザは利用できません。"_s});
+        QCOMPARE(ws.host.current(), screen);
+        QCOMPARE(ws.get(keys::name(1), kAbsent), kAbsent);
+    }
+
+    void focusOrderAndInputHints() {
+        Workspace ws;
+        Form3* screen = openSettings(ws);
+        QStringList expected;
+        for (int slot = 1; slot <= keys::kSlotCount; ++slot)
+            for (int column = 0; column < 4; ++column)
+                expected.append(u"Text"_s + QString::number(column * keys::kSlotCount + slot));
+        expected << u"Option1"_s << u"Option2"_s << u"Option3"_s << u"Command1"_s << u"Option4"_s
+                 << u"Option5"_s << u"Option6"_s << u"Command3"_s;
+        QStringList chain;
+        QWidget* widget = screen->text(1);
+        chain.append(widget->objectName());
+        while (chain.size() < expected.size()) {
+            do
+                widget = widget->nextInFocusChain();
+            while (!(widget->focusPolicy() & Qt::TabFocus));
+            chain.append(widget->objectName());
+        }
+        QCOMPARE(chain, expected);
+
+        for (int n = 1; n <= Form3::kTextCount; ++n) {
+            QLineEdit* edit = screen->text(n);
+            QCOMPARE(edit->testAttribute(Qt::WA_InputMethodEnabled), n <= keys::kSlotCount);
+            QVERIFY(!edit->validator());
+        }
+    }
+};
+
+QTEST_MAIN(SettingsScreenTest)
+#include "test_settingsscreen.moc"
