@@ -1,0 +1,67 @@
+#pragma once
+// The payroll figures of the current pay period, computed from the stored
+// texts without any widget. Every cell is a text, and every step reads its
+// operands back from the texts of the cells it depends on, so a value is
+// rounded to what the owner sees before the next step uses it (100 minutes at
+// 850 yen show 1.66666666666667 h and 1416.66666666667 yen).
+
+#include "store/keys.h"
+
+#include <QString>
+#include <array>
+
+namespace quillo {
+
+class SettingsStore;
+
+// What the payroll screen reads for one employee slot, as stored.
+struct SlotInputs {
+    QString name;
+    QString wage;
+    QString monthlyTransport;
+    QString dailyTransport;
+    QString workedMinutes;
+    QString workedDays;
+};
+
+struct PayrollInputs {
+    std::array<SlotInputs, keys::kSlotCount> bySlot;
+    // The three break-choice texts, in key order (none, 30 minutes, 60 minutes).
+    std::array<QString, keys::kChoiceCount> breakChoice;
+    QString resetDate;
+};
+
+// One row of the grid: the stored texts as shown, and the computed cells.
+struct SlotFigures {
+    QString name;
+    QString days;
+    QString minutes;
+    QString hours;
+    QString wage;
+    QString pay;
+    QString monthlyTransport;
+    QString dailyTransport;
+    QString transport;
+    QString total;
+};
+
+struct PayrollGrid {
+    keys::BreakChoice breakChoice = keys::BreakChoice::None;
+    std::array<SlotFigures, keys::kSlotCount> bySlot;
+    QString totalPay;
+    QString totalTransport;
+    QString totalAll;
+};
+
+// Reads every input of the payroll screen with the defaults it passes.
+PayrollInputs readPayrollInputs(const SettingsStore& store);
+
+// The break in force. Of the three choices the last one that reads true wins,
+// as in a group of option buttons set in key order. When any of the three is
+// absent or not a truth value, or none is true, no break is deducted: a
+// damaged setting must not cost the staff pay.
+keys::BreakChoice breakChoiceOf(const std::array<QString, keys::kChoiceCount>& texts);
+
+PayrollGrid computeGrid(const PayrollInputs& inputs);
+
+} // namespace quillo
