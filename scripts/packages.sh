@@ -4,6 +4,7 @@
 QUILLO_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+  qt6-webengine-dev
   libsqlite3-dev libssl-dev
   fonts-ipafont-gothic
   xvfb xauth imagemagick

@@ -1,12 +1,14 @@
 // Quillo: a time clock with payroll for a small shop.
 
 #include "app/startup.h"
+#include "browser/browserenvironment.h"
 #include "ui/messageservice.h"
 
 #include <QApplication>
 #include <QDir>
 
 int main(int argc, char** argv) {
+    quillo::prepareBrowserEngine(); // before the application object
     QApplication app(argc, argv);
     quillo::prepareApplication(app);
     quillo::StartupOptions options;

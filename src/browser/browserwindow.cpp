@@ -1,0 +1,243 @@
+#include "browserwindow.h"
+
+#include "browser/toolbaricons.h"
+#include "ui/uikit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo {
+
+namespace {
+
+// Layout in twips. The toolbar and the address panel are docked at the top
+// and span the window; the address box and the page follow its width.
+constexpr int kDesignWidth = 6540;
+constexpr int kDesignHeight = 5025;
+constexpr int kToolbarHeight = 540;
+constexpr ui::Twips kPicAddress{0, kToolbarHeight, kDesignWidth, 675};
+constexpr ui::Twips kLblAddress{45, 60, 3075, 255};
+constexpr ui::Twips kCboAddress{45, 300, 3795, 300};
+constexpr int kCboAddressLoadedLeft = 50;
+constexpr int kCboAddressLoadedGap = 15; // below the label, once loaded
+constexpr ui::Twips kBrwWebBrowser{50, 1215, 5393, 3734};
+constexpr int kMargin = 100; // left and right together, and at the bottom
+
+constexpr int kTimerIntervalMs = 5;
+
+struct ToolbarButton {
+    QString key;
+    QString toolTip;
+    QString themeIcon;
+    ToolbarGlyph glyph;
+};
+
+const QList<ToolbarButton>& toolbarButtons() {
+    static const QList<ToolbarButton> buttons{
+        {u"Back"_s, u"戻る"_s, u"go-previous"_s, ToolbarGlyph::Back},
+        {u"Forward"_s, u"進む"_s, u"go-next"_s, ToolbarGlyph::Forward},
+        {u"Stop"_s, u"中止"_s, u"process-stop"_s, ToolbarGlyph::Stop},
+        {u"Refresh"_s, u"再表示"_s, u"view-refresh"_s, ToolbarGlyph::Refresh},
+        {u"Home"_s, u"ﾎｰﾑ"_s, u"go-home"_s, ToolbarGlyph::Home},
+        {u"Search"_s, u"検索"_s, u"edit-find"_s, ToolbarGlyph::Search},
+    };
+    return buttons;
+}
+
+int toTwips(int pixels) {
+    return pixels * ui::kTwipsPerPixel;
+}
+
+} // namespace
+
+frmBrowser::frmBrowser(std::unique_ptr<BrowserEngine> engine, QWidget* parent)
+    : QWidget(parent), brwWebBrowser(std::move(engine)) {
+    setObjectName(u"frmBrowser"_s);
+    // A tool window keeps the browser out of the task bar; the hints give it
+    // the usual title-bar buttons all the same.
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    // Only the window colour: the address box keeps its white field.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ui::colour::lightGrey);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    resize(ui::px(kDesignWidth), ui::px(kDesignHeight));
+
+    tbToolBar = new QToolBar(this);
+    tbToolBar->setObjectName(u"tbToolBar"_s);
+    tbToolBar->setMovable(false);
+    tbToolBar->setFloatable(false);
+    tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tbToolBar->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
+    for (const ToolbarButton& button : toolbarButtons()) {
+        imlToolbarIcons.append(toolbarIcon(button.themeIcon, button.glyph));
+        QAction* action = tbToolBar->addAction(imlToolbarIcons.last(), button.toolTip);
+        action->setObjectName(button.key);
+        action->setToolTip(button.toolTip);
+        connect(action, &QAction::triggered, this,
+                [this, key = button.key] { tbToolBarButtonClick(key); });
+    }
+    ui::place(tbToolBar, {0, 0, kDesignWidth, kToolbarHeight});
+
+    picAddress = new QWidget(this);
+    picAddress->setObjectName(u"picAddress"_s);
+    ui::place(picAddress, kPicAddress);
+
+    lblAddress = new QLabel(u"ｱﾄﾞﾚｽ(&A):"_s, picAddress);
+    lblAddress->setObjectName(u"lblAddress"_s);
+    ui::place(lblAddress, kLblAddress);
+
+    cboAddress = new QComboBox(picAddress);
+    cboAddress->setObjectName(u"cboAddress"_s);
+    cboAddress->setEditable(true);
+    // The window keeps the list itself, and what is typed is what is opened:
+    // no entries added on Enter, no completion.
+    cboAddress->setInsertPolicy(QComboBox::NoInsert);
+    cboAddress->setCompleter(nullptr);
+    cboAddress->lineEdit()->installEventFilter(this);
+    ui::place(cboAddress, kCboAddress);
+    lblAddress->setBuddy(cboAddress);
+    connect(cboAddress, &QComboBox::activated, this, [this] { cboAddressClick(); });
+
+    QWidget* page = brwWebBrowser->widget();
+    page->setParent(this);
+    page->setObjectName(u"brwWebBrowser"_s);
+    ui::place(page, kBrwWebBrowser);
+    brwWebBrowser->onDownloadComplete = [this] { downloadComplete(); };
+    brwWebBrowser->onNavigateComplete = [this] { navigateComplete(); };
+
+    timTimer = new QTimer(this);
+    timTimer->setObjectName(u"timTimer"_s);
+    timTimer->setInterval(kTimerIntervalMs);
+    connect(timTimer, &QTimer::timeout, this, &frmBrowser::timTimerTimer);
+}
+
+frmBrowser::~frmBrowser() {
+    // The engine may still report while it shuts down; the window is half
+    // gone by then.
+    brwWebBrowser->onDownloadComplete = {};
+    brwWebBrowser->onNavigateComplete = {};
+    brwWebBrowser.reset();
+}
+
+void frmBrowser::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        load();
+    }
+}
+
+void frmBrowser::load() {
+    tbToolBar->update();
+    applyLayout();
+    cboAddress->move(ui::px(kCboAddressLoadedLeft),
+                     ui::px(kLblAddress.top + kLblAddress.height + kCboAddressLoadedGap));
+    if (!StartingAddress.isEmpty()) {
+        cboAddress->setEditText(StartingAddress);
+        cboAddress->addItem(StartingAddress);
+        timTimer->start();
+        brwWebBrowser->navigate(StartingAddress);
+    }
+}
+
+void frmBrowser::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyLayout();
+}
+
+void frmBrowser::applyLayout() {
+    tbToolBar->resize(width(), tbToolBar->height());
+    picAddress->resize(width(), picAddress->height());
+
+    // A size that comes out negative (a very small window) is left as it was.
+    const int w = toTwips(width()) - kMargin;
+    QWidget* page = brwWebBrowser->widget();
+    if (w >= 0) {
+        cboAddress->resize(ui::px(w), cboAddress->height());
+        page->resize(ui::px(w), page->height());
+    }
+    const int h = toTwips(height()) - (kPicAddress.top + kPicAddress.height) - kMargin;
+    if (h >= 0)
+        page->resize(page->width(), ui::px(h));
+}
+
+void frmBrowser::downloadComplete() {
+    setWindowTitle(brwWebBrowser->locationName());
+}
+
+void frmBrowser::navigateComplete() {
+    setWindowTitle(brwWebBrowser->locationName());
+    const QString address = brwWebBrowser->locationUrl();
+    int match = -1;
+    for (int i = 0; i < cboAddress->count(); ++i) {
+        if (cboAddress->itemText(i) == address) {
+            match = i;
+            break;
+        }
+    }
+    ListUpdating = true;
+    if (match >= 0)
+        cboAddress->removeItem(match);
+    cboAddress->insertItem(0, address);
+    cboAddress->setCurrentIndex(0);
+    ListUpdating = false;
+}
+
+void frmBrowser::cboAddressClick() {
+    if (ListUpdating)
+        return;
+    timTimer->start();
+    brwWebBrowser->navigate(cboAddress->currentText());
+}
+
+bool frmBrowser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cboAddress->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Handled here so that the combo box does not also pick a
+            // matching entry and open that.
+            cboAddressClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmBrowser::tbToolBarButtonClick(const QString& key) {
+    timTimer->start();
+    if (key == u"Back"_s) {
+        brwWebBrowser->goBack();
+    } else if (key == u"Forward"_s) {
+        brwWebBrowser->goForward();
+    } else if (key == u"Refresh"_s) {
+        brwWebBrowser->refresh();
+    } else if (key == u"Home"_s) {
+        brwWebBrowser->goHome();
+    } else if (key == u"Search"_s) {
+        brwWebBrowser->goSearch();
+    } else if (key == u"Stop"_s) {
+        timTimer->stop();
+        brwWebBrowser->stop();
+        setWindowTitle(brwWebBrowser->locationName());
+    }
+}
+
+void frmBrowser::timTimerTimer() {
+    if (brwWebBrowser->busy()) {
+        setWindowTitle(u"作業中..."_s);
+    } else {
+        timTimer->stop();
+        setWindowTitle(brwWebBrowser->locationName());
+    }
+}
+
+} // namespace quillo

@@ -1,0 +1,49 @@
+#include "homepageopener.h"
+
+#include "browser/browserplugin.h"
+#include "browser/browserwindow.h"
+#include "ui/messageservice.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quillo {
+
+HomePageOpener::HomePageOpener(MessageService& messages, QString startingAddress,
+                               BrowserEngineSource engines)
+    : m_messages(messages), m_startingAddress(std::move(startingAddress)),
+      m_engines(std::move(engines)) {}
+
+HomePageOpener::~HomePageOpener() {
+    // The engine must go while the application object still exists.
+    for (const QPointer<frmBrowser>& window : std::as_const(m_windows))
+        delete window.data();
+}
+
+QString HomePageOpener::defaultStartingAddress() {
+    return QStringLiteral(QUILLO_HOME_PAGE_URL);
+}
+
+void HomePageOpener::open() {
+    std::unique_ptr<BrowserEngine> engine = m_engines();
+    if (!engine) {
+        m_messages.notice(u"ブラウザは利用できません。"_s);
+        return;
+    }
+    m_windows.removeIf([](const QPointer<frmBrowser>& window) { return window.isNull(); });
+    auto* window = new frmBrowser(std::move(engine));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->StartingAddress = m_startingAddress;
+    m_windows.append(window);
+    // Showing runs the window's load step, which goes to the start address.
+    window->showMaximized();
+}
+
+std::function<void()> homePageOpener(MessageService& messages) {
+    auto plugin = std::make_shared<BrowserPlugin>(BrowserPlugin::installedFolders());
+    auto opener =
+        std::make_shared<HomePageOpener>(messages, HomePageOpener::defaultStartingAddress(),
+                                         [plugin] { return plugin->createEngine(); });
+    return [opener] { opener->open(); };
+}
+
+} // namespace quillo

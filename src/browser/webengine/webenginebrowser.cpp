@@ -1,0 +1,75 @@
+#include "webenginebrowser.h"
+
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+namespace quillo {
+
+WebEngineBrowser::WebEngineBrowser(QUrl home, QUrl search)
+    : m_home(std::move(home)), m_search(std::move(search)),
+      m_profile(std::make_unique<QWebEngineProfile>()), // off the record
+      m_view(std::make_unique<QWebEngineView>()) {
+    m_view->setPage(new QWebEnginePage(m_profile.get(), m_view.get()));
+    QObject::connect(m_view.get(), &QWebEngineView::loadFinished, m_view.get(), [this](bool ok) {
+        // A load that failed or was stopped has not arrived anywhere.
+        if (ok)
+            raiseNavigateComplete();
+        raiseDownloadComplete();
+    });
+}
+
+WebEngineBrowser::~WebEngineBrowser() = default;
+
+QWidget* WebEngineBrowser::widget() {
+    return m_view.get();
+}
+
+void WebEngineBrowser::load(const QUrl& url) {
+    if (url.isValid())
+        m_view->load(url);
+}
+
+void WebEngineBrowser::navigate(const QString& address) {
+    // Read the way an address bar reads it: "example.com" is a web address.
+    load(QUrl::fromUserInput(address));
+}
+
+void WebEngineBrowser::goBack() {
+    m_view->back();
+}
+
+void WebEngineBrowser::goForward() {
+    m_view->forward();
+}
+
+void WebEngineBrowser::refresh() {
+    m_view->reload();
+}
+
+void WebEngineBrowser::goHome() {
+    load(m_home);
+}
+
+void WebEngineBrowser::goSearch() {
+    load(m_search);
+}
+
+void WebEngineBrowser::stop() {
+    m_view->stop();
+}
+
+bool WebEngineBrowser::busy() const {
+    return m_view->page()->isLoading();
+}
+
+QString WebEngineBrowser::locationName() const {
+    return m_view->title();
+}
+
+QString WebEngineBrowser::locationUrl() const {
+    return m_view->url().toString();
+}
+
+} // namespace quillo
