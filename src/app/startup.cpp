@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "app/screens.h"
+#include "browser/homepageopener.h"
 #include "common/clock.h"
 #include "store/settingsstore.h"
 #include "ui/messageservice.h"
@@ -62,7 +63,8 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
 
     SystemClock clock;
     ScreenHost host(&createScreen);
-    ScreenContext context{*opened.store, clock, messages, host, QDir(options.logDir), {}};
+    ScreenContext context{*opened.store, clock, messages, host, QDir(options.logDir),
+                          homePageOpener(messages)};
     host.setContext(&context);
     QObject::connect(&host, &ScreenHost::ended, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
