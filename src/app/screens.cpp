@@ -2,6 +2,7 @@
 
 #include "admin/passwordprompt.h"
 #include "admin/settingsscreen.h"
+#include "clock/recorder.h"
 
 namespace quillo {
 
@@ -9,6 +10,8 @@ Screen* createScreen(ScreenId id, ScreenContext& context) {
     switch (id) {
     case ScreenId::Settings:
         return new Form3(context);
+    case ScreenId::Recorder:
+        return new Form4(context);
     case ScreenId::PayrollPrompt:
         return new Form7(context);
     case ScreenId::SettingsPrompt:

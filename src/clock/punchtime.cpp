@@ -1,0 +1,69 @@
+#include "punchtime.h"
+
+#include "common/datetimetext.h"
+
+namespace quillo {
+namespace {
+
+constexpr int kMinutesPerDay = 1440;
+
+int unitMinutes(RoundingUnit unit) {
+    return int(unit);
+}
+
+} // namespace
+
+RoundingUnit chooseUnit(bool oneHour, bool thirtyMinutes, bool fifteenMinutes) {
+    if (oneHour)
+        return RoundingUnit::OneHour;
+    if (thirtyMinutes)
+        return RoundingUnit::ThirtyMinutes;
+    if (fifteenMinutes)
+        return RoundingUnit::FifteenMinutes;
+    return RoundingUnit::Exact;
+}
+
+QString PunchTime::text() const {
+    return clockTimeText(hour, minute);
+}
+
+QString PunchTime::hourText() const {
+    return QString::number(hour);
+}
+
+QString PunchTime::minuteText(RoundingUnit unit) const {
+    const QString digits = QString::number(minute);
+    return unit == RoundingUnit::Exact ? digits : digits.rightJustified(2, u'0');
+}
+
+PunchTime roundClockIn(int hour, int minute, RoundingUnit unit) {
+    const int step = unitMinutes(unit);
+    if (step == 0)
+        return {hour, minute};
+    const int marks = minute == 0 ? 1 : (minute + step - 1) / step;
+    const int total = hour * 60 + marks * step;
+    return {total / 60, total % 60};
+}
+
+PunchTime roundClockOut(int hour, int minute, RoundingUnit unit) {
+    const int step = unitMinutes(unit);
+    if (step == 0)
+        return {hour, minute};
+    return {hour, minute / step * step};
+}
+
+std::optional<int> clockInMinutes(const QString& clockInText) {
+    const auto minutes = minutesSinceZeroDay(clockInText);
+    if (!minutes || *minutes < 0 || *minutes > kMinutesPerDay)
+        return std::nullopt;
+    return int(*minutes);
+}
+
+int shiftMinutes(int clockIn, int clockOut, RoundingUnit unit) {
+    int minutes = clockOut - clockIn;
+    if (minutes < -unitMinutes(unit))
+        minutes += kMinutesPerDay;
+    return minutes < 0 ? 0 : minutes;
+}
+
+} // namespace quillo

@@ -1,0 +1,247 @@
+#include "recorder.h"
+
+#include "clock/attendancelog.h"
+#include "common/clock.h"
+#include "common/datetimetext.h"
+#include "common/textconv.h"
+#include "ui/messageservice.h"
+#include "ui/screenhost.h"
+#include "ui/uikit.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo {
+namespace {
+
+// The screen's layout, in twips.
+constexpr int kClientWidth = 6345;
+constexpr int kClientHeight = 3435;
+constexpr ui::Twips kInstructionsAt{240, 60, 5955, 675};
+constexpr int kNameLefts[] = {300, 1500, 2700, 3900, 5100}; // five buttons to a row
+constexpr int kNameTops[] = {960, 1560};
+constexpr int kNameWidth = 1095;
+constexpr int kNameHeight = 495;
+constexpr ui::Twips kOneHourAt{300, 2280, 1215, 375};
+constexpr ui::Twips kThirtyMinutesAt{1140, 2280, 1335, 375};
+constexpr ui::Twips kFifteenMinutesAt{1860, 2280, 975, 375};
+constexpr ui::Twips kSelectedNameAt{2940, 2280, 1455, 375};
+constexpr ui::Twips kClockAt{4500, 2280, 1695, 375};
+constexpr ui::Twips kClockInAt{3060, 2880, 975, 495};
+constexpr ui::Twips kClockOutAt{4140, 2880, 975, 495};
+constexpr ui::Twips kCancelAt{5220, 2880, 975, 495};
+
+constexpr int kTickMs = 1000;
+
+// The ideographic spaces pad the lines of the word-wrapped label.
+const QString kInstructions =
+    u"　　　　最初に出勤、退勤の記録をする人のボタンを押してください。　　　　　　　　"
+    u"氏名が赤いリストに表示されたのを確認後、”出勤”もしくは”退勤”の　　　　　　"
+    u"ボタンを押してください"_s;
+
+ui::Twips nameButtonAt(int slot) {
+    const int index = slot - 1;
+    return {kNameLefts[index % 5], kNameTops[index / 5], kNameWidth, kNameHeight};
+}
+
+// A name is shown as typed; "&" would otherwise mark a shortcut key.
+QString buttonCaption(const QString& name) {
+    return QString(name).replace(u'&', u"&&"_s);
+}
+
+QRadioButton* addOption(QWidget* parent, const QString& objectName, const QString& caption,
+                        const ui::Twips& at) {
+    auto* option = new QRadioButton(caption, parent);
+    option->setObjectName(objectName);
+    option->setEnabled(false); // shows the owner's choice; not chosen here
+    ui::place(option, at);
+    return option;
+}
+
+QString employeeOf(const SlotWork& slot, int slotNumber) {
+    return slot.slotName.isEmpty() ? QString::number(slotNumber) + u"番目の欄の従業員"_s
+                                   : slot.slotName + u"さん"_s;
+}
+
+} // namespace
+
+Form4::Form4(ScreenContext& context) : Screen(context, ScreenId::Recorder) {
+    ui::setupFixedWindow(this, u"タイムレコーダ"_s, kClientWidth, kClientHeight);
+
+    Label68 = ui::addLabel(this, "Label68", kInstructions, kInstructionsAt);
+    ui::setBordered(Label68, ui::colour::white);
+    Label68->setWordWrap(true);
+
+    for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
+        const QByteArray name = "Command" + QByteArray::number(slot);
+        QPushButton* button = ui::addButton(this, name.constData(), QString(), nameButtonAt(slot));
+        nameButton(slot) = button;
+        connect(button, &QPushButton::clicked, this, [this, slot] { select(slot); });
+    }
+
+    Option1 = addOption(this, u"Option1"_s, u"1時間"_s, kOneHourAt);
+    Option2 = addOption(this, u"Option2"_s, u"30分"_s, kThirtyMinutesAt);
+    Option3 = addOption(this, u"Option3"_s, u"15分"_s, kFifteenMinutesAt);
+
+    Label1 = ui::addLabel(this, "Label1", QString(), kSelectedNameAt);
+    ui::setBordered(Label1, ui::colour::lightRed);
+    Label1->setAlignment(Qt::AlignCenter);
+
+    Label67 = ui::addLabel(this, "Label67", QString(), kClockAt);
+    ui::setBordered(Label67, ui::colour::darkBlue);
+    ui::setTextColour(Label67, ui::colour::green);
+    Label67->setFont(ui::gothicFont(12, true));
+    Label67->setAlignment(Qt::AlignCenter);
+
+    Command11 = ui::addButton(this, "Command11", u"出勤"_s, kClockInAt);
+    Command12 = ui::addButton(this, "Command12", u"退勤"_s, kClockOutAt);
+    Command13 = ui::addButton(this, "Command13", u"キャンセル"_s, kCancelAt);
+    for (QPushButton* button : {Command11, Command12, Command13})
+        button->setEnabled(false);
+    connect(Command11, &QPushButton::clicked, this, &Form4::clockIn);
+    connect(Command12, &QPushButton::clicked, this, &Form4::clockOut);
+    connect(Command13, &QPushButton::clicked, this, &Form4::cancel);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(u"Timer1"_s);
+    connect(Timer1, &QTimer::timeout, this, &Form4::showTime);
+}
+
+QPushButton*& Form4::nameButton(int slot) {
+    static constexpr std::array<QPushButton * Form4::*, keys::kSlotCount> buttons{
+        &Form4::Command1, &Form4::Command2, &Form4::Command3, &Form4::Command4, &Form4::Command5,
+        &Form4::Command6, &Form4::Command7, &Form4::Command8, &Form4::Command9, &Form4::Command10};
+    return this->*buttons[size_t(slot - 1)];
+}
+
+void Form4::load() {
+    showTime();
+    Timer1->start(kTickMs);
+
+    const SettingsStore& store = m_ctx.store;
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        work(k).slotName = store.readValue(keys::name(k));
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        work(k).loadedMinutes = store.readValue(keys::workedMinutes(k), u"0"_s);
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        work(k).totalMinutes = store.readValue(keys::workedMinutes(k), u"0"_s);
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        work(k).clockInText = store.readValue(keys::openShift(k));
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        work(k).workedDays = store.readValue(keys::workedDays(k), u"0"_s);
+
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        nameButton(k)->setText(buttonCaption(work(k).slotName));
+
+    // A missing or unreadable choice counts as not selected; with none
+    // selected the punches keep their exact minutes.
+    const auto selected = [&store](keys::Rounding unit) {
+        return strictTruth(store.readValue(keys::rounding(unit))).value_or(false);
+    };
+    m_unit = chooseUnit(selected(keys::Rounding::OneHour), selected(keys::Rounding::ThirtyMinutes),
+                        selected(keys::Rounding::FifteenMinutes));
+    Option1->setChecked(m_unit == RoundingUnit::OneHour);
+    Option2->setChecked(m_unit == RoundingUnit::ThirtyMinutes);
+    Option3->setChecked(m_unit == RoundingUnit::FifteenMinutes);
+}
+
+void Form4::unload() {
+    Timer1->stop();
+    SettingsStore::Batch batch(m_ctx.store);
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        batch.write(keys::workedMinutes(k), work(k).totalMinutes);
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        batch.write(keys::openShift(k), work(k).clockInText);
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        batch.write(keys::workedDays(k), work(k).workedDays);
+    commit(batch);
+}
+
+void Form4::showTime() {
+    Label67->setText(timeText(m_ctx.clock.now().time()));
+}
+
+void Form4::select(int slot) {
+    m_selectedSlot = slot;
+    selectedName = work(slot).slotName;
+    Label1->setText(selectedName);
+    const bool clockedIn = !work(slot).clockInText.isEmpty();
+    Command11->setEnabled(!clockedIn);
+    Command12->setEnabled(clockedIn);
+}
+
+void Form4::clockIn() {
+    if (selectedName.isEmpty())
+        return; // a slot without an employee
+    SlotWork& slot = work(m_selectedSlot);
+    const QDateTime now = m_ctx.clock.now();
+    const PunchTime rounded = roundClockIn(now.time().hour(), now.time().minute(), m_unit);
+    roundedHour = rounded.hourText();
+    roundedMinute = rounded.minuteText(m_unit);
+    slot.clockInText = rounded.text();
+
+    // The log is appended (and synced) before the store commits at close, so
+    // after a crash the log holds at most one record more than the store
+    // booked. A log that cannot be written does not lose the punch.
+    const LogStatus logged =
+        AttendanceLog(m_ctx.logDir, selectedName).appendClockIn(now.date(), slot.clockInText);
+    if (!logged)
+        m_afterHandOver.append(
+            u"出勤は記録しましたが、勤務記録ファイルに書き込めませんでした。\n"_s + logged.error);
+    handOver();
+}
+
+void Form4::clockOut() {
+    SlotWork& slot = work(m_selectedSlot);
+    const QTime time = m_ctx.clock.now().time();
+    const PunchTime rounded = roundClockOut(time.hour(), time.minute(), m_unit);
+    roundedHour = rounded.hourText();
+    roundedMinute = rounded.minuteText(m_unit);
+    clockOutText = rounded.text();
+
+    // A start that cannot be read still closes the shift and counts the day,
+    // so the employee is not left clocked in; the owner corrects the minutes.
+    const auto start = clockInMinutes(slot.clockInText);
+    if (!start)
+        m_afterHandOver.append(employeeOf(slot, m_selectedSlot) + u"の出勤時刻「"_s +
+                               slot.clockInText +
+                               u"」を読み取れませんでした。退勤と勤務日数は記録しましたが、"
+                               u"この勤務の時間は0分としています。この勤務の時間は手で"
+                               u"修正してください。"_s);
+    slot.shiftMinutes =
+        numberToText(start ? shiftMinutes(*start, rounded.minutesOfDay(), m_unit) : 0);
+    slot.totalMinutes =
+        numberToText(lenientNumber(slot.shiftMinutes) + lenientNumber(slot.loadedMinutes));
+    slot.clockInText.clear();
+    slot.workedDays = numberToText(lenientNumber(slot.workedDays) + 1);
+
+    // A slot whose name was removed while its employee was clocked in has no
+    // log file left to write to; its shift is closed in the store alone.
+    if (!selectedName.isEmpty()) {
+        // Appended before the store commits at close, as for a clock-in.
+        const LogStatus logged =
+            AttendanceLog(m_ctx.logDir, selectedName).appendClockOut(clockOutText);
+        if (!logged)
+            m_afterHandOver.append(
+                u"退勤は記録しましたが、勤務記録ファイルに書き込めませんでした。\n"_s +
+                logged.error);
+    }
+    handOver();
+}
+
+void Form4::cancel() {
+    handOver();
+}
+
+void Form4::handOver() {
+    m_ctx.host.close(this); // writes the running state back
+    m_ctx.host.show(ScreenId::ControlPanel);
+    for (const QString& text : std::as_const(m_afterHandOver))
+        m_ctx.messages.notice(text, NoticeIcon::Warning);
+}
+
+} // namespace quillo

@@ -1,0 +1,87 @@
+#pragma once
+// The time recorder screen (Form4): an employee presses the button with their
+// name, then 出勤 or 退勤. Every visit ends with one punch or a cancel, after
+// which the screen writes the running state back and hands over to the control
+// panel.
+
+#include "clock/punchtime.h"
+#include "store/keys.h"
+#include "ui/screen.h"
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace quillo {
+
+// One employee slot's running state while the screen is open, as texts.
+struct SlotWork {
+    QString slotName;
+    QString clockInText;   // the open shift; empty when not clocked in
+    QString shiftMinutes;  // minutes of the shift a clock-out just closed
+    QString loadedMinutes; // the total as it stood at load
+    QString totalMinutes;
+    QString workedDays;
+};
+
+class Form4 final : public Screen {
+    Q_OBJECT
+public:
+    explicit Form4(ScreenContext& context);
+
+    void load() override;
+    void unload() override;
+
+    // The name buttons of slots 1..10.
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QPushButton* Command7 = nullptr;
+    QPushButton* Command8 = nullptr;
+    QPushButton* Command9 = nullptr;
+    QPushButton* Command10 = nullptr;
+    QPushButton* Command11 = nullptr; // 出勤
+    QPushButton* Command12 = nullptr; // 退勤
+    QPushButton* Command13 = nullptr; // キャンセル
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QRadioButton* Option3 = nullptr;
+    QLabel* Label1 = nullptr;  // the selected name
+    QLabel* Label67 = nullptr; // the clock
+    QLabel* Label68 = nullptr; // the instructions
+    QTimer* Timer1 = nullptr;
+
+    // Slot k's record is slotWork[k - 1].
+    std::array<SlotWork, keys::kSlotCount> slotWork;
+    QString selectedName;
+    QString roundedHour;
+    QString roundedMinute;
+    QString clockOutText;
+
+private:
+    void showTime();
+    void select(int slot);
+    void clockIn();
+    void clockOut();
+    void cancel();
+    void handOver();
+
+    SlotWork& work(int slot) { return slotWork[size_t(slot - 1)]; }
+    QPushButton*& nameButton(int slot);
+
+    RoundingUnit m_unit = RoundingUnit::Exact;
+    // The pressed name button: a punch is booked to this slot, so two slots
+    // sharing a name each keep their own shift.
+    int m_selectedSlot = 0;
+    // Told once the control panel is up, so the user reads them over the
+    // screen that already holds the booked punch.
+    QStringList m_afterHandOver;
+};
+
+} // namespace quillo

@@ -1,0 +1,341 @@
+// The time recorder screen driven as the staff use it: selecting a name,
+// clocking in and out, cancelling, and what reaches the store and the logs.
+
+#include "app/screens.h"
+#include "clock/recorder.h"
+#include "support/workspace.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+using namespace quillo::test;
+
+namespace {
+
+// Stands in for the control panel and keeps the open shifts it found in the
+// store at load, which shows whether the recorder had written them by then.
+class PanelStandIn final : public Screen {
+    Q_OBJECT
+public:
+    explicit PanelStandIn(ScreenContext& context) : Screen(context, ScreenId::ControlPanel) {}
+    void load() override {
+        for (int k = 1; k <= keys::kSlotCount; ++k)
+            openShiftsAtLoad.append(m_ctx.store.readValue(keys::openShift(k)));
+    }
+    QStringList openShiftsAtLoad;
+};
+
+// A workspace whose control panel is the stand-in and whose logs go to a
+// folder of their own, apart from the store file.
+struct Shop {
+    Workspace ws;
+    ScreenHost host{[](ScreenId id, ScreenContext& context) -> Screen* {
+        if (id == ScreenId::ControlPanel)
+            return new PanelStandIn(context);
+        return createScreen(id, context);
+    }};
+    QDir logs{ws.path() + u"/logs"_s};
+    ScreenContext context{ws.store(), ws.clock, ws.messages, host, logs, {}};
+
+    // An empty store: no names, no rounding unit.
+    Shop() {
+        QDir(ws.path()).mkdir(u"logs"_s);
+        host.setContext(&context);
+    }
+    explicit Shop(const QStringList& names) : Shop() { ws.seedRoster(names); }
+    ~Shop() {
+        QFile::setPermissions(logs.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    Form4* open() { return host.show<Form4>(ScreenId::Recorder); }
+    Form4* openAt(int hour, int minute) {
+        ws.clock.set(hour, minute);
+        return open();
+    }
+    PanelStandIn* panel() const { return host.current<PanelStandIn>(); }
+    QByteArray log(const QString& name) const { return readBytes(logs.filePath(name)); }
+
+    void setUnit(std::optional<keys::Rounding> unit) {
+        for (auto choice : {keys::Rounding::OneHour, keys::Rounding::ThirtyMinutes,
+                            keys::Rounding::FifteenMinutes})
+            ws.put(keys::rounding(choice), choice == unit ? u"True"_s : u"False"_s);
+    }
+    void setSlot(int k, const QString& minutes, const QString& openShift, const QString& days) {
+        ws.put(keys::workedMinutes(k), minutes);
+        ws.put(keys::openShift(k), openShift);
+        ws.put(keys::workedDays(k), days);
+    }
+    // Minutes, open shift and days of slot k as stored.
+    QStringList slot(int k) const {
+        return {ws.get(keys::workedMinutes(k)), ws.get(keys::openShift(k)),
+                ws.get(keys::workedDays(k))};
+    }
+};
+
+QPushButton* button(Form4* screen, int number) {
+    auto* found = screen->findChild<QPushButton*>(u"Command"_s + QString::number(number));
+    Q_ASSERT(found);
+    return found;
+}
+
+void press(Form4* screen, int number) {
+    QTest::mouseClick(button(screen, number), Qt::LeftButton);
+}
+
+// Enabled state of 出勤, 退勤, キャンセル.
+QList<bool> punchButtons(Form4* screen) {
+    return {button(screen, 11)->isEnabled(), button(screen, 12)->isEnabled(),
+            button(screen, 13)->isEnabled()};
+}
+
+QString selected(Form4* screen) {
+    return screen->findChild<QLabel*>(u"Label1"_s)->text();
+}
+
+const QByteArray kClockIn = "\r\n\r\n==========\xe5\x87\xba\xe5\x8b\xa4================\r\n";
+const QByteArray kClockOutBanner = "==========\xe9\x80\x80\xe5\x8b\xa4================\r\n";
+
+} // namespace
+
+class RecorderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void selectingFollowsThePressedSlot() {
+        Shop shop({u"佐藤"_s, u"鈴木"_s});
+        shop.setSlot(2, u"0"_s, u"9:30:00"_s, u"0"_s);
+        Form4* screen = shop.open();
+        QCOMPARE(button(screen, 1)->text(), u"佐藤"_s);
+        QCOMPARE(button(screen, 2)->text(), u"鈴木"_s);
+        QCOMPARE(button(screen, 3)->text(), QString());
+        QCOMPARE(punchButtons(screen), (QList<bool>{false, false, false}));
+        QCOMPARE(selected(screen), QString());
+
+        press(screen, 1);
+        QCOMPARE(selected(screen), u"佐藤"_s);
+        QCOMPARE(punchButtons(screen), (QList<bool>{true, false, false}));
+        press(screen, 2);
+        QCOMPARE(selected(screen), u"鈴木"_s);
+        QCOMPARE(punchButtons(screen), (QList<bool>{false, true, false}));
+
+        // A slot without an employee: its 出勤 is enabled but does nothing.
+        press(screen, 3);
+        QCOMPARE(selected(screen), QString());
+        QCOMPARE(punchButtons(screen), (QList<bool>{true, false, false}));
+        press(screen, 11);
+        QCOMPARE(shop.host.current(), screen);
+        QCOMPARE(shop.logs.entryList(QDir::Files), QStringList());
+        QCOMPARE(shop.ws.get(keys::openShift(3), u"absent"_s), u"absent"_s);
+    }
+
+    void cancelWritesTheRunningStateBackUnchanged() {
+        Shop shop({u"佐藤"_s, u"鈴木"_s});
+        shop.setSlot(1, u"465"_s, u"9:30:00"_s, u"3"_s);
+        shop.setSlot(2, u"12分"_s, QString(), u"x"_s); // damaged texts stay as they are
+        Form4* screen = shop.open();
+        screen->Command13->setEnabled(true); // as the control panel does
+        press(screen, 13);
+
+        QVERIFY(shop.panel());
+        QCOMPARE(shop.slot(1), (QStringList{u"465"_s, u"9:30:00"_s, u"3"_s}));
+        QCOMPARE(shop.slot(2), (QStringList{u"12分"_s, u""_s, u"x"_s}));
+        for (int k = 3; k <= keys::kSlotCount; ++k) {
+            QCOMPARE(shop.ws.get(keys::workedMinutes(k), u"absent"_s), u"0"_s);
+            QCOMPARE(shop.ws.get(keys::openShift(k), u"absent"_s), u""_s);
+            QCOMPARE(shop.ws.get(keys::workedDays(k), u"absent"_s), u"0"_s);
+        }
+        QVERIFY(shop.ws.messages.messages.isEmpty());
+    }
+
+    void aShiftFromClockInToClockOut() {
+        Shop shop({u"佐藤"_s, u"鈴木"_s});
+        shop.setUnit(keys::Rounding::FifteenMinutes);
+        shop.setSlot(1, u"12abc"_s, QString(), u"4"_s);
+        Form4* screen = shop.openAt(9, 7);
+        QVERIFY(screen->findChild<QRadioButton*>(u"Option3"_s)->isChecked());
+        press(screen, 1);
+        press(screen, 11);
+
+        QVERIFY(!screen->isVisible());
+        QVERIFY(shop.panel());
+        QCOMPARE(shop.panel()->openShiftsAtLoad.value(0), u"9:15:00"_s);
+        QCOMPARE(shop.slot(1), (QStringList{u"12abc"_s, u"9:15:00"_s, u"4"_s}));
+        QCOMPARE(shop.log(u"佐藤"_s), kClockIn + "2026/04/01\r\n9:15:00\r\n");
+
+        Workspace::settle();
+        screen = shop.openAt(17, 52);
+        press(screen, 1);
+        QCOMPARE(punchButtons(screen), (QList<bool>{false, true, false}));
+        press(screen, 12);
+
+        QVERIFY(shop.panel());
+        QCOMPARE(shop.panel()->openShiftsAtLoad.value(0), QString());
+        // 510 minutes on top of a damaged total that counts as its leading 12.
+        QCOMPARE(shop.slot(1), (QStringList{u"522"_s, u""_s, u"5"_s}));
+        QCOMPARE(shop.slot(2), (QStringList{u"0"_s, u""_s, u"0"_s}));
+        QCOMPARE(shop.log(u"佐藤"_s),
+                 kClockIn + "2026/04/01\r\n9:15:00\r\n\r\n\r\n17:45:00\r\n" + kClockOutBanner);
+        QVERIFY(shop.ws.messages.messages.isEmpty());
+    }
+
+    void aClockInAtTheEndOfTheDayCountsAfterMidnight() {
+        Shop shop({u"佐藤"_s});
+        shop.setUnit(keys::Rounding::OneHour);
+        Form4* screen = shop.openAt(23, 10);
+        press(screen, 1);
+        press(screen, 11);
+        QCOMPARE(shop.slot(1).value(1), u"1899/12/31"_s);
+        QCOMPARE(shop.log(u"佐藤"_s), kClockIn + "2026/04/01\r\n1899/12/31\r\n");
+
+        Workspace::settle();
+        shop.ws.clock.set(QDateTime(QDate(2026, 4, 2), QTime(2, 0)));
+        screen = shop.open();
+        press(screen, 1);
+        press(screen, 12);
+        QCOMPARE(shop.slot(1), (QStringList{u"120"_s, u""_s, u"1"_s}));
+    }
+
+    void twoSlotsWithOneNameKeepTheirOwnShifts() {
+        Shop shop({u"田中"_s, u"田中"_s});
+        Form4* screen = shop.openAt(9, 0);
+        press(screen, 2);
+        press(screen, 11);
+        QCOMPARE(shop.slot(1), (QStringList{u"0"_s, u""_s, u"0"_s}));
+        QCOMPARE(shop.slot(2), (QStringList{u"0"_s, u"9:30:00"_s, u"0"_s}));
+
+        Workspace::settle();
+        screen = shop.openAt(12, 0);
+        press(screen, 1);
+        QCOMPARE(punchButtons(screen), (QList<bool>{true, false, false}));
+        press(screen, 2);
+        QCOMPARE(punchButtons(screen), (QList<bool>{false, true, false}));
+        press(screen, 12);
+        QCOMPARE(shop.slot(1), (QStringList{u"0"_s, u""_s, u"0"_s}));
+        QCOMPARE(shop.slot(2), (QStringList{u"150"_s, u""_s, u"1"_s}));
+        // Both slots write to the one file of their name.
+        QCOMPARE(shop.log(u"田中"_s),
+                 kClockIn + "2026/04/01\r\n9:30:00\r\n\r\n\r\n12:00:00\r\n" + kClockOutBanner);
+    }
+
+    void aRemovedNameCanStillClockOut() {
+        Shop shop({QString(), u"鈴木"_s});
+        shop.setSlot(1, u"60"_s, u"9:30:00"_s, u"1"_s);
+        Form4* screen = shop.openAt(12, 10);
+        press(screen, 1);
+        QCOMPARE(selected(screen), QString());
+        QCOMPARE(punchButtons(screen), (QList<bool>{false, true, false}));
+        press(screen, 12);
+
+        QVERIFY(shop.panel());
+        QCOMPARE(shop.slot(1), (QStringList{u"210"_s, u""_s, u"2"_s}));
+        QCOMPARE(shop.logs.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(shop.ws.messages.messages.isEmpty());
+    }
+
+    void anUnwritableLogDoesNotLoseThePunch_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("a folder where the file should be") << u"佐藤"_s << u"folder"_s;
+        QTest::newRow("disk full") << u"佐藤"_s << u"full"_s;
+        QTest::newRow("read-only log folder") << u"佐藤"_s << u"read-only"_s;
+        QTest::newRow("a name that cannot be a file") << u"佐藤/鈴木"_s << QString();
+    }
+    void anUnwritableLogDoesNotLoseThePunch() {
+        QFETCH(QString, name);
+        QFETCH(QString, obstacle);
+        Shop shop({name});
+        const QString path = shop.logs.filePath(name);
+        if (obstacle == u"folder"_s) {
+            QVERIFY(shop.logs.mkdir(name));
+        } else if (obstacle == u"full"_s) {
+            QVERIFY(QFile::link(u"/dev/full"_s, path));
+        } else if (obstacle == u"read-only"_s) {
+            if (::geteuid() == 0)
+                QSKIP("root writes to a read-only folder");
+            QVERIFY(QFile::setPermissions(shop.logs.path(), QFile::ReadOwner | QFile::ExeOwner));
+        }
+
+        Form4* screen = shop.openAt(9, 0);
+        press(screen, 1);
+        press(screen, 11);
+        QVERIFY(shop.panel());
+        QCOMPARE(shop.slot(1), (QStringList{u"0"_s, u"9:30:00"_s, u"0"_s}));
+        QCOMPARE(shop.ws.messages.messages.size(), 1);
+        QCOMPARE(shop.ws.messages.messages[0].icon, NoticeIcon::Warning);
+        QVERIFY2(shop.ws.messages.messages[0].text.contains(path),
+                 qPrintable(shop.ws.messages.messages[0].text));
+
+        Workspace::settle();
+        shop.ws.messages.clear();
+        screen = shop.openAt(17, 0);
+        press(screen, 1);
+        press(screen, 12);
+        QVERIFY(shop.panel());
+        QCOMPARE(shop.slot(1), (QStringList{u"450"_s, u""_s, u"1"_s}));
+        QCOMPARE(shop.ws.messages.messages.size(), 1);
+        QVERIFY(shop.ws.messages.messages[0].text.contains(path));
+    }
+
+    void anUnreadableClockInStillClosesTheShift() {
+        Shop shop({u"佐藤"_s});
+        shop.setSlot(1, u"100"_s, u"九時"_s, u"2"_s);
+        Form4* screen = shop.openAt(17, 0);
+        press(screen, 1);
+        QCOMPARE(punchButtons(screen), (QList<bool>{false, true, false}));
+        press(screen, 12);
+
+        QVERIFY(shop.panel());
+        QCOMPARE(shop.slot(1), (QStringList{u"100"_s, u""_s, u"3"_s}));
+        QCOMPARE(shop.ws.messages.messages.size(), 1);
+        const QString text = shop.ws.messages.messages[0].text;
+        QVERIFY2(text.contains(u"佐藤"_s) && text.contains(u"九時"_s), qPrintable(text));
+        QCOMPARE(shop.log(u"佐藤"_s), "\r\n\r\n17:00:00\r\n" + kClockOutBanner);
+    }
+
+    // Missing or damaged unit keys count as not selected; the first selected
+    // unit rounds the punch.
+    void roundingUnitAsLoaded_data() {
+        QTest::addColumn<QStringList>("stored"); // 1 hour, 30, 15; null = absent
+        QTest::addColumn<QString>("checked");    // the option shown, or empty
+        QTest::addColumn<QString>("clockIn");    // a clock-in at 9:07
+        QTest::newRow("damaged 1 hour, 15 selected")
+            << QStringList{u"yes"_s, QString(), u"True"_s} << u"Option3"_s << u"9:15:00"_s;
+        QTest::newRow("all absent: exact")
+            << QStringList{QString(), QString(), QString()} << QString() << u"9:07:00"_s;
+        QTest::newRow("two selected: 1 hour first")
+            << QStringList{u"True"_s, u"True"_s, u"False"_s} << u"Option1"_s << u"10:00:00"_s;
+        QTest::newRow("30 minutes, any case")
+            << QStringList{u"False"_s, u"true"_s, u"False"_s} << u"Option2"_s << u"9:30:00"_s;
+    }
+    void roundingUnitAsLoaded() {
+        QFETCH(QStringList, stored);
+        QFETCH(QString, checked);
+        QFETCH(QString, clockIn);
+        Shop shop;
+        shop.ws.put(keys::name(1), u"佐藤"_s);
+        const keys::Rounding units[] = {keys::Rounding::OneHour, keys::Rounding::ThirtyMinutes,
+                                        keys::Rounding::FifteenMinutes};
+        for (int i = 0; i < 3; ++i)
+            if (!stored[i].isNull())
+                shop.ws.put(keys::rounding(units[i]), stored[i]);
+
+        Form4* screen = shop.openAt(9, 7);
+        for (const QString option : {u"Option1"_s, u"Option2"_s, u"Option3"_s}) {
+            auto* button = screen->findChild<QRadioButton*>(option);
+            QVERIFY(!button->isEnabled());
+            QCOMPARE(button->isChecked(), option == checked);
+        }
+        press(screen, 1);
+        press(screen, 11);
+        QCOMPARE(shop.slot(1).value(1), clockIn);
+    }
+};
+
+QTEST_MAIN(RecorderTest)
+#include "test_recorder.moc"
