@@ -1,0 +1,168 @@
+#include "payroll/printjob.h"
+#include "payroll/printout.h"
+
+#include "common/textconv.h"
+#include "pdftext.h"
+#include "ui/uikit.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+using namespace quillo::test;
+
+namespace {
+
+const QString kStart = u"2026/03/01 18:00:00"_s;
+const QString kEnd = u"2026/04/01 9:30:15"_s;
+
+// Two employees, one with an empty wage; the other eight slots unused.
+PayrollGrid fixtureGrid() {
+    PayrollInputs inputs;
+    for (SlotInputs& slot : inputs.bySlot)
+        slot = {QString(), u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s};
+    inputs.bySlot[0] = {u"山田"_s, u"850"_s, u"5000"_s, u"300"_s, u"100"_s, u"1"_s};
+    inputs.bySlot[1] = {u"佐藤"_s, u""_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s};
+    inputs.breakChoice = {u"True"_s, u"False"_s, u"False"_s};
+    return computeGrid(inputs);
+}
+
+QStringList goldenLines() {
+    QFile file(QStringLiteral(QUILLO_SOURCE_DIR "/tests/payroll/printout.golden"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    lines.removeLast(); // after the final line end
+    return lines;
+}
+
+std::unique_ptr<QPrinter> pdfPrinter(const QString& path, const QPageSize& size) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setPageSize(size);
+    return printer;
+}
+
+QString gothic() {
+    return ui::gothicFont(12.0, true).family();
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class PrintoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ui::installFontSubstitutions(); }
+
+    void linesMatchTheGolden() {
+        const QStringList golden = goldenLines();
+        QCOMPARE(golden.size(), kPrintoutLineCount);
+        const QStringList lines = printoutLines(kStart, kEnd, fixtureGrid());
+        QCOMPARE(lines.size(), kPrintoutLineCount);
+        for (int i = 0; i < kPrintoutLineCount; ++i)
+            QVERIFY2(lines[i] == golden[i],
+                     qPrintable(u"line "_s + QString::number(i + 1) + u": "_s + lines[i]));
+    }
+
+    void linesPrintTheShownTextsAsTheyAre() {
+        PayrollGrid shown = fixtureGrid();
+        // Whatever the cells hold is printed, even text that is no number.
+        shown.bySlot[9].name = u"高橋"_s;
+        shown.bySlot[9].pay = u"1416.66666666667"_s;
+        shown.totalPay = u"9"_s;
+        shown.totalTransport = u"8"_s;
+        shown.totalAll = u"7"_s;
+        const QStringList lines = printoutLines(u"手で直した日付"_s, kEnd, shown);
+        QVERIFY(lines[1].startsWith(u"手で直した日付\u3000"_s));
+        QVERIFY(lines[48].startsWith(u"高橋\u3000様\u3000"_s));
+        QVERIFY(lines[51].startsWith(u"\uFF08合計\uFF09  1416.66666666667\u3000円\u3000 + "_s));
+        QCOMPARE(lines[54], u"人件費計 \u3000\u3000 9\u3000円\u3000"_s);
+        QCOMPARE(lines[55], u"交通費計\u3000\u3000  8\u3000円\u3000"_s);
+        QCOMPARE(lines[56], u"支払い総合計  7\u3000円\u3000"_s);
+    }
+
+    void paintsOnePageWhenAllFit() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"tall.pdf"_s);
+        // As wide as A4, tall enough for everything.
+        auto printer = pdfPrinter(path, QPageSize(QSizeF(595, 4000), QPageSize::Point));
+        const QStringList lines = printoutLines(kStart, kEnd, fixtureGrid());
+        QPainter painter;
+        QVERIFY(painter.begin(printer.get()));
+        const PaintResult result = paintLines(painter, *printer, lines, gothic());
+        QVERIFY(painter.font().bold());
+        QCOMPARE(painter.font().pointSizeF(), 12.0);
+        QVERIFY(painter.end());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.pages, 1);
+        QCOMPARE(pdfPageCount(bytesOf(path)), 1);
+
+        const auto pages = pdfPages(path);
+        if (!pages)
+            QSKIP("pdftotext is not installed; the printed text was not read back");
+        QCOMPARE(pages->size(), 1);
+        // Line for line: on A4 width nothing needs to go on below.
+        QCOMPARE(comparableLines(pages->first()), comparableLines(lines));
+    }
+
+    void continuesOnNewPagesWithoutBlankOnes() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"small.pdf"_s);
+        auto printer = pdfPrinter(path, QPageSize(QPageSize::A6));
+        const QStringList lines = printoutLines(kStart, kEnd, fixtureGrid());
+        QPainter painter;
+        QVERIFY(painter.begin(printer.get()));
+        const PaintResult result = paintLines(painter, *printer, lines, gothic());
+        QVERIFY(painter.end());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY2(result.pages > 1, "58 lines of 12 pt cannot fit on one A6 page");
+        QCOMPARE(pdfPageCount(bytesOf(path)), result.pages);
+
+        const auto pages = pdfPages(path);
+        if (!pages)
+            QSKIP("pdftotext is not installed; the printed text was not read back");
+        QCOMPARE(pages->size(), result.pages);
+        QString printed;
+        for (const QStringList& page : *pages) {
+            const QStringList text = comparableLines(page);
+            QVERIFY2(!text.isEmpty(), "a page without text was printed");
+            printed += text.join(QString());
+        }
+        // Every character once, in order, over all pages: nothing lost at a
+        // page break or at the right edge of the narrow paper.
+        QCOMPARE(printed, comparableLines(lines).join(QString()));
+    }
+
+    void printDocumentReportsFailures() {
+        const QStringList lines = printoutLines(kStart, kEnd, fixtureGrid());
+        QVERIFY(!printDocument(nullptr, lines).ok);
+
+        QTemporaryDir dir;
+        const QString unwritable = dir.filePath(u"missing/folder/out.pdf"_s);
+        auto broken = pdfPrinter(unwritable, QPageSize(QPageSize::A4));
+        const PrintStatus status = printDocument(broken.get(), lines);
+        QVERIFY(!status.ok);
+        QVERIFY(!status.error.isEmpty());
+        QVERIFY(!QFile::exists(unwritable));
+
+        const QString path = dir.filePath(u"ok.pdf"_s);
+        auto printer = pdfPrinter(path, QPageSize(QPageSize::A4));
+        const PrintStatus printed = printDocument(printer.get(), lines);
+        QVERIFY2(printed.ok, qPrintable(printed.error));
+        QCOMPARE(pdfPageCount(bytesOf(path)), printed.pages);
+    }
+};
+
+QTEST_MAIN(PrintoutTest)
+#include "test_printout.moc"
