@@ -18,6 +18,85 @@ class LayoutTest : public QObject {
 private slots:
     // Each screen adds a slot here that shows the screen from a workspace and
     // calls verifyClientSize() and verifyLayout() with its table.
+    void form1() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        QWidget* screen = ws.host.show(ScreenId::Start);
+        QVERIFY(screen);
+        QCOMPARE(screen->windowTitle(), u"おはようございます。今日も1日よろしくお願いします。"_s);
+        verifyClientSize(screen, 4695, 990);
+        verifyLayout(screen, {
+                                 {u"Command1"_s, {240, 180, 1335, 615}, u"業務スタート"_s},
+                                 {u"Command2"_s, {1800, 180, 1275, 615}, u"キャンセル"_s},
+                                 {u"Command3"_s, {3195, 180, 1335, 615}, u"設定"_s},
+                             });
+    }
+
+    void form2() {
+        Workspace ws;
+        QWidget* screen = ws.host.show(ScreenId::PowerPanel);
+        QVERIFY(screen);
+        QCOMPARE(screen->windowTitle(), u"電源スイッチ"_s);
+        verifyClientSize(screen, 6615, 4350);
+        QList<LayoutRow> rows{
+            {u"Label11"_s,
+             {120, 120, 6255, 975},
+             u"すべての電源を\u201DＯＮ\u201Dにしなければ先に進めません。また、終了時もすべての電源を\u201DＯＦＦ\u201Dにしなければ終了できません。\u3000別売りの電源ユニットと連動させて店舗の電源管理をします。このシステムによりお店を閉店のままの状態での出勤記録は出来ず、また閉店後にしか退勤記録が出来ないシステムとなります。"_s,
+             colour::white},
+            {u"Command1"_s, {4980, 3600, 1275, 555}, u"開店/閉店"_s},
+        };
+        const int lefts[] = {240, 1800, 3360, 4920};
+        for (int n = 1; n <= 8; ++n) {
+            const int left = lefts[(n - 1) % 4];
+            const bool upper = n <= 4;
+            rows.append({u"Label"_s + QString::number(n),
+                         {left, upper ? 1320 : 2520, 1335, 255},
+                         u"電源"_s + QString::number(n),
+                         colour::white});
+            rows.append({u"Check"_s + QString::number(n),
+                         {left, upper ? 1680 : 2880, 1335, 495},
+                         u"OFF"_s,
+                         colour::green});
+        }
+        verifyLayout(screen, rows);
+    }
+
+    void form5() {
+        Workspace ws;
+        ws.put(keys::openingTime(), u"8:55:10"_s);
+        ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(9, 5, 7)));
+        QWidget* screen = ws.host.show(ScreenId::ControlPanel);
+        QVERIFY(screen);
+        QCOMPARE(screen->windowTitle(), u"店舗管理   2026/04/01"_s);
+        verifyClientSize(screen, 3840, 2115);
+        verifyLayout(
+            screen,
+            {
+                {u"Label1"_s, {660, 120, 2175, 435}, u"9:05:07"_s, colour::darkBlue},
+                {u"Command4"_s, {3120, 120, 495, 435}, u"＿"_s, colour::lilac},
+                {u"Label14"_s, {120, 660, 1500, 240}, u"本日の開店時間は"_s, colour::lightGreen},
+                {u"Label13"_s, {600, 900, 2295, 375}, u"8:55:10"_s, colour::lightGreen},
+                {u"Label15"_s, {2880, 1020, 645, 240}, u"でした。"_s, colour::lightGreen},
+                {u"Command1"_s, {240, 1380, 1095, 555}, u"出退勤"_s},
+                {u"Command2"_s, {1440, 1380, 1095, 555}, u"閉店作業"_s},
+                {u"Command3"_s, {2640, 1380, 1095, 555}, u"オーナ管理"_s},
+            });
+        struct Text {
+            const char* name;
+            QColor colour;
+            double points;
+        };
+        for (const Text& text :
+             {Text{"Label1", colour::green, 15.75}, Text{"Label13", colour::red, 11.25},
+              Text{"Command4", QColor(), 9}}) {
+            const auto* widget = screen->findChild<QWidget*>(QLatin1StringView(text.name));
+            QVERIFY(widget);
+            if (text.colour.isValid())
+                QCOMPARE(ui::textColour(widget), text.colour);
+            QCOMPARE(widget->font().pointSizeF(), text.points);
+            QVERIFY(widget->font().bold());
+        }
+    }
     void form3() {
         Workspace ws;
         auto* screen = ws.host.show(ScreenId::Settings);

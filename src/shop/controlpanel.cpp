@@ -1,0 +1,128 @@
+#include "controlpanel.h"
+
+#include "clock/recorder.h"
+#include "common/clock.h"
+#include "common/datetimetext.h"
+#include "shop/powerpanel.h"
+#include "store/keys.h"
+#include "ui/messageservice.h"
+#include "ui/screenhost.h"
+#include "ui/uikit.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo {
+namespace {
+
+struct Layout {
+    int width;
+    int height;
+    ui::Twips label1;
+    ui::Twips command4;
+    ui::Twips label14;
+    ui::Twips label13;
+    ui::Twips label15;
+    ui::Twips command1;
+    ui::Twips command2;
+    ui::Twips command3;
+};
+constexpr Layout kLayout{3840,
+                         2115,
+                         {660, 120, 2175, 435},
+                         {3120, 120, 495, 435},
+                         {120, 660, 1500, 240},
+                         {600, 900, 2295, 375},
+                         {2880, 1020, 645, 240},
+                         {240, 1380, 1095, 555},
+                         {1440, 1380, 1095, 555},
+                         {2640, 1380, 1095, 555}};
+
+constexpr int kTickMs = 1000;
+
+} // namespace
+
+Form5::Form5(ScreenContext& context) : Screen(context, ScreenId::ControlPanel) {
+    // The designed caption; the load step puts the date in it at once.
+    ui::setupFixedWindow(this, u"コントロール"_s, kLayout.width, kLayout.height);
+
+    Label1 = ui::addLabel(this, "Label1", QString(), kLayout.label1);
+    ui::setBordered(Label1, ui::colour::darkBlue);
+    ui::setTextColour(Label1, ui::colour::green);
+    Label1->setFont(ui::gothicFont(15.75, true));
+    Label1->setAlignment(Qt::AlignCenter);
+
+    Command4 = ui::addButton(this, "Command4", u"＿"_s, kLayout.command4);
+    ui::setBackground(Command4, ui::colour::lilac);
+    Command4->setFont(ui::gothicFont(9, true));
+
+    Label14 = ui::addLabel(this, "Label14", u"本日の開店時間は"_s, kLayout.label14);
+    ui::setBordered(Label14, ui::colour::lightGreen);
+
+    Label13 = ui::addLabel(this, "Label13", QString(), kLayout.label13);
+    ui::setBordered(Label13, ui::colour::lightGreen);
+    ui::setTextColour(Label13, ui::colour::red);
+    Label13->setFont(ui::gothicFont(11.25, true));
+    Label13->setAlignment(Qt::AlignCenter);
+
+    Label15 = ui::addLabel(this, "Label15", u"でした。"_s, kLayout.label15);
+    ui::setBordered(Label15, ui::colour::lightGreen);
+
+    Command1 = ui::addButton(this, "Command1", u"出退勤"_s, kLayout.command1);
+    Command2 = ui::addButton(this, "Command2", u"閉店作業"_s, kLayout.command2);
+    Command3 = ui::addButton(this, "Command3", u"オーナ管理"_s, kLayout.command3);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(u"Timer1"_s);
+
+    connect(Timer1, &QTimer::timeout, this, &Form5::showTime);
+    connect(Command4, &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(Command1, &QPushButton::clicked, this, &Form5::openRecorder);
+    connect(Command2, &QPushButton::clicked, this, &Form5::closeShop);
+    connect(Command3, &QPushButton::clicked, this, &Form5::openOwnerArea);
+}
+
+void Form5::load() {
+    // The date is taken once: it stays as it was if the panel is left open
+    // across midnight, while the clock runs on.
+    setWindowTitle(u"店舗管理   "_s + shortDateText(m_ctx.clock.now().date()));
+    showTime();
+    Timer1->start(kTickMs);
+    for (int slot = 1; slot <= keys::kSlotCount; ++slot)
+        slotClockIns[size_t(slot - 1)] = m_ctx.store.readValue(keys::openShift(slot));
+    Label13->setText(m_ctx.store.readValue(keys::openingTime()));
+    clockedInFlag = shop::clockedInFlagFor(slotClockIns);
+}
+
+void Form5::showTime() {
+    Label1->setText(timeText(m_ctx.clock.now().time()));
+}
+
+void Form5::openRecorder() {
+    m_ctx.host.close(this);
+    // Reached from here the clerk may leave the recorder without punching.
+    if (auto* recorder = m_ctx.host.show<Form4>(ScreenId::Recorder))
+        recorder->Command13->setEnabled(true);
+}
+
+void Form5::closeShop() {
+    if (shop::someoneClockedIn(clockedInFlag)) {
+        m_ctx.messages.notice(
+            u"まだ退勤処理が出来ていない人がいます。退勤処理を完了させてください"_s);
+        return;
+    }
+    // The panel comes up before this one goes.
+    if (auto* panel = m_ctx.host.show<Form2>(ScreenId::PowerPanel))
+        panel->panelMode = shop::kClosingMode;
+    m_ctx.host.close(this);
+}
+
+void Form5::openOwnerArea() {
+    m_ctx.host.close(this);
+    m_ctx.host.show(ScreenId::PayrollPrompt);
+}
+
+} // namespace quillo

@@ -1,0 +1,44 @@
+#pragma once
+// The control panel (Form5): the hub of the open shop. It shows a running
+// clock and the day's opening time, and leads to the time recorder, to the
+// closing of the shop once nobody is clocked in, and to the owner's area.
+
+#include "shop/shopday.h"
+#include "ui/screen.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace quillo {
+
+class Form5 final : public Screen {
+    Q_OBJECT
+public:
+    explicit Form5(ScreenContext& context);
+
+    void load() override;
+
+    QLabel* Label1 = nullptr;        // the clock
+    QPushButton* Command4 = nullptr; // ＿, minimises the panel
+    QLabel* Label14 = nullptr;       // 本日の開店時間は
+    QLabel* Label13 = nullptr;       // the opening time
+    QLabel* Label15 = nullptr;       // でした。
+    QPushButton* Command1 = nullptr; // 出退勤
+    QPushButton* Command2 = nullptr; // 閉店作業
+    QPushButton* Command3 = nullptr; // オーナ管理
+    QTimer* Timer1 = nullptr;
+
+    // The open clock-in of slots 1..10 as read at load, empty when not in.
+    shop::SlotClockIns slotClockIns;
+    // "1" while anyone has an open clock-in, "0" when nobody has.
+    QString clockedInFlag;
+
+private:
+    void showTime();
+    void openRecorder();
+    void closeShop();
+    void openOwnerArea();
+};
+
+} // namespace quillo

@@ -1,0 +1,52 @@
+#include "shopday.h"
+
+#include "common/textconv.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo::shop {
+
+bool storedSwitchOn(const QString& stored) {
+    return strictNumber(stored) == 1.0;
+}
+
+QString switchStateText(bool on) {
+    return on ? u"1"_s : u"0"_s;
+}
+
+QString countSwitch(const QString& switchCounter, bool nowOn) {
+    return numberToText(lenientNumber(switchCounter) + (nowOn ? -1 : 1));
+}
+
+namespace {
+
+// The mode is compared as a number, as the counter is.
+bool inMode(const QString& panelMode, const QString& mode) {
+    const auto value = strictNumber(panelMode);
+    return value && value == strictNumber(mode);
+}
+
+} // namespace
+
+PanelOutcome panelOutcome(const QString& switchCounter, const QString& panelMode) {
+    const auto counter = strictNumber(switchCounter);
+    if (counter == -double(keys::kSwitchCount) && inMode(panelMode, kOpeningMode))
+        return PanelOutcome::OpenShop;
+    if (counter == 0.0 && inMode(panelMode, kClosingMode))
+        return PanelOutcome::CloseShop;
+    return PanelOutcome::CheckPower;
+}
+
+QString clockedInFlagFor(const SlotClockIns& slotClockIns) {
+    const bool any = std::any_of(slotClockIns.begin(), slotClockIns.end(),
+                                 [](const QString& clockIn) { return !clockIn.isEmpty(); });
+    return any ? u"1"_s : u"0"_s;
+}
+
+bool someoneClockedIn(const QString& clockedInFlag) {
+    return strictNumber(clockedInFlag) == 1.0;
+}
+
+} // namespace quillo::shop

@@ -1,0 +1,137 @@
+// The control panel: its caption and clock, the opening time, and where each
+// button leads; closing the shop only once nobody is clocked in.
+
+#include "admin/passwordprompt.h"
+#include "clock/recorder.h"
+#include "shop/controlpanel.h"
+#include "shop/powerpanel.h"
+
+#include "support/workspace.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+using namespace quillo::test;
+
+namespace {
+
+const QString kStillIn = u"まだ退勤処理が出来ていない人がいます。退勤処理を完了させてください"_s;
+
+Form5* showPanel(Workspace& ws) {
+    auto* panel = ws.host.show<Form5>(ScreenId::ControlPanel);
+    if (!panel)
+        qFatal("no control panel");
+    return panel;
+}
+
+} // namespace
+
+class ControlPanelTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Slot k's open clock-in is entry k; a null entry leaves the key absent.
+    void closeShop_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("clockIns");
+        QTest::addColumn<bool>("refused");
+        const QStringList roster{u"山田"_s, u"佐藤"_s, u"鈴木"_s};
+        QStringList allEmpty(keys::kSlotCount, u""_s);
+        QStringList onlyTen = allEmpty;
+        onlyTen[9] = u"9:30:00"_s;
+        QStringList clearedName = allEmpty;
+        clearedName[3] = u"10:00:00"_s;
+        QTest::newRow("nobody in, keys absent") << roster << QStringList() << false;
+        QTest::newRow("nobody in, all cleared") << roster << allEmpty << false;
+        QTest::newRow("only slot 10 in") << roster << onlyTen << true;
+        QTest::newRow("slot 4 in, its name cleared") << roster << clearedName << true;
+        QTest::newRow("any text counts as in") << roster << QStringList{u" "_s} << true;
+    }
+    void closeShop() {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, clockIns);
+        QFETCH(bool, refused);
+        Workspace ws;
+        ws.seedRoster(names);
+        for (int slot = 1; slot <= clockIns.size(); ++slot)
+            ws.put(keys::openShift(slot), clockIns[slot - 1]);
+        for (int n = 1; n <= keys::kSwitchCount; ++n)
+            ws.put(keys::switchState(n), u"1"_s);
+        Form5* panel = showPanel(ws);
+        QCOMPARE(panel->clockedInFlag, refused ? u"1"_s : u"0"_s);
+
+        QTest::mouseClick(panel->Command2, Qt::LeftButton);
+        if (refused) {
+            QCOMPARE(ws.messages.texts(), QStringList{kStillIn});
+            QCOMPARE(ws.host.openScreens(), QList<Screen*>{panel});
+            return;
+        }
+        QVERIFY(ws.messages.texts().isEmpty());
+        QCOMPARE(ws.host.openScreens().size(), 1);
+        auto* power = ws.host.current<Form2>();
+        QVERIFY(power);
+        QCOMPARE(power->panelMode, u"2"_s);
+        QCOMPARE(power->switchCounter, u"-8"_s);
+    }
+
+    // The caption keeps the date it was shown with; the clock runs on past
+    // midnight. The opening time is shown as stored.
+    void captionClockAndOpeningTime() {
+        Workspace ws;
+        ws.put(keys::openingTime(), u"8:55:10"_s);
+        ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(23, 59, 58)));
+        Form5* panel = showPanel(ws);
+        const QString caption = u"店舗管理   2026/04/01"_s;
+        QCOMPARE(panel->windowTitle(), caption);
+        QCOMPARE(panel->Label1->text(), u"23:59:58"_s);
+        QCOMPARE(panel->Label13->text(), u"8:55:10"_s);
+        QCOMPARE(panel->Timer1->interval(), 1000);
+        QVERIFY(panel->Timer1->isActive());
+
+        ws.clock.set(QDateTime(QDate(2026, 4, 2), QTime(0, 0, 3)));
+        QTRY_COMPARE_WITH_TIMEOUT(panel->Label1->text(), u"0:00:03"_s, 3000);
+        QCOMPARE(panel->windowTitle(), caption);
+    }
+
+    void noOpeningTimeStored() {
+        Workspace ws;
+        Form5* panel = showPanel(ws);
+        QVERIFY(panel->Label13->text().isEmpty());
+        QCOMPARE(panel->clockedInFlag, u"0"_s);
+    }
+
+    void timeRecorderWithCancel() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        QTest::mouseClick(showPanel(ws)->Command1, Qt::LeftButton);
+        QCOMPARE(ws.host.openScreens().size(), 1);
+        auto* recorder = ws.host.current<Form4>();
+        QVERIFY(recorder);
+        QVERIFY(recorder->Command13->isEnabled());
+        // Leaving by cancel comes straight back here.
+        QTest::mouseClick(recorder->Command13, Qt::LeftButton);
+        QVERIFY(ws.host.current<Form5>());
+    }
+
+    void ownerArea() {
+        Workspace ws;
+        QTest::mouseClick(showPanel(ws)->Command3, Qt::LeftButton);
+        QCOMPARE(ws.host.openScreens().size(), 1);
+        QVERIFY(ws.host.current<Form7>());
+    }
+
+    void minimiseKeepsThePanel() {
+        Workspace ws;
+        Form5* panel = showPanel(ws);
+        QTest::mouseClick(panel->Command4, Qt::LeftButton);
+        QVERIFY(panel->isMinimized());
+        QCOMPARE(ws.host.openScreens(), QList<Screen*>{panel});
+        QVERIFY(panel->Timer1->isActive());
+    }
+};
+
+QTEST_MAIN(ControlPanelTest)
+#include "test_controlpanel.moc"
