@@ -116,6 +116,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(ScreenId, next);
         Workspace ws;
+        ws.seedRoster({u"山田"_s}); // so the start screen opens without a word
         store(ws, stored);
         PasswordPrompt* screen = showPrompt(ws, prompt);
         const QString before = ws.get(keys::password(), u"<absent>"_s);

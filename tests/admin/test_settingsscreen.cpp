@@ -128,6 +128,7 @@ private slots:
         QCOMPARE(selection(screen), (QList<bool>{false, true, false, true, false, false}));
         QCOMPARE(screen->focusWidget(), screen->text(1));
         QCOMPARE(screen->returnFlag, u"0"_s);
+        QVERIFY(ws.messages.messages.isEmpty());
 
         const int commitsBefore = walCommits(ws.storePath());
         pressOk(screen);
@@ -137,7 +138,6 @@ private slots:
         QCOMPARE(storedChoices(ws), (QStringList{u"False"_s, u"True"_s, u"False"_s, u"True"_s,
                                                  u"False"_s, u"False"_s}));
         QCOMPARE(currentScreen(ws), ScreenId::Start);
-        QVERIFY(ws.messages.messages.isEmpty());
         // No names, no log files.
         QCOMPARE(QDir(ws.path()).entryList({u"quillo.db*"_s}, QDir::Files).size(),
                  QDir(ws.path()).entryList(QDir::Files).size());
@@ -162,6 +162,9 @@ private slots:
         for (const QString& name : names)
             if (!name.isEmpty())
                 QVERIFY2(QFile::exists(ws.logPath(name)), qPrintable(name));
+        // With slot 1 named, business can start.
+        QCOMPARE(currentScreen(ws), ScreenId::Start);
+        QVERIFY(ws.host.current()->findChild<QPushButton*>(u"Command1"_s)->isEnabled());
 
         Form3* again = openSettings(ws);
         for (int n = 1; n <= Form3::kTextCount; ++n)
