@@ -66,7 +66,6 @@ QLabel* addBoxedLabel(QWidget* parent, const char* name, const QString& text, co
                       const QColor& fill) {
     QLabel* label = ui::addLabel(parent, name, text, at);
     ui::setBordered(label, fill);
-    label->setWordWrap(true);
     return label;
 }
 
@@ -92,6 +91,9 @@ QRadioButton* addOption(QWidget* parent, const char* name, const QString& text, 
 
 Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     ui::setupFixedWindow(this, u"設定"_s, kWidth, kHeight);
+    // The boxes are sized for the Gothic at 9 points; a larger system font
+    // would cut the captions off.
+    setFont(ui::gothicFont(9, false));
 
     Label7 = addBoxedLabel(this, "Label7",
                            u"アルバイト全員の時給を入力してください。また交通費については月〆か"
@@ -99,6 +101,8 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
                            kLabel7, ui::colour::white);
     Label5 = addBoxedLabel(this, "Label5", u"時給計算の切捨て単位の設定をしてください"_s, kLabel5,
                            ui::colour::white);
+    Label7->setWordWrap(true);
+    Label5->setWordWrap(true);
     Label1 = addBoxedLabel(this, "Label1", u"従業員氏名"_s, kLabel1, ui::colour::lightRed);
     Label2 = addBoxedLabel(this, "Label2", u"時間給"_s, kLabel2, ui::colour::lightRed);
     Label3 = addBoxedLabel(this, "Label3", u"交通費（月）"_s, kLabel3, ui::colour::lightRed);
@@ -133,6 +137,7 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     Label8 =
         addBoxedLabel(this, "Label8", u"勤務時間から控除する休憩時間にチェックを入れてください"_s,
                       kLabel8, ui::colour::white);
+    Label8->setWordWrap(true);
 
     Frame2 = addFrame(this, "Frame2", u"休憩時間"_s, kFrame2);
     m_breakGroup = new QButtonGroup(this);
