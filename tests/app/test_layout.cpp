@@ -5,6 +5,7 @@
 #include "support/workspace.h"
 #include "ui/uikit.h"
 
+#include <QLabel>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -59,6 +60,56 @@ private slots:
                          colour::green});
         }
         verifyLayout(screen, rows);
+    }
+
+    void form4() {
+        const QStringList names = {u"佐藤"_s, u"鈴木"_s, u"高橋"_s, u"田中"_s, u"伊藤"_s,
+                                   u"渡辺"_s, u"山本"_s, u"中村"_s, u"小林"_s, u"加藤"_s};
+        Workspace ws;
+        ws.seedRoster(names);
+        ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(9, 5, 7)));
+        QWidget* screen = ws.host.show(ScreenId::Recorder);
+        QVERIFY(screen);
+        QCOMPARE(screen->windowTitle(), u"タイムレコーダ"_s);
+        QCOMPARE(ui::background(screen), colour::grey);
+        verifyClientSize(screen, 6345, 3435);
+        QList<LayoutRow> rows{
+            {u"Label68"_s,
+             {240, 60, 5955, 675},
+             u"\u3000\u3000\u3000\u3000最初に出勤、退勤の記録をする人のボタンを押してください。"
+             u"\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000"
+             u"氏名が赤いリストに表示されたのを確認後、\u201D出勤\u201Dもしくは\u201D退勤\u201Dの"
+             u"\u3000\u3000\u3000\u3000\u3000\u3000ボタンを押してください"_s,
+             colour::white},
+            {u"Option1"_s, {300, 2280, 1215, 375}, u"1時間"_s},
+            {u"Option2"_s, {1140, 2280, 1335, 375}, u"30分"_s},
+            {u"Option3"_s, {1860, 2280, 975, 375}, u"15分"_s},
+            {u"Label1"_s, {2940, 2280, 1455, 375}, u""_s, colour::lightRed},
+            {u"Label67"_s, {4500, 2280, 1695, 375}, u"9:05:07"_s, colour::darkBlue},
+            {u"Command11"_s, {3060, 2880, 975, 495}, u"出勤"_s},
+            {u"Command12"_s, {4140, 2880, 975, 495}, u"退勤"_s},
+            {u"Command13"_s, {5220, 2880, 975, 495}, u"キャンセル"_s},
+        };
+        const int lefts[] = {300, 1500, 2700, 3900, 5100};
+        for (int k = 1; k <= 10; ++k)
+            rows.append({u"Command"_s + QString::number(k),
+                         {lefts[(k - 1) % 5], k <= 5 ? 960 : 1560, 1095, 495},
+                         names[k - 1]});
+        verifyLayout(screen, rows);
+
+        const auto* instructions = screen->findChild<QLabel*>(u"Label68"_s);
+        QVERIFY(instructions->wordWrap());
+        QCOMPARE(instructions->frameShape(), QFrame::Box);
+        const auto* name = screen->findChild<QLabel*>(u"Label1"_s);
+        QCOMPARE(name->alignment(), Qt::AlignCenter);
+        QCOMPARE(name->frameShape(), QFrame::Box);
+        const auto* clock = screen->findChild<QLabel*>(u"Label67"_s);
+        QCOMPARE(ui::textColour(clock), colour::green);
+        QCOMPARE(clock->font().family(), u"ＭＳ Ｐゴシック"_s);
+        QCOMPARE(clock->font().pointSizeF(), 12.0);
+        QVERIFY(clock->font().bold());
+        QCOMPARE(clock->alignment(), Qt::AlignCenter);
+        QCOMPARE(clock->frameShape(), QFrame::Box);
     }
 
     void form5() {

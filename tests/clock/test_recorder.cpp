@@ -3,6 +3,7 @@
 
 #include "app/screens.h"
 #include "clock/recorder.h"
+#include "shop/controlpanel.h"
 #include "support/workspace.h"
 
 #include <QFile>
@@ -132,6 +133,27 @@ private slots:
         QCOMPARE(shop.host.current(), screen);
         QCOMPARE(shop.logs.entryList(QDir::Files), QStringList());
         QCOMPARE(shop.ws.get(keys::openShift(3), u"absent"_s), u"absent"_s);
+    }
+
+    // With the real screens: the control panel that follows a clock-in leads
+    // back to a recorder that has the employee clocked in.
+    void aPunchHandsOverToTheControlPanel() {
+        Workspace ws;
+        ws.seedRoster({u"佐藤"_s});
+        auto* screen = ws.host.show<Form4>(ScreenId::Recorder);
+        QVERIFY(screen);
+        press(screen, 1);
+        press(screen, 11);
+        auto* panel = ws.host.current<Form5>();
+        QVERIFY(panel);
+        QCOMPARE(ws.host.openScreens().size(), 1);
+
+        Workspace::settle();
+        QTest::mouseClick(panel->Command1, Qt::LeftButton);
+        screen = ws.host.current<Form4>();
+        QVERIFY(screen);
+        press(screen, 1);
+        QCOMPARE(punchButtons(screen), (QList<bool>{false, true, true}));
     }
 
     void cancelWritesTheRunningStateBackUnchanged() {

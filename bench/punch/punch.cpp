@@ -1,0 +1,289 @@
+// A punch on the time recorder, measured three ways in one run:
+//   io        the durable work of one punch (log append with its fdatasync,
+//             then the 30-key commit) against one bare durable append
+//             (write + fdatasync of a small file); target at most 3x.
+//   handover  from the press of 出勤 or 退勤 until the control panel is shown
+//             and painted, against showing a bare window of the control
+//             panel's size; target at most 2x and under 16 ms, medians.
+//   idle      CPU time of the recorder and of the control panel left open;
+//             target under 1% of one core each.
+// Usage: bench_punch [--rounds N] [--idle-seconds S] [--only io|handover|idle]
+// Run with QT_QPA_PLATFORM=offscreen where there is no display.
+
+#include "app/screens.h"
+#include "app/startup.h"
+#include "clock/attendancelog.h"
+#include "clock/recorder.h"
+#include "common/clock.h"
+#include "store/keys.h"
+#include "store/settingsstore.h"
+#include "ui/messageservice.h"
+#include "ui/screenhost.h"
+#include "ui/uikit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+
+namespace {
+
+// Counts messages instead of showing them: a benchmark must not stop for a
+// dialog, and any message means the run is not the normal path.
+class CountingMessages final : public MessageService {
+public:
+    void notice(const QString& text, NoticeIcon) override {
+        ++count;
+        std::fprintf(stderr, "notice: %s\n", qPrintable(text));
+    }
+    bool confirm(const QString&, const QString&) override {
+        ++count;
+        return true;
+    }
+    int count = 0;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double millisSince(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+[[noreturn]] void fail(const QString& what) {
+    std::fprintf(stderr, "bench_punch: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+std::unique_ptr<SettingsStore> openStore(const QTemporaryDir& dir) {
+    auto opened = SettingsStore::open(dir.filePath(u"quillo.db"_s));
+    if (!opened.store)
+        fail(opened.error);
+    return std::move(opened.store);
+}
+
+void seed(SettingsStore& store) {
+    SettingsStore::Batch batch(store);
+    batch.write(keys::name(1), u"山田"_s);
+    batch.write(keys::rounding(keys::Rounding::OneHour), u"False"_s);
+    batch.write(keys::rounding(keys::Rounding::ThirtyMinutes), u"False"_s);
+    batch.write(keys::rounding(keys::Rounding::FifteenMinutes), u"True"_s);
+    if (const auto status = batch.commit(); !status.ok)
+        fail(status.error);
+}
+
+void bareDurableAppend(const QByteArray& path, const QByteArray& bytes) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() ||
+        ::fdatasync(fd) != 0 || ::close(fd) != 0)
+        fail(u"bare append failed"_s);
+}
+
+void benchIo(int rounds) {
+    QTemporaryDir dir;
+    auto store = openStore(dir);
+    AttendanceLog log(QDir(dir.path()), u"山田"_s);
+    const QByteArray barePath = QFile::encodeName(dir.filePath(u"bare"_s));
+    const QByteArray record = "\r\n\r\n==========\xe5\x87\xba\xe5\x8b\xa4================\r\n"
+                              "2026/04/01\r\n9:15:00\r\n";
+
+    std::vector<double> punch;
+    std::vector<double> logOnly; // the log append's share of the punch
+    std::vector<double> bare;
+    for (int round = -5; round < rounds; ++round) { // five rounds to warm up
+        QElapsedTimer timer;
+        timer.start();
+        const LogStatus logged = round % 2 == 0 ? log.appendClockIn(QDate(2026, 4, 1), u"9:15:00"_s)
+                                                : log.appendClockOut(u"17:45:00"_s);
+        if (!logged)
+            fail(logged.error);
+        const double logMs = millisSince(timer);
+        SettingsStore::Batch batch(*store);
+        for (int k = 1; k <= keys::kSlotCount; ++k)
+            batch.write(keys::workedMinutes(k), QString::number(round * 10 + k));
+        for (int k = 1; k <= keys::kSlotCount; ++k)
+            batch.write(keys::openShift(k), round % 2 == 0 ? u"9:15:00"_s : QString());
+        for (int k = 1; k <= keys::kSlotCount; ++k)
+            batch.write(keys::workedDays(k), QString::number(round + k));
+        if (const auto status = batch.commit(); !status.ok)
+            fail(status.error);
+        const double punchMs = millisSince(timer);
+
+        timer.restart();
+        bareDurableAppend(barePath, record);
+        const double bareMs = millisSince(timer);
+        if (round >= 0) {
+            punch.push_back(punchMs);
+            logOnly.push_back(logMs);
+            bare.push_back(bareMs);
+        }
+    }
+    const double ratio = median(punch) / median(bare);
+    std::printf("io: punch median %.3f ms, bare durable append median %.3f ms, ratio %.2f "
+                "(target <= 3) %s\n",
+                median(punch), median(bare), ratio, ratio <= 3 ? "ok" : "OVER");
+    std::printf("io: of the punch, the log append takes %.3f ms (median)\n", median(logOnly));
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void benchHandOver(int rounds) {
+    QTemporaryDir dir;
+    auto store = openStore(dir);
+    seed(*store);
+    SystemClock clock;
+    CountingMessages messages;
+    ScreenHost host(&createScreen);
+    ScreenContext context{*store, clock, messages, host, QDir(dir.path()), {}};
+    host.setContext(&context);
+
+    std::vector<double> clockIn;
+    std::vector<double> clockOut;
+    std::vector<double> bare;
+    std::vector<double> panelAlone;
+    for (int round = -4; round < rounds; ++round) {
+        auto* recorder = host.show<Form4>(ScreenId::Recorder);
+        if (!recorder)
+            fail(u"the recorder did not open"_s);
+        settle();
+        recorder->Command1->click();
+        QPushButton* punch =
+            recorder->Command11->isEnabled() ? recorder->Command11 : recorder->Command12;
+        const bool in = punch == recorder->Command11;
+
+        QElapsedTimer timer;
+        timer.start();
+        punch->click();
+        Screen* panel = host.current();
+        if (!panel || panel->screenId() != ScreenId::ControlPanel)
+            fail(u"the punch did not hand over to the control panel"_s);
+        QCoreApplication::processEvents(); // its first paint
+        const double punchMs = millisSince(timer);
+
+        host.close(panel);
+        settle();
+
+        // The control panel shown on its own, to tell its share from the
+        // recorder's (the punch's I/O and the recorder's close).
+        timer.restart();
+        panel = host.show(ScreenId::ControlPanel);
+        QCoreApplication::processEvents();
+        const double panelMs = millisSince(timer);
+        host.close(panel);
+        settle();
+
+        timer.restart();
+        auto* window = new QWidget;
+        window->setFixedSize(ui::px(3840), ui::px(2115));
+        window->show();
+        QCoreApplication::processEvents();
+        const double bareMs = millisSince(timer);
+        delete window;
+        settle();
+
+        if (round >= 0) {
+            (in ? clockIn : clockOut).push_back(punchMs);
+            bare.push_back(bareMs);
+            panelAlone.push_back(panelMs);
+        }
+    }
+    if (messages.count != 0)
+        fail(u"messages were shown during the hand-over run"_s);
+    const double bareMs = median(bare);
+    for (const auto& [label, samples] :
+         {std::pair{"出勤", &clockIn}, std::pair{"退勤", &clockOut}}) {
+        const double ms = median(*samples);
+        const bool ok = ms / bareMs <= 2 && ms < 16;
+        std::printf("handover %s: median %.3f ms, bare window median %.3f ms, ratio %.2f "
+                    "(target <= 2 and < 16 ms) %s\n",
+                    label, ms, bareMs, ms / bareMs, ok ? "ok" : "OVER");
+    }
+    std::printf("handover: the control panel shown alone takes %.3f ms (median)\n",
+                median(panelAlone));
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void benchIdle(double seconds) {
+    QTemporaryDir dir;
+    auto store = openStore(dir);
+    seed(*store);
+    SystemClock clock;
+    CountingMessages messages;
+    ScreenHost host(&createScreen);
+    ScreenContext context{*store, clock, messages, host, QDir(dir.path()), {}};
+    host.setContext(&context);
+
+    for (const auto& [label, id] : {std::pair{"time recorder", ScreenId::Recorder},
+                                    std::pair{"control panel", ScreenId::ControlPanel}}) {
+        Screen* screen = host.show(id);
+        if (!screen)
+            fail(u"a screen did not open"_s);
+        settle();
+        QEventLoop loop;
+        QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+        QElapsedTimer wall;
+        wall.start();
+        const double before = cpuSeconds();
+        loop.exec();
+        const double cpu = cpuSeconds() - before;
+        const double percent = cpu / (double(wall.nsecsElapsed()) / 1e9) * 100;
+        std::printf("idle %s: %.3f s CPU in %.1f s, %.3f%% of one core (target < 1%%) %s\n", label,
+                    cpu, seconds, percent, percent < 1 ? "ok" : "OVER");
+        host.close(screen);
+        settle();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    prepareApplication(app);
+    int rounds = 200;
+    double idleSeconds = 60;
+    QString only;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i < args.size(); i += 2) {
+        if (i + 1 == args.size())
+            fail(u"usage: bench_punch [--rounds N] [--idle-seconds S] [--only io|handover|idle]"_s);
+        if (args[i] == u"--rounds"_s)
+            rounds = std::max(1, args[i + 1].toInt());
+        else if (args[i] == u"--idle-seconds"_s)
+            idleSeconds = std::max(0.1, args[i + 1].toDouble());
+        else if (args[i] == u"--only"_s)
+            only = args[i + 1];
+        else
+            fail(u"usage: bench_punch [--rounds N] [--idle-seconds S] [--only io|handover|idle]"_s);
+    }
+    if (only.isEmpty() || only == u"io"_s)
+        benchIo(rounds);
+    if (only.isEmpty() || only == u"handover"_s)
+        benchHandOver(rounds);
+    if (only.isEmpty() || only == u"idle"_s)
+        benchIdle(idleSeconds);
+    return 0;
+}
