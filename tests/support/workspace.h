@@ -13,6 +13,10 @@
 namespace quillo::test {
 
 class Workspace {
+    // First, so they exist before the members below that refer to them.
+    QTemporaryDir m_dir;
+    std::unique_ptr<SettingsStore> m_store;
+
 public:
     Workspace();
     ~Workspace();
@@ -36,10 +40,6 @@ public:
 
     // Runs deferred deletions so closed screens are really gone.
     static void settle();
-
-private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<SettingsStore> m_store;
 };
 
 // The whole text of a file as bytes, or empty when missing.
