@@ -9,6 +9,8 @@ QUILLO_PACKAGES=(
   fonts-ipafont-gothic
   xvfb xauth imagemagick
   sqlite3 strace
+  clang-14
+  libclang-rt-14-dev
 )
 
 ensure_packages() {
