@@ -210,8 +210,8 @@ void Form4::clockOut() {
         m_afterHandOver.append(employeeOf(slot, m_selectedSlot) + u"の出勤時刻「"_s +
                                slot.clockInText +
                                u"」を読み取れませんでした。退勤と勤務日数は記録しましたが、"
-                               u"この勤務の時間は0分としています。この勤務の時間は手で"
-                               u"修正してください。"_s);
+                               u"この勤務の時間は0分としています。オーナーがこの勤務の時間を"
+                               u"手で修正する必要があります。"_s);
     slot.shiftMinutes =
         numberToText(start ? shiftMinutes(*start, rounded.minutesOfDay(), m_unit) : 0);
     slot.totalMinutes =

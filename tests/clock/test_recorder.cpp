@@ -320,6 +320,16 @@ private slots:
         QCOMPARE(shop.log(u"佐藤"_s), "\r\n\r\n17:00:00\r\n" + kClockOutBanner);
     }
 
+    void theClockShowsTheTimeEverySecond() {
+        Shop shop({u"佐藤"_s});
+        shop.ws.clock.set(9, 0, 0);
+        Form4* screen = shop.open();
+        QCOMPARE(screen->Label67->text(), u"9:00:00"_s);
+        shop.ws.clock.set(9, 0, 5);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->Label67->text(), u"9:00:05"_s, 3000);
+        QCOMPARE(screen->Timer1->interval(), 1000);
+    }
+
     // Missing or damaged unit keys count as not selected; the first selected
     // unit rounds the punch.
     void roundingUnitAsLoaded_data() {
