@@ -9,6 +9,8 @@
 #include "ui/uikit.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -42,10 +44,22 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
     // One running copy only, decided before the store is touched. The lock
     // file lives beside the store; a lock left by a killed copy is stale
     // (its process is gone) and is taken over.
+    const QString folder = QFileInfo(options.storePath).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        messages.notice(u"設定データのフォルダを作れません（"_s + folder + u"）"_s,
+                        NoticeIcon::Warning);
+        return 1;
+    }
     QLockFile lock(options.storePath + u".lock"_s);
     lock.setStaleLockTime(0);
     if (!lock.tryLock()) {
-        messages.notice(u"重複起動はできません"_s, NoticeIcon::Warning);
+        if (lock.error() == QLockFile::LockFailedError) {
+            messages.notice(u"重複起動はできません"_s, NoticeIcon::Warning);
+        } else {
+            messages.notice(u"起動用のロックファイルを作れません（"_s + options.storePath +
+                                u".lock）"_s,
+                            NoticeIcon::Warning);
+        }
         return 1;
     }
 

@@ -48,16 +48,19 @@ class SingleInstanceTest : public QObject {
         return runQuillo(*qApp, options, messages);
     }
 
+    QProcess* startProbe(QObject* parent) {
+        auto* probe = new QProcess(parent);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        probe->setProcessEnvironment(env);
+        probe->start(QStringLiteral(INSTANCE_PROBE), {storePath(), m_dir.path()});
+        return probe;
+    }
+
 private slots:
     void secondCopyIsRefusedAndAKilledCopyDoesNotBlock() {
-        QProcess first;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"XDG_DATA_HOME"_s, m_dir.path());
-        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        first.setProcessEnvironment(env);
-        first.setWorkingDirectory(m_dir.path());
-        first.start(QStringLiteral(QUILLO_BINARY_DIR "/src/app/quillo"), {});
-        QVERIFY(first.waitForStarted());
+        QProcess* first = startProbe(this);
+        QVERIFY(first->waitForStarted());
         // The first copy holds the lock once its store exists.
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(storePath() + u".lock"_s) &&
                                      QFile::exists(storePath()),
@@ -71,15 +74,44 @@ private slots:
         QCOMPARE(refused.messages[0].text, u"重複起動はできません"_s);
         QCOMPARE(refused.messages[0].icon, NoticeIcon::Warning);
         QCOMPARE(digestOf(storeFiles()), before);
-        QCOMPARE(first.state(), QProcess::Running);
+        QCOMPARE(first->state(), QProcess::Running);
 
-        ::kill(pid_t(first.processId()), SIGKILL);
-        QVERIFY(first.waitForFinished());
+        ::kill(pid_t(first->processId()), SIGKILL);
+        QVERIFY(first->waitForFinished());
         QVERIFY(QFile::exists(storePath() + u".lock"_s)); // left behind by the killed copy
 
         test::FakeMessageService started;
         QCOMPARE(runInProcess(started), 0);
         QVERIFY(!started.texts().contains(u"重複起動はできません"_s));
+    }
+
+    void tenCopiesStartedAtOnceLeaveOneRunning() {
+        QList<QProcess*> copies;
+        for (int i = 0; i < 10; ++i)
+            copies.append(startProbe(this));
+        for (QProcess* copy : copies)
+            QVERIFY(copy->waitForStarted());
+        // Nine refuse and end; one stays with its start screen open.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            std::count_if(copies.begin(), copies.end(),
+                          [](QProcess* p) { return p->state() == QProcess::NotRunning; }),
+            qsizetype(9), 20000);
+        QTest::qWait(500);
+        int running = 0;
+        for (QProcess* copy : copies) {
+            if (copy->state() == QProcess::Running) {
+                ++running;
+                continue;
+            }
+            QCOMPARE(copy->exitCode(), 1);
+            QVERIFY(QString::fromUtf8(copy->readAllStandardOutput())
+                        .contains(u"warning: 重複起動はできません"_s));
+        }
+        QCOMPARE(running, 1);
+        for (QProcess* copy : copies) {
+            copy->kill();
+            copy->waitForFinished();
+        }
     }
 };
 
