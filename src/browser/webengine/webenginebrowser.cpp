@@ -12,7 +12,10 @@ WebEngineBrowser::WebEngineBrowser(QUrl home, QUrl search)
       m_profile(std::make_unique<QWebEngineProfile>()), // off the record
       m_view(std::make_unique<QWebEngineView>()) {
     m_view->setPage(new QWebEnginePage(m_profile.get(), m_view.get()));
+    QObject::connect(m_view.get(), &QWebEngineView::loadStarted, m_view.get(),
+                     [this] { m_loading = true; });
     QObject::connect(m_view.get(), &QWebEngineView::loadFinished, m_view.get(), [this](bool ok) {
+        m_loading = false;
         // A load that failed or was stopped has not arrived anywhere.
         if (ok)
             raiseNavigateComplete();
@@ -27,8 +30,10 @@ QWidget* WebEngineBrowser::widget() {
 }
 
 void WebEngineBrowser::load(const QUrl& url) {
-    if (url.isValid())
-        m_view->load(url);
+    if (!url.isValid())
+        return;
+    m_loading = true;
+    m_view->load(url);
 }
 
 void WebEngineBrowser::navigate(const QString& address) {
@@ -37,14 +42,23 @@ void WebEngineBrowser::navigate(const QString& address) {
 }
 
 void WebEngineBrowser::goBack() {
+    if (!m_view->history()->canGoBack())
+        return;
+    m_loading = true;
     m_view->back();
 }
 
 void WebEngineBrowser::goForward() {
+    if (!m_view->history()->canGoForward())
+        return;
+    m_loading = true;
     m_view->forward();
 }
 
 void WebEngineBrowser::refresh() {
+    if (m_view->url().isEmpty())
+        return;
+    m_loading = true;
     m_view->reload();
 }
 
@@ -57,11 +71,12 @@ void WebEngineBrowser::goSearch() {
 }
 
 void WebEngineBrowser::stop() {
+    m_loading = false;
     m_view->stop();
 }
 
 bool WebEngineBrowser::busy() const {
-    return m_view->page()->isLoading();
+    return m_loading;
 }
 
 QString WebEngineBrowser::locationName() const {

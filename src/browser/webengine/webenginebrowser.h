@@ -38,6 +38,10 @@ private:
     // Declared before the view: the view's page must go before its profile.
     std::unique_ptr<QWebEngineProfile> m_profile;
     std::unique_ptr<QWebEngineView> m_view;
+    // From the request until the end of the load has been reported. The
+    // page itself counts as loading only a while after load() returns, and
+    // stops counting before loadFinished arrives.
+    bool m_loading = false;
 };
 
 } // namespace quillo

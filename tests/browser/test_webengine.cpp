@@ -1,0 +1,239 @@
+// The browser window on the real engine (the WebEngine plugin as the
+// program loads it), on pages served by the test on the loopback interface:
+// page titles, the address list when revisiting and when redirected, and
+// back and forward.
+
+#include "browser/browserenvironment.h"
+#include "browser/browserplugin.h"
+#include "browser/browserwindow.h"
+#include "browser/homepageopener.h"
+#include "support/fakes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QTest>
+#include <thread>
+
+#include <QTimer>
+#include <QToolBar>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+using namespace quillo::test;
+
+namespace {
+
+constexpr int kLoadTimeoutMs = 30000;
+
+// Pages /a and /b, /redirect, which answers with a redirect to /b, and
+// /slow, which keeps the browser waiting and then gives up. A
+// plain socket server on a thread of its own, on 127.0.0.1 only.
+class PageServer {
+public:
+    ~PageServer() {
+        if (m_listener >= 0) {
+            ::shutdown(m_listener, SHUT_RDWR);
+            ::close(m_listener);
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool start() {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) ||
+            ::listen(m_listener, 8) ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length))
+            return false;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] {
+            for (int client; (client = ::accept(m_listener, nullptr, nullptr)) >= 0;) {
+                serve(client);
+                ::close(client);
+            }
+        });
+        return true;
+    }
+    QString url(const QString& path) const {
+        return u"http://127.0.0.1:%1%2"_s.arg(m_port).arg(path);
+    }
+
+private:
+    static void serve(int client) {
+        QByteArray request;
+        char buffer[4096];
+        while (!request.contains("\r\n\r\n")) {
+            const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                return;
+            request.append(buffer, got);
+        }
+        const QByteArray path = request.split(' ').value(1);
+        QByteArray head;
+        QByteArray body;
+        if (path == "/a" || path == "/b") {
+            head = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n";
+            body = "<!DOCTYPE html><html><head><title>Page " + path.mid(1).toUpper() +
+                   "</title></head><body>" + path + "</body></html>";
+        } else if (path == "/slow") {
+            // Long enough to be seen loading and stopped.
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            return;
+        } else if (path == "/redirect") {
+            head = "HTTP/1.1 302 Found\r\nLocation: /b\r\n";
+        } else {
+            head = "HTTP/1.1 404 Not Found\r\n";
+        }
+        const QByteArray reply = head + "Content-Length: " + QByteArray::number(body.size()) +
+                                 "\r\nConnection: close\r\n\r\n" + body;
+        ::send(client, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
+    }
+
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::thread m_thread;
+};
+
+QString findPlugin() {
+    QDirIterator it(QStringLiteral(QUILLO_BINARY_DIR), {BrowserPlugin::fileName()}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+} // namespace
+
+class WebEngineTest : public QObject {
+    Q_OBJECT
+
+private:
+    PageServer m_server;
+    std::unique_ptr<BrowserPlugin> m_plugin;
+    FakeMessageService m_messages;
+    std::unique_ptr<HomePageOpener> m_opener;
+    frmBrowser* m_window = nullptr;
+
+    frmBrowser* open() {
+        m_opener->open();
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<frmBrowser*>(widget);
+            if (window && window != m_window)
+                return m_window = window;
+        }
+        return nullptr;
+    }
+    QStringList list() const {
+        auto* box = m_window->findChild<QComboBox*>(u"cboAddress"_s);
+        QStringList entries;
+        for (int i = 0; i < box->count(); ++i)
+            entries << box->itemText(i);
+        return entries;
+    }
+    // Waits for the window to be idle on the page of that title.
+    bool arrivedAt(const QString& title) const {
+        auto* timer = m_window->findChild<QTimer*>(u"timTimer"_s);
+        return QTest::qWaitFor(
+            [&] { return !timer->isActive() && m_window->windowTitle() == title; }, kLoadTimeoutMs);
+    }
+    void enter(const QString& address) const {
+        QLineEdit* edit = m_window->findChild<QComboBox*>(u"cboAddress"_s)->lineEdit();
+        edit->setText(address);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    void click(const QString& key) const {
+        auto* action = m_window->findChild<QAction*>(key);
+        QTest::mouseClick(m_window->findChild<QToolBar*>(u"tbToolBar"_s)->widgetForAction(action),
+                          Qt::LeftButton);
+    }
+    void startAt(const QString& path) {
+        m_opener = std::make_unique<HomePageOpener>(m_messages, m_server.url(path),
+                                                    [this] { return m_plugin->createEngine(); });
+        m_window = nullptr;
+        QVERIFY(open());
+        QVERIFY(m_messages.messages.isEmpty());
+    }
+
+private slots:
+    void initTestCase() {
+        const QString plugin = findPlugin();
+        if (plugin.isEmpty())
+            QSKIP("The WebEngine plugin is not built: Qt WebEngine was not found when "
+                  "the build was configured.");
+        m_plugin = std::make_unique<BrowserPlugin>(QStringList{QFileInfo(plugin).path()});
+        QVERIFY(m_server.start());
+    }
+
+    void cleanup() { m_opener.reset(); }
+
+    void titleAndListAfterLoading() {
+        startAt(u"/a"_s);
+        QVERIFY(arrivedAt(u"Page A"_s));
+        QCOMPARE(list(), QStringList{m_server.url(u"/a"_s)});
+    }
+
+    void revisitedPageMovesToTheTop() {
+        startAt(u"/a"_s);
+        QVERIFY(arrivedAt(u"Page A"_s));
+        enter(m_server.url(u"/b"_s));
+        QVERIFY(arrivedAt(u"Page B"_s));
+        enter(m_server.url(u"/a"_s));
+        QVERIFY(arrivedAt(u"Page A"_s));
+        QCOMPARE(list(), (QStringList{m_server.url(u"/a"_s), m_server.url(u"/b"_s)}));
+    }
+
+    void redirectPutsTheTargetOnTop() {
+        startAt(u"/redirect"_s);
+        QVERIFY(arrivedAt(u"Page B"_s));
+        QCOMPARE(list(), (QStringList{m_server.url(u"/b"_s), m_server.url(u"/redirect"_s)}));
+    }
+
+    void stopEndsTheBusyTitle() {
+        startAt(u"/a"_s);
+        QVERIFY(arrivedAt(u"Page A"_s));
+        enter(m_server.url(u"/slow"_s));
+        // Busy from the moment of asking, although the engine takes its time
+        // to begin the load.
+        QTest::qWait(50);
+        QCOMPARE(m_window->windowTitle(), u"作業中..."_s);
+        click(u"Stop"_s);
+        QVERIFY(!m_window->findChild<QTimer*>(u"timTimer"_s)->isActive());
+        QCOMPARE_NE(m_window->windowTitle(), u"作業中..."_s);
+        QVERIFY(arrivedAt(u"Page A"_s));
+    }
+
+    void backAndForward() {
+        startAt(u"/a"_s);
+        QVERIFY(arrivedAt(u"Page A"_s));
+        // Nowhere to go back to: nothing happens, the busy poll ends.
+        click(u"Back"_s);
+        QVERIFY(arrivedAt(u"Page A"_s));
+        enter(m_server.url(u"/b"_s));
+        QVERIFY(arrivedAt(u"Page B"_s));
+
+        click(u"Back"_s);
+        QVERIFY(arrivedAt(u"Page A"_s));
+        QCOMPARE(list().value(0), m_server.url(u"/a"_s));
+        click(u"Forward"_s);
+        QVERIFY(arrivedAt(u"Page B"_s));
+        QCOMPARE(list(), (QStringList{m_server.url(u"/b"_s), m_server.url(u"/a"_s)}));
+        QVERIFY(m_messages.messages.isEmpty());
+    }
+};
+
+int main(int argc, char** argv) {
+    prepareBrowserEngine();
+    QApplication app(argc, argv);
+    WebEngineTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_webengine.moc"
