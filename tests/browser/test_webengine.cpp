@@ -1,7 +1,7 @@
 // The browser window on the real engine (the WebEngine plugin as the
 // program loads it), on pages served by the test on the loopback interface:
-// page titles, the address list when revisiting and when redirected, and
-// back and forward.
+// the build's start page, page titles, the address list when revisiting and
+// when redirected, the busy title and "Stop", and back and forward.
 
 #include "browser/browserenvironment.h"
 #include "browser/browserplugin.h"
@@ -15,10 +15,10 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QTest>
-#include <thread>
-
 #include <QTimer>
 #include <QToolBar>
+#include <thread>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -58,6 +58,10 @@ public:
         m_port = ntohs(address.sin_port);
         m_thread = std::thread([this] {
             for (int client; (client = ::accept(m_listener, nullptr, nullptr)) >= 0;) {
+                // A connection opened ahead and never used must not hold up
+                // the others, nor the end of the test.
+                const timeval wait{5, 0};
+                ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
                 serve(client);
                 ::close(client);
             }
@@ -154,12 +158,12 @@ private:
         QTest::mouseClick(m_window->findChild<QToolBar*>(u"tbToolBar"_s)->widgetForAction(action),
                           Qt::LeftButton);
     }
-    void startAt(const QString& path) {
-        m_opener = std::make_unique<HomePageOpener>(m_messages, m_server.url(path),
+    // Opens a window on the address, as "Home Page" does.
+    bool startAt(const QString& address) {
+        m_opener = std::make_unique<HomePageOpener>(m_messages, address,
                                                     [this] { return m_plugin->createEngine(); });
         m_window = nullptr;
-        QVERIFY(open());
-        QVERIFY(m_messages.messages.isEmpty());
+        return open() && m_messages.messages.isEmpty();
     }
 
 private slots:
@@ -175,13 +179,23 @@ private slots:
     void cleanup() { m_opener.reset(); }
 
     void titleAndListAfterLoading() {
-        startAt(u"/a"_s);
+        QVERIFY(startAt(m_server.url(u"/a"_s)));
         QVERIFY(arrivedAt(u"Page A"_s));
         QCOMPARE(list(), QStringList{m_server.url(u"/a"_s)});
     }
 
+    void startPageOfTheBuild() {
+        const QString start = HomePageOpener::defaultStartingAddress();
+        if (!start.startsWith(u"qrc:"_s))
+            QSKIP("This build starts on a page elsewhere, which the tests do not fetch.");
+        // The page that comes with the plugin.
+        QVERIFY(startAt(start));
+        QVERIFY(arrivedAt(u"Quillo"_s));
+        QCOMPARE(list(), QStringList{start});
+    }
+
     void revisitedPageMovesToTheTop() {
-        startAt(u"/a"_s);
+        QVERIFY(startAt(m_server.url(u"/a"_s)));
         QVERIFY(arrivedAt(u"Page A"_s));
         enter(m_server.url(u"/b"_s));
         QVERIFY(arrivedAt(u"Page B"_s));
@@ -191,13 +205,13 @@ private slots:
     }
 
     void redirectPutsTheTargetOnTop() {
-        startAt(u"/redirect"_s);
+        QVERIFY(startAt(m_server.url(u"/redirect"_s)));
         QVERIFY(arrivedAt(u"Page B"_s));
         QCOMPARE(list(), (QStringList{m_server.url(u"/b"_s), m_server.url(u"/redirect"_s)}));
     }
 
     void stopEndsTheBusyTitle() {
-        startAt(u"/a"_s);
+        QVERIFY(startAt(m_server.url(u"/a"_s)));
         QVERIFY(arrivedAt(u"Page A"_s));
         enter(m_server.url(u"/slow"_s));
         // Busy from the moment of asking, although the engine takes its time
@@ -211,7 +225,7 @@ private slots:
     }
 
     void backAndForward() {
-        startAt(u"/a"_s);
+        QVERIFY(startAt(m_server.url(u"/a"_s)));
         QVERIFY(arrivedAt(u"Page A"_s));
         // Nowhere to go back to: nothing happens, the busy poll ends.
         click(u"Back"_s);
