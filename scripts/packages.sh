@@ -11,6 +11,10 @@ QUILLO_PACKAGES=(
   sqlite3 strace
   clang-14
   libclang-rt-14-dev
+  cups
+  cups-client
+  libcups2-dev
+  poppler-utils
 )
 
 ensure_packages() {

@@ -3,6 +3,7 @@
 #include "admin/passwordprompt.h"
 #include "admin/settingsscreen.h"
 #include "clock/recorder.h"
+#include "payroll/payrollscreen.h"
 #include "shop/controlpanel.h"
 #include "shop/powerpanel.h"
 #include "shop/startscreen.h"
@@ -21,6 +22,8 @@ Screen* createScreen(ScreenId id, ScreenContext& context) {
         return new Form4(context);
     case ScreenId::ControlPanel:
         return new Form5(context);
+    case ScreenId::Payroll:
+        return new Form6(context);
     case ScreenId::PayrollPrompt:
         return new Form7(context);
     case ScreenId::SettingsPrompt:

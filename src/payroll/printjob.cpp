@@ -2,9 +2,12 @@
 
 #include "payroll/printout.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
+#include <cups/cups.h>
 
 using namespace Qt::StringLiterals;
 
@@ -15,13 +18,33 @@ PrintStatus failed(const QString& why) {
     return {false, why, 0};
 }
 
+// Hands a finished document to the print queue and says whether it was taken.
+PrintStatus submit(const QPrinter& printer, const QString& file, int pages) {
+    // The queue's own name, without an instance of its options after "/".
+    const QByteArray queue = printer.printerName().section(u'/', 0, 0).toLocal8Bit();
+    const QByteArray media = printer.pageLayout().pageSize().key().toLocal8Bit();
+    const QByteArray title = printer.docName().toUtf8();
+    cups_option_t* options = nullptr;
+    int count = cupsAddOption("media", media.constData(), 0, &options);
+    count = cupsAddOption("sides", "one-sided", count, &options);
+    const int job = cupsPrintFile(queue.constData(), QFile::encodeName(file).constData(),
+                                  title.constData(), count, options);
+    cupsFreeOptions(count, options);
+    if (job == 0)
+        return failed(u"プリンター "_s + printer.printerName() + u" が印刷を受け付けません："_s +
+                      QString::fromUtf8(cupsLastErrorString()));
+    return {true, {}, pages};
+}
+
 } // namespace
 
 std::unique_ptr<QPrinter> openDefaultPrinter() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         return nullptr;
-    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setDocName(u"人件費集計"_s);
+    return printer;
 }
 
 PrintStatus printDocument(QPrinter* printer, const QStringList& lines, const QString& fontFamily) {
@@ -29,6 +52,18 @@ PrintStatus printDocument(QPrinter* printer, const QStringList& lines, const QSt
         return failed(u"既定のプリンターがありません"_s);
     if (!printer->isValid())
         return failed(u"プリンター "_s + printer->printerName() + u" を使えません"_s);
+
+    // Qt's own hand-over to the queue neither reports a refusal nor can take
+    // back a document begun, so a job for a queue is first written to a file
+    // of ours and sent only once it is complete.
+    const bool toQueue =
+        printer->outputFormat() == QPrinter::NativeFormat && printer->outputFileName().isEmpty();
+    QTemporaryFile spool(QDir::tempPath() + u"/quillo-print-XXXXXX.job"_s);
+    if (toQueue) {
+        if (!spool.open())
+            return failed(u"印刷データを作れません："_s + spool.errorString());
+        printer->setOutputFileName(spool.fileName());
+    }
 
     QPainter painter;
     if (!painter.begin(printer))
@@ -40,8 +75,10 @@ PrintStatus printDocument(QPrinter* printer, const QStringList& lines, const QSt
         return failed(painted.ok ? u"プリンターがエラーを返しました"_s : painted.error);
     }
     if (!painter.end() || printer->printerState() == QPrinter::Error)
-        return failed(u"印刷データを送れません"_s);
-    return {true, {}, painted.pages};
+        return failed(u"印刷データを作れません"_s);
+    if (!toQueue)
+        return {true, {}, painted.pages};
+    return submit(*printer, spool.fileName(), painted.pages);
 }
 
 } // namespace quillo

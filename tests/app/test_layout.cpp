@@ -1,6 +1,7 @@
 // Every screen's controls against its layout table: places and sizes in
 // twips, captions and colours. One table per screen.
 
+#include "payroll/payrollscreen.h"
 #include "support/layout.h"
 #include "support/workspace.h"
 #include "ui/uikit.h"
@@ -251,6 +252,107 @@ private slots:
         };
         QCOMPARE(horizontalAlignment("Label2"), Qt::AlignHCenter);
         QCOMPARE(horizontalAlignment("Text1"), Qt::AlignLeft);
+    }
+
+    void form6() {
+        Workspace ws;
+        const QStringList names{u"佐藤"_s, u"鈴木"_s, u"高橋"_s, u"田中"_s, u"伊藤"_s,
+                                u"渡辺"_s, u"山本"_s, u"中村"_s, u"小林"_s, u"加藤"_s};
+        ws.seedRoster(names);
+        ws.put(keys::resetDate(), u"2026/03/01 18:00:00"_s);
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QVERIFY(screen);
+        QCOMPARE(ui::background(screen), colour::grey);
+        verifyClientSize(screen, 11250, 6810);
+        QList<LayoutRow> rows{
+            {u"Label103"_s, {3600, 120, 1695, 315}, u"リセット実行日"_s, colour::red},
+            {u"Text1"_s, {5280, 120, 2055, 270}, u"2026/03/01 18:00:00"_s},
+            {u"Label10"_s, {7680, 180, 780, 240}, u"休憩時間"_s, colour::lightRed},
+            {u"Option1"_s, {8460, 180, 795, 255}, u"なし"_s, colour::grey},
+            {u"Option2"_s, {9240, 180, 795, 255}, u"30分"_s, colour::grey},
+            {u"Option3"_s, {10020, 180, 795, 255}, u"60分"_s, colour::grey},
+            {u"Command2"_s, {8100, 5460, 1335, 495}, u"リセット"_s},
+            {u"Command16"_s, {9600, 5460, 1335, 495}, u"印刷"_s},
+            {u"Command13"_s, {8100, 6060, 1335, 495}, u"設定"_s},
+            {u"Command1"_s, {9600, 6060, 1335, 495}, u"OK"_s},
+            {u"Shape1"_s, {6540, 3540, 4455, 435}},
+            {u"Label104"_s, {6600, 3600, 975, 255}, u"0"_s, colour::lightRed},
+            {u"Label105"_s, {8880, 3600, 975, 255}, u"0"_s, colour::lightRed},
+            {u"Label106"_s, {9900, 3600, 975, 255}, u"0"_s, colour::lightRed},
+            {u"Shape2"_s, {180, 420, 3015, 6195}},
+            {u"Label101"_s, {300, 540, 1395, 315}, u""_s, colour::lightRed},
+            {u"Command15"_s, {1740, 540, 1335, 315}, u"表示データ消去"_s},
+            {u"List1"_s, {300, 1020, 2775, 5280}},
+            {u"Shape3"_s, {3420, 4500, 3135, 2115}},
+            {u"Label102"_s,
+             {3660, 4560, 2655, 1275},
+             u"最初は空白になっているオーナーパスワードの変更ができます。\u3000パスワード設定により管理者以外の設定フォームの立ち入りを制限できます。\u3000設定したパスワードは絶対に忘れないようにしてください"_s,
+             colour::white},
+            {u"Text2"_s, {3660, 6180, 1335, 270}, u""_s},
+            {u"Command14"_s, {5040, 6060, 1335, 495}, u"パスワード変更"_s},
+        };
+        // The grid: per column the number of its slot-1 cell, left, width and
+        // colour; row k at 1020 + 240 (k - 1), 255 high.
+        struct Column {
+            const char16_t* kind;
+            int first;
+            int left;
+            int width;
+            QColor colour;
+        };
+        const Column columns[] = {
+            {u"Command", 3, 3360, 1335, colour::lightCyan},
+            {u"Label", 11, 4800, 375, colour::white},
+            {u"Label", 31, 5280, 615, colour::white},
+            {u"Label", 41, 6000, 615, colour::white},
+            {u"Label", 51, 6660, 855, colour::lightGreen},
+            {u"Label", 61, 7620, 735, colour::white},
+            {u"Label", 71, 8460, 555, colour::white},
+            {u"Label", 81, 9060, 735, colour::lightGreen},
+            {u"Label", 91, 9960, 915, colour::midGreen},
+        };
+        for (const Column& column : columns) {
+            for (int k = 1; k <= 10; ++k) {
+                const bool isName = column.first == 3;
+                rows.append(
+                    {QString::fromUtf16(column.kind) + QString::number(column.first + k - 1),
+                     {column.left, 1020 + 240 * (k - 1), column.width, 255},
+                     isName ? names[k - 1] : QString(),
+                     column.colour});
+            }
+        }
+        // The headers size themselves to their captions, at top 660.
+        const struct {
+            int number;
+            int left;
+            const char16_t* caption;
+        } headers[] = {{9, 3420, u"アルバイト氏名"}, {1, 4740, u"日数"},     {2, 5220, u"勤務時間"},
+                       {3, 6120, u"時給"},           {4, 6780, u"給料計"},   {5, 7800, u"月〆"},
+                       {6, 8520, u"日〆"},           {7, 9060, u"交通費計"}, {8, 10140, u"総合計"}};
+        for (const auto& header : headers) {
+            const QString name = u"Label"_s + QString::number(header.number);
+            const auto* label = screen->findChild<QLabel*>(name);
+            QVERIFY2(label, qPrintable(name));
+            const QSize size = label->sizeHint();
+            rows.append({name,
+                         {header.left, 660, size.width() * ui::kTwipsPerPixel,
+                          size.height() * ui::kTwipsPerPixel},
+                         QString::fromUtf16(header.caption),
+                         colour::lightRed});
+        }
+        verifyLayout(screen, rows);
+
+        QCOMPARE(screen->Shape1->colour(), colour::yellow);
+        QCOMPARE(screen->Shape1->lineWidth(), 2);
+        QCOMPARE(screen->Shape2->colour(), colour::blue);
+        QCOMPARE(screen->Shape2->lineWidth(), 3);
+        QCOMPARE(screen->Shape3->colour(), colour::red);
+        QCOMPARE(screen->Shape3->lineWidth(), 3);
+        for (const QString& name : {u"Option1"_s, u"Option2"_s, u"Option3"_s}) {
+            const auto* option = screen->findChild<QWidget*>(name);
+            QCOMPARE(ui::textColour(option), colour::white);
+            QVERIFY(!option->isEnabled());
+        }
     }
 };
 

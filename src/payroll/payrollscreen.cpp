@@ -1,0 +1,361 @@
+#include "payrollscreen.h"
+
+#include "admin/passwordrecord.h"
+#include "admin/settingsscreen.h"
+#include "clock/attendancelog.h"
+#include "common/clock.h"
+#include "common/datetimetext.h"
+#include "payroll/printout.h"
+#include "ui/messageservice.h"
+#include "ui/screenhost.h"
+#include "ui/uikit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo {
+namespace {
+
+namespace colour = ui::colour;
+
+// Client area and every control's place, in twips.
+constexpr int kWidth = 11250;
+constexpr int kHeight = 6810;
+
+// The grid: row k has its top at kFirstRowTop + kRowStep * (k - 1).
+constexpr int kFirstRowTop = 1020;
+constexpr int kRowStep = 240;
+constexpr int kCellHeight = 255;
+constexpr int kHeaderTop = 660;
+
+// One column of the grid: its header label, the number of its slot-1 control,
+// the cells' left and width, and their background.
+struct GridColumn {
+    int headerNumber;
+    const char16_t* header;
+    int headerLeft;
+    int firstNumber;
+    int left;
+    int width;
+    QColor background;
+    QLabel* Form6::Row::*cell; // null for the name buttons
+};
+
+const GridColumn kColumns[] = {
+    {9, u"アルバイト氏名", 3420, 3, 3360, 1335, colour::lightCyan, nullptr},
+    {1, u"日数", 4740, 11, 4800, 375, colour::white, &Form6::Row::days},
+    {2, u"勤務時間", 5220, 31, 5280, 615, colour::white, &Form6::Row::hours},
+    {3, u"時給", 6120, 41, 6000, 615, colour::white, &Form6::Row::wage},
+    {4, u"給料計", 6780, 51, 6660, 855, colour::lightGreen, &Form6::Row::pay},
+    {5, u"月〆", 7800, 61, 7620, 735, colour::white, &Form6::Row::monthlyTransport},
+    {6, u"日〆", 8520, 71, 8460, 555, colour::white, &Form6::Row::dailyTransport},
+    {7, u"交通費計", 9060, 81, 9060, 735, colour::lightGreen, &Form6::Row::transport},
+    {8, u"総合計", 10140, 91, 9960, 915, colour::midGreen, &Form6::Row::total},
+};
+
+// The totals row, framed in yellow.
+constexpr int kTotalsTop = 3600;
+constexpr int kTotalsWidth = 975;
+constexpr int kLabel104Left = 6600;
+constexpr int kLabel105Left = 8880;
+constexpr int kLabel106Left = 9900;
+constexpr ui::Twips kShape1{6540, 3540, 4455, 435};
+
+constexpr ui::Twips kLabel103{3600, 120, 1695, 315};
+constexpr ui::Twips kText1{5280, 120, 2055, 270};
+constexpr ui::Twips kLabel10{7680, 180, 780, 240};
+constexpr ui::Twips kOption1{8460, 180, 795, 255};
+constexpr ui::Twips kOption2{9240, 180, 795, 255};
+constexpr ui::Twips kOption3{10020, 180, 795, 255};
+constexpr ui::Twips kCommand2{8100, 5460, 1335, 495};
+constexpr ui::Twips kCommand16{9600, 5460, 1335, 495};
+constexpr ui::Twips kCommand13{8100, 6060, 1335, 495};
+constexpr ui::Twips kCommand1{9600, 6060, 1335, 495};
+
+// The record viewer, framed in blue.
+constexpr ui::Twips kShape2{180, 420, 3015, 6195};
+constexpr ui::Twips kLabel101{300, 540, 1395, 315};
+constexpr ui::Twips kCommand15{1740, 540, 1335, 315};
+constexpr ui::Twips kList1{300, 1020, 2775, 5280};
+
+// The password change, framed in red.
+constexpr ui::Twips kShape3{3420, 4500, 3135, 2115};
+constexpr ui::Twips kLabel102{3660, 4560, 2655, 1275};
+constexpr ui::Twips kText2{3660, 6180, 1335, 270};
+constexpr ui::Twips kCommand14{5040, 6060, 1335, 495};
+
+const QString kPasswordHelp =
+    u"最初は空白になっているオーナーパスワードの変更ができます。\u3000パスワード設定により管理者以外の設定フォームの立ち入りを制限できます。\u3000設定したパスワードは絶対に忘れないようにしてください"_s;
+const QString kPrintFailed =
+    u"印刷に失敗しました。プリンターが正常に接続されているか確認してください"_s;
+
+QByteArray controlName(const char* kind, int number) {
+    return QByteArray(kind) + QByteArray::number(number);
+}
+
+// A bordered label with centred plain text: names and amounts are shown as
+// typed, never read as markup.
+QLabel* addCell(QWidget* parent, const QByteArray& name, const ui::Twips& at, const QColor& fill) {
+    QLabel* label = ui::addLabel(parent, name.constData(), QString(), at);
+    ui::setBordered(label, fill);
+    label->setAlignment(Qt::AlignCenter);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// A figure wider than its cell shows from its first character, clipped at the
+// right with the whole text in its tooltip, rather than centred with both
+// ends cut off, where 1416.66666666667 would read as .666666.
+void setCellText(QLabel* cell, const QString& text) {
+    cell->setText(text);
+    const bool fits = cell->fontMetrics().horizontalAdvance(text) <= cell->contentsRect().width();
+    cell->setAlignment(fits ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    cell->setToolTip(fits ? QString() : text);
+}
+
+QRadioButton* addOption(QWidget* parent, const char* name, const QString& caption,
+                        const ui::Twips& at) {
+    auto* option = new QRadioButton(caption, parent);
+    option->setObjectName(QLatin1StringView(name));
+    ui::place(option, at);
+    ui::setBackground(option, colour::grey);
+    ui::setTextColour(option, colour::white);
+    // It shows the stored choice; the choice is made on the settings screen.
+    option->setEnabled(false);
+    return option;
+}
+
+} // namespace
+
+Form6::Form6(ScreenContext& context)
+    : Screen(context, ScreenId::Payroll), openPrinter(&openDefaultPrinter) {
+    ui::setupFixedWindow(this, u"給料"_s, kWidth, kHeight);
+
+    Shape1 = new ui::FrameLine(this, "Shape1", colour::yellow, 2, kShape1);
+    Shape2 = new ui::FrameLine(this, "Shape2", colour::blue, 3, kShape2);
+    Shape3 = new ui::FrameLine(this, "Shape3", colour::red, 3, kShape3);
+
+    for (const GridColumn& column : kColumns) {
+        QLabel* header =
+            ui::addLabel(this, controlName("Label", column.headerNumber).constData(),
+                         QString::fromUtf16(column.header), {column.headerLeft, kHeaderTop, 0, 0});
+        ui::setBordered(header, colour::lightRed);
+        header->adjustSize();
+
+        for (int k = 1; k <= keys::kSlotCount; ++k) {
+            const ui::Twips at{column.left, kFirstRowTop + kRowStep * (k - 1), column.width,
+                               kCellHeight};
+            const int number = column.firstNumber + k - 1;
+            Row& row = rows[k - 1];
+            if (!column.cell) {
+                row.name =
+                    ui::addButton(this, controlName("Command", number).constData(), QString(), at);
+                ui::setBackground(row.name, column.background);
+                connect(row.name, &QPushButton::clicked, this, [this, k] { showLog(k); });
+            } else {
+                row.*column.cell =
+                    addCell(this, controlName("Label", number), at, column.background);
+            }
+        }
+    }
+
+    const auto addTotal = [this](const char* name, int left) {
+        return addCell(this, name, {left, kTotalsTop, kTotalsWidth, kCellHeight}, colour::lightRed);
+    };
+    Label104 = addTotal("Label104", kLabel104Left);
+    Label105 = addTotal("Label105", kLabel105Left);
+    Label106 = addTotal("Label106", kLabel106Left);
+
+    Label103 = addCell(this, "Label103", kLabel103, colour::red);
+    Label103->setText(u"リセット実行日"_s);
+    Text1 = ui::addLineEdit(this, "Text1", kText1);
+    Text1->setAlignment(Qt::AlignCenter);
+    Label10 = ui::addLabel(this, "Label10", u"休憩時間"_s, kLabel10);
+    ui::setBordered(Label10, colour::lightRed);
+    Option1 = addOption(this, "Option1", u"なし"_s, kOption1);
+    Option2 = addOption(this, "Option2", u"30分"_s, kOption2);
+    Option3 = addOption(this, "Option3", u"60分"_s, kOption3);
+
+    Command2 = ui::addButton(this, "Command2", u"リセット"_s, kCommand2);
+    Command16 = ui::addButton(this, "Command16", u"印刷"_s, kCommand16);
+    Command13 = ui::addButton(this, "Command13", u"設定"_s, kCommand13);
+    Command1 = ui::addButton(this, "Command1", u"OK"_s, kCommand1);
+
+    Label101 = addCell(this, "Label101", kLabel101, colour::lightRed);
+    Command15 = ui::addButton(this, "Command15", u"表示データ消去"_s, kCommand15);
+    List1 = new QListWidget(this);
+    List1->setObjectName(u"List1"_s);
+    ui::place(List1, kList1);
+
+    Label102 = ui::addLabel(this, "Label102", kPasswordHelp, kLabel102);
+    ui::setBordered(Label102, colour::white);
+    Label102->setWordWrap(true);
+    Label102->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Text2 = ui::addLineEdit(this, "Text2", kText2);
+    ui::setPasswordInput(Text2);
+    Text2->setAlignment(Qt::AlignCenter);
+    Command14 = ui::addButton(this, "Command14", u"パスワード変更"_s, kCommand14);
+
+    connect(Command1, &QPushButton::clicked, this, &Form6::toControlPanel);
+    connect(Command13, &QPushButton::clicked, this, &Form6::toSettings);
+    connect(Command2, &QPushButton::clicked, this, &Form6::resetPeriod);
+    connect(Command16, &QPushButton::clicked, this, &Form6::printSummary);
+    connect(Command15, &QPushButton::clicked, this, &Form6::clearLog);
+    connect(Command14, &QPushButton::clicked, this, &Form6::changePassword);
+}
+
+void Form6::load() {
+    setWindowTitle(u"人件費概要  "_s + shortDateText(m_ctx.clock.now().date()));
+
+    const PayrollInputs inputs = readPayrollInputs(m_ctx.store);
+    const PayrollGrid grid = computeGrid(inputs);
+    switch (grid.breakChoice) {
+    case keys::BreakChoice::None:
+        Option1->setChecked(true);
+        break;
+    case keys::BreakChoice::ThirtyMinutes:
+        Option2->setChecked(true);
+        break;
+    case keys::BreakChoice::SixtyMinutes:
+        Option3->setChecked(true);
+        break;
+    }
+    for (int i = 0; i < keys::kSlotCount; ++i) {
+        const SlotFigures& figures = grid.bySlot[i];
+        Row& row = rows[i];
+        row.name->setText(figures.name);
+        setCellText(row.days, figures.days);
+        periodMinutes[i] = figures.minutes;
+        setCellText(row.hours, figures.hours);
+        setCellText(row.wage, figures.wage);
+        setCellText(row.pay, figures.pay);
+        setCellText(row.monthlyTransport, figures.monthlyTransport);
+        setCellText(row.dailyTransport, figures.dailyTransport);
+        setCellText(row.transport, figures.transport);
+        setCellText(row.total, figures.total);
+    }
+    setCellText(Label104, grid.totalPay);
+    setCellText(Label105, grid.totalTransport);
+    setCellText(Label106, grid.totalAll);
+    Text1->setText(inputs.resetDate);
+}
+
+PayrollGrid Form6::shownGrid() const {
+    PayrollGrid grid;
+    grid.breakChoice = Option3->isChecked()   ? keys::BreakChoice::SixtyMinutes
+                       : Option2->isChecked() ? keys::BreakChoice::ThirtyMinutes
+                                              : keys::BreakChoice::None;
+    for (int i = 0; i < keys::kSlotCount; ++i) {
+        const Row& row = rows[i];
+        SlotFigures& figures = grid.bySlot[i];
+        figures.name = row.name->text();
+        figures.days = row.days->text();
+        figures.minutes = periodMinutes[i];
+        figures.hours = row.hours->text();
+        figures.wage = row.wage->text();
+        figures.pay = row.pay->text();
+        figures.monthlyTransport = row.monthlyTransport->text();
+        figures.dailyTransport = row.dailyTransport->text();
+        figures.transport = row.transport->text();
+        figures.total = row.total->text();
+    }
+    grid.totalPay = Label104->text();
+    grid.totalTransport = Label105->text();
+    grid.totalAll = Label106->text();
+    return grid;
+}
+
+void Form6::showLog(int slot) {
+    const QString name = rows[slot - 1].name->text();
+    if (name.isEmpty())
+        return;
+    List1->clear();
+    Label101->setText(name);
+    const LogLines read = AttendanceLog(m_ctx.logDir, name).readLines();
+    if (!read.ok) {
+        m_ctx.messages.notice(read.error, NoticeIcon::Warning);
+        return;
+    }
+    List1->addItems(read.lines);
+}
+
+void Form6::clearLog() {
+    const QString name = Label101->text();
+    if (!m_ctx.messages.confirm(name + u"さんの記録を消去します。よろしいですか？"_s,
+                                u"消去確認"_s))
+        return;
+    // Clearing reports nothing: a missing file simply comes back empty, and
+    // with nobody selected there is no file to touch.
+    if (!name.isEmpty())
+        AttendanceLog(m_ctx.logDir, name).clear();
+    List1->clear();
+    Label101->clear();
+}
+
+void Form6::resetPeriod() {
+    if (!m_ctx.messages.confirm(u"現時点までの給料計算データをリセットします。よろしいですか？"_s,
+                                u"リセット確認"_s))
+        return;
+    const QString resetDate = momentText(m_ctx.clock.now());
+    // All twenty totals and the new date land together or not at all, so a
+    // failed write never leaves a half-reset period. Open shifts stay as they
+    // are: whoever is clocked in finishes the shift in the new period.
+    SettingsStore::Batch batch(m_ctx.store);
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        batch.write(keys::workedMinutes(k), u"0"_s);
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        batch.write(keys::workedDays(k), u"0"_s);
+    batch.write(keys::resetDate(), resetDate);
+    if (!commit(batch))
+        return;
+    Text1->setText(resetDate);
+    m_ctx.host.close(this);
+    m_ctx.host.show(ScreenId::Payroll);
+}
+
+void Form6::printSummary() {
+    if (!m_ctx.messages.confirm(u"現時点の人件費集計を印刷します。よろしいですか？"_s,
+                                u"印刷確認"_s))
+        return;
+    const QStringList lines =
+        printoutLines(Text1->text(), momentText(m_ctx.clock.now()), shownGrid());
+    const std::unique_ptr<QPrinter> printer = openPrinter ? openPrinter() : nullptr;
+    // Printed in the screens' Gothic, whose narrow digits keep every line on
+    // the width of the paper.
+    const PrintStatus status =
+        printDocument(printer.get(), lines, ui::gothicFont(12.0, true).family());
+    if (!status.ok) {
+        qWarning("printing the labour-cost summary failed: %s", qUtf8Printable(status.error));
+        m_ctx.messages.notice(kPrintFailed);
+    }
+}
+
+void Form6::changePassword() {
+    const QString record = password::recordForChange(Text2->text());
+    Text2->clear();
+    if (!saved(m_ctx.store.writeValue(keys::password(), record)))
+        return;
+    m_ctx.messages.notice(u"パスワードを変更しました。"_s);
+}
+
+void Form6::toControlPanel() {
+    m_ctx.host.close(this);
+    m_ctx.host.show(ScreenId::ControlPanel);
+}
+
+void Form6::toSettings() {
+    // The settings screen is shown first and told to come back here, then
+    // this screen goes.
+    auto* settings = m_ctx.host.show<Form3>(ScreenId::Settings);
+    if (settings)
+        settings->returnFlag = u"1"_s;
+    m_ctx.host.close(this);
+}
+
+} // namespace quillo

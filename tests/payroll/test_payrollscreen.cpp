@@ -1,0 +1,446 @@
+#include "payroll/payrollscreen.h"
+
+#include "admin/passwordrecord.h"
+#include "admin/settingsscreen.h"
+#include "clock/attendancelog.h"
+#include "common/datetimetext.h"
+#include "pdftext.h"
+#include "shop/controlpanel.h"
+#include "support/workspace.h"
+#include "ui/uikit.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+using namespace quillo::test;
+
+namespace {
+
+const QString kResetDate = u"2026/03/01 18:00:00"_s;
+const QString kPrintFailed =
+    u"印刷に失敗しました。プリンターが正常に接続されているか確認してください"_s;
+
+// Two employees in the period; 佐藤 is clocked in right now.
+void seedPeriod(Workspace& ws) {
+    ws.seedRoster({u"山田"_s, u"佐藤"_s});
+    ws.put(keys::wage(1), u"850"_s);
+    ws.put(keys::monthlyTransport(1), u"5000"_s);
+    ws.put(keys::dailyTransport(1), u"300"_s);
+    ws.put(keys::workedMinutes(1), u"100"_s);
+    ws.put(keys::workedDays(1), u"1"_s);
+    ws.put(keys::wage(2), u"1000"_s);
+    ws.put(keys::workedMinutes(2), u"465"_s);
+    ws.put(keys::workedDays(2), u"2"_s);
+    ws.put(keys::openShift(2), u"9:00:00"_s);
+    ws.put(keys::resetDate(), kResetDate);
+}
+
+// Every key the payroll screen may touch, with its current text.
+QStringList storeSnapshot(const Workspace& ws) {
+    QStringList values;
+    for (int k = 1; k <= keys::kSlotCount; ++k) {
+        for (const StoreKey& key :
+             {keys::name(k), keys::wage(k), keys::monthlyTransport(k), keys::dailyTransport(k),
+              keys::workedMinutes(k), keys::openShift(k), keys::workedDays(k)})
+            values.append(ws.get(key, u"<absent>"_s));
+    }
+    values << ws.get(keys::resetDate(), u"<absent>"_s) << ws.get(keys::password(), u"<absent>"_s);
+    return values;
+}
+
+// The texts of every cell, the totals and the viewer, as shown.
+QStringList screenSnapshot(const Form6* screen) {
+    QStringList texts;
+    for (const Form6::Row& row : screen->rows) {
+        texts << row.name->text() << row.days->text() << row.hours->text() << row.wage->text()
+              << row.pay->text() << row.monthlyTransport->text() << row.dailyTransport->text()
+              << row.transport->text() << row.total->text();
+    }
+    texts << screen->Label104->text() << screen->Label105->text() << screen->Label106->text()
+          << screen->Text1->text() << screen->Label101->text();
+    for (int i = 0; i < screen->List1->count(); ++i)
+        texts << screen->List1->item(i)->text();
+    return texts;
+}
+
+QStringList listItems(const QListWidget* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->item(i)->text());
+    return items;
+}
+
+void click(QPushButton* button) {
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+bool isOpen(const Workspace& ws, const Screen* screen) {
+    return ws.host.openScreens().contains(const_cast<Screen*>(screen));
+}
+
+} // namespace
+
+class PayrollScreenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ui::installFontSubstitutions(); }
+
+    void opensWithTheFiguresOfThePeriod() {
+        Workspace ws;
+        seedPeriod(ws);
+        ws.clock.set(QDateTime(QDate(2026, 4, 2), QTime(20, 15)));
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QVERIFY(screen);
+
+        QCOMPARE(screen->windowTitle(), u"人件費概要  2026/04/02"_s);
+        QCOMPARE(screen->rows[0].name->text(), u"山田"_s);
+        QCOMPARE(screen->rows[0].hours->text(), u"1.66666666666667"_s);
+        QCOMPARE(screen->rows[0].pay->text(), u"1416.66666666667"_s);
+        QCOMPARE(screen->rows[0].transport->text(), u"5300"_s);
+        QCOMPARE(screen->rows[1].name->text(), u"佐藤"_s);
+        QCOMPARE(screen->rows[1].hours->text(), u"7.75"_s);
+        QCOMPARE(screen->rows[1].total->text(), u"7750"_s);
+        QCOMPARE(screen->periodMinutes[1], u"465"_s);
+        QCOMPARE(screen->rows[9].name->text(), QString());
+        QCOMPARE(screen->rows[9].total->text(), u"0"_s);
+        QCOMPARE(screen->Label104->text(), u"9166.66666666667"_s);
+        QCOMPARE(screen->Label105->text(), u"5300"_s);
+        QCOMPARE(screen->Label106->text(), u"14466.6666666667"_s);
+        QCOMPARE(screen->Text1->text(), kResetDate);
+        // A figure too wide for its cell keeps its first digits in view.
+        QCOMPARE(screen->rows[0].pay->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+        QCOMPARE(screen->rows[0].pay->toolTip(), u"1416.66666666667"_s);
+        QCOMPARE(screen->rows[0].wage->alignment(), Qt::AlignCenter);
+        QCOMPARE(screen->rows[0].wage->toolTip(), QString());
+        QVERIFY(screen->Option1->isChecked());
+        QVERIFY(!screen->Option1->isEnabled());
+        QCOMPARE(screen->Label101->text(), QString());
+        QCOMPARE(screen->List1->count(), 0);
+        QCOMPARE(screen->Text2->text(), QString());
+        QCOMPARE(screen->Text2->echoMode(), QLineEdit::Password);
+        QVERIFY(ws.messages.messages.isEmpty());
+    }
+
+    void showsTheBreakInForce_data() {
+        QTest::addColumn<QString>("none");
+        QTest::addColumn<QString>("thirty");
+        QTest::addColumn<QString>("sixty");
+        QTest::addColumn<int>("checked");
+        QTest::addColumn<QString>("hours");
+        QTest::newRow("60 minutes") << u"False"_s << u"False"_s << u"True"_s << 3 << u"5.75"_s;
+        QTest::newRow("30 minutes") << u"False"_s << u"True"_s << u"False"_s << 2 << u"6.75"_s;
+        QTest::newRow("damaged key") << u"False"_s << u"真"_s << u"False"_s << 1 << u"7.75"_s;
+        QTest::newRow("never saved") << u""_s << u""_s << u""_s << 1 << u"7.75"_s;
+    }
+
+    void showsTheBreakInForce() {
+        QFETCH(QString, none);
+        QFETCH(QString, thirty);
+        QFETCH(QString, sixty);
+        QFETCH(int, checked);
+        Workspace ws;
+        seedPeriod(ws);
+        ws.put(keys::breakChoice(keys::BreakChoice::None), none);
+        ws.put(keys::breakChoice(keys::BreakChoice::ThirtyMinutes), thirty);
+        ws.put(keys::breakChoice(keys::BreakChoice::SixtyMinutes), sixty);
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QVERIFY(screen);
+        const QRadioButton* options[] = {screen->Option1, screen->Option2, screen->Option3};
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(options[i]->isChecked(), i + 1 == checked);
+        QTEST(screen->rows[1].hours->text(), "hours");
+    }
+
+    void okGoesBackToTheControlPanel() {
+        Workspace ws;
+        seedPeriod(ws);
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        click(screen->Command1);
+        QVERIFY(!isOpen(ws, screen));
+        QVERIFY(ws.host.current<Form5>());
+        QCOMPARE(ws.host.openScreens().size(), 1);
+    }
+
+    void settingsComeBackHereRecomputed() {
+        Workspace ws;
+        seedPeriod(ws);
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        click(screen->Command13);
+        QVERIFY(!isOpen(ws, screen));
+        auto* settings = ws.host.current<Form3>();
+        QVERIFY(settings);
+        QCOMPARE(settings->returnFlag, u"1"_s);
+        QCOMPARE(ws.host.openScreens().size(), 1);
+
+        settings->text(11)->setText(u"900"_s); // the wage of slot 1
+        click(settings->Command1);
+        auto* again = ws.host.current<Form6>();
+        QVERIFY(again);
+        QCOMPARE(again->rows[0].wage->text(), u"900"_s);
+        QCOMPARE(again->rows[0].pay->text(), u"1500"_s);
+    }
+
+    void resetCancelledChangesNothing() {
+        Workspace ws;
+        seedPeriod(ws);
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        screen->Text1->setText(u"手で直した日付"_s);
+        const QStringList store = storeSnapshot(ws);
+        const QStringList shown = screenSnapshot(screen);
+
+        ws.messages.answer({false});
+        click(screen->Command2);
+        QCOMPARE(ws.messages.messages.size(), 1);
+        QCOMPARE(ws.messages.messages[0].kind, RecordedMessage::Confirm);
+        QCOMPARE(ws.messages.messages[0].text,
+                 u"現時点までの給料計算データをリセットします。よろしいですか？"_s);
+        QCOMPARE(ws.messages.messages[0].title, u"リセット確認"_s);
+        QVERIFY(isOpen(ws, screen));
+        QCOMPARE(storeSnapshot(ws), store);
+        QCOMPARE(screenSnapshot(screen), shown);
+    }
+
+    void resetStartsANewPeriod() {
+        Workspace ws;
+        seedPeriod(ws);
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(17, 30, 5)));
+        click(screen->Command2);
+
+        QVERIFY(!isOpen(ws, screen));
+        auto* fresh = ws.host.current<Form6>();
+        QVERIFY(fresh);
+        QCOMPARE(fresh->Text1->text(), u"2026/04/01 17:30:05"_s);
+        QCOMPARE(ws.get(keys::resetDate()), fresh->Text1->text());
+        for (int k = 1; k <= keys::kSlotCount; ++k) {
+            QCOMPARE(ws.get(keys::workedMinutes(k)), u"0"_s);
+            QCOMPARE(ws.get(keys::workedDays(k)), u"0"_s);
+        }
+        // Whoever is clocked in stays so, and the roster is untouched.
+        QCOMPARE(ws.get(keys::openShift(2)), u"9:00:00"_s);
+        QCOMPARE(ws.get(keys::wage(1)), u"850"_s);
+        for (const Form6::Row& row : fresh->rows) {
+            for (const QLabel* cell : {row.days, row.hours, row.pay, row.transport, row.total})
+                QCOMPARE(cell->text(), u"0"_s);
+        }
+        QCOMPARE(fresh->Label106->text(), u"0"_s);
+    }
+
+    void viewerShowsAnEmployeesLog() {
+        Workspace ws;
+        seedPeriod(ws);
+        AttendanceLog log(QDir(ws.path()), u"山田"_s);
+        QVERIFY(log.appendClockIn(QDate(2026, 4, 1), u"9:00:00"_s));
+        QVERIFY(log.appendClockOut(u"17:00:00"_s));
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+
+        click(screen->rows[0].name);
+        QCOMPARE(screen->Label101->text(), u"山田"_s);
+        QCOMPARE(listItems(screen->List1),
+                 (QStringList{u""_s, u""_s, u"==========出勤================"_s, u"2026/04/01"_s,
+                              u"9:00:00"_s, u""_s, u""_s, u"17:00:00"_s,
+                              u"==========退勤================"_s}));
+
+        // A slot without an employee does nothing.
+        click(screen->rows[4].name);
+        QCOMPARE(screen->Label101->text(), u"山田"_s);
+        QCOMPARE(screen->List1->count(), 9);
+
+        // An empty log shows an empty list under the employee's name.
+        QVERIFY(AttendanceLog(QDir(ws.path()), u"佐藤"_s).touch());
+        click(screen->rows[1].name);
+        QCOMPARE(screen->Label101->text(), u"佐藤"_s);
+        QCOMPARE(screen->List1->count(), 0);
+        QVERIFY(ws.messages.messages.isEmpty());
+    }
+
+    void viewerTellsWhenALogCannotBeRead() {
+        Workspace ws;
+        seedPeriod(ws);
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        click(screen->rows[0].name); // 山田 has no file yet
+        QCOMPARE(screen->Label101->text(), u"山田"_s);
+        QCOMPARE(screen->List1->count(), 0);
+        QCOMPARE(ws.messages.messages.size(), 1);
+        QCOMPARE(ws.messages.messages[0].kind, RecordedMessage::Notice);
+        QVERIFY2(ws.messages.messages[0].text.contains(ws.logPath(u"山田"_s)),
+                 qPrintable(ws.messages.messages[0].text));
+        QVERIFY(isOpen(ws, screen));
+        QVERIFY(!ws.host.hasEnded());
+    }
+
+    void clearingALog() {
+        Workspace ws;
+        seedPeriod(ws);
+        AttendanceLog log(QDir(ws.path()), u"山田"_s);
+        QVERIFY(log.appendClockIn(QDate(2026, 4, 1), u"9:00:00"_s));
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        click(screen->rows[0].name);
+        const QByteArray before = readBytes(ws.logPath(u"山田"_s));
+        const QStringList figures = screenSnapshot(screen).mid(0, 93);
+
+        ws.messages.answer({false});
+        click(screen->Command15);
+        QCOMPARE(ws.messages.messages.last().text,
+                 u"山田さんの記録を消去します。よろしいですか？"_s);
+        QCOMPARE(ws.messages.messages.last().title, u"消去確認"_s);
+        QCOMPARE(readBytes(ws.logPath(u"山田"_s)), before);
+        QCOMPARE(screen->List1->count(), 5);
+        QCOMPARE(screen->Label101->text(), u"山田"_s);
+
+        click(screen->Command15);
+        QVERIFY(QFile::exists(ws.logPath(u"山田"_s)));
+        QCOMPARE(QFileInfo(ws.logPath(u"山田"_s)).size(), 0);
+        QCOMPARE(screen->List1->count(), 0);
+        QCOMPARE(screen->Label101->text(), QString());
+        QCOMPARE(screenSnapshot(screen).mid(0, 93), figures);
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"100"_s);
+
+        click(screen->rows[0].name);
+        QCOMPARE(screen->List1->count(), 0);
+    }
+
+    void clearingAMissingLogLeavesAnEmptyFile() {
+        Workspace ws;
+        seedPeriod(ws);
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        click(screen->rows[1].name); // no file: a notice, 佐藤 selected
+        click(screen->Command15);
+        QVERIFY(QFile::exists(ws.logPath(u"佐藤"_s)));
+        QCOMPARE(QFileInfo(ws.logPath(u"佐藤"_s)).size(), 0);
+    }
+
+    void clearingWithNobodySelectedTouchesNothing() {
+        Workspace ws;
+        seedPeriod(ws);
+        QVERIFY(AttendanceLog(QDir(ws.path()), u"山田"_s).appendClockOut(u"17:00:00"_s));
+        const QStringList files = QDir(ws.path()).entryList(QDir::Files);
+        const QByteArray log = readBytes(ws.logPath(u"山田"_s));
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        click(screen->Command15);
+        QCOMPARE(ws.messages.messages.last().text, u"さんの記録を消去します。よろしいですか？"_s);
+        QCOMPARE(QDir(ws.path()).entryList(QDir::Files), files);
+        QCOMPARE(readBytes(ws.logPath(u"山田"_s)), log);
+        QCOMPARE(ws.messages.messages.size(), 1);
+    }
+
+    void changingThePassword() {
+        Workspace ws;
+        seedPeriod(ws);
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+
+        screen->Text2->setText(u"Secret 1"_s);
+        click(screen->Command14);
+        const QString first = ws.get(keys::password());
+        QVERIFY(!first.isEmpty());
+        QVERIFY(!first.contains(u"Secret 1"_s));
+        QVERIFY(password::matches(u"Secret 1"_s, first));
+        QVERIFY(!password::matches(u"secret 1"_s, first));
+        QCOMPARE(screen->Text2->text(), QString());
+        QCOMPARE(ws.messages.texts(), QStringList{u"パスワードを変更しました。"_s});
+
+        // The same password again gets a fresh salt.
+        screen->Text2->setText(u"Secret 1"_s);
+        click(screen->Command14);
+        const QString second = ws.get(keys::password());
+        QVERIFY(second != first);
+        QVERIFY(password::matches(u"Secret 1"_s, second));
+
+        // An empty entry removes the password.
+        click(screen->Command14);
+        QCOMPARE(ws.get(keys::password(), u"<absent>"_s), QString());
+        QCOMPARE(ws.messages.texts().size(), 3);
+        QCOMPARE(ws.messages.texts().last(), u"パスワードを変更しました。"_s);
+    }
+
+    void printsWhatTheScreenShows() {
+        Workspace ws;
+        seedPeriod(ws);
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        const QString path = ws.logPath(u"summary.pdf"_s);
+        int opened = 0;
+        screen->openPrinter = [&] {
+            ++opened;
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(path);
+            printer->setPageSize(QPageSize(QPageSize::A4));
+            return printer;
+        };
+
+        ws.messages.answer({false});
+        click(screen->Command16);
+        QCOMPARE(ws.messages.messages.last().text,
+                 u"現時点の人件費集計を印刷します。よろしいですか？"_s);
+        QCOMPARE(ws.messages.messages.last().title, u"印刷確認"_s);
+        QCOMPARE(opened, 0);
+        QVERIFY(!QFile::exists(path));
+
+        screen->Text1->setText(u"2026/03/15 12:00:00"_s);
+        ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(21, 0, 9)));
+        click(screen->Command16);
+        QCOMPARE(opened, 1);
+        QCOMPARE(ws.messages.messages.size(), 2); // the two questions, no failure
+        QVERIFY(pdfPageCount(readBytes(path)) >= 1);
+
+        const auto pages = pdfPages(path);
+        if (!pages)
+            QSKIP("pdftotext is not installed; the printed text was not read back");
+        QStringList printed;
+        for (const QStringList& page : *pages)
+            printed += comparableLines(page);
+        QCOMPARE(
+            printed.first(),
+            comparable(u"2026/03/15 12:00:00\u3000\uFF5E\u30002026/04/01 21:00:09\u3000まで"_s));
+        QVERIFY(printed.contains(comparable(
+            u"（合計）  1416.66666666667　円　 + （交通費計）  5300　円　 =  （総合計） 6716.66666666667　円　"_s)));
+        QCOMPARE(printed.last(), comparable(u"支払い総合計  14466.6666666667　円　"_s));
+    }
+
+    void printingFailureIsReportedAndChangesNothing_data() {
+        QTest::addColumn<bool>("noPrinter");
+        QTest::newRow("no default printer") << true;
+        QTest::newRow("printer cannot start the job") << false;
+    }
+
+    void printingFailureIsReportedAndChangesNothing() {
+        QFETCH(bool, noPrinter);
+        Workspace ws;
+        seedPeriod(ws);
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        const QString unwritable = ws.logPath(u"missing/summary.pdf"_s);
+        screen->openPrinter = [&]() -> std::unique_ptr<QPrinter> {
+            if (noPrinter)
+                return nullptr;
+            auto printer = std::make_unique<QPrinter>();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(unwritable);
+            return printer;
+        };
+        screen->Text1->setText(u"手で直した日付"_s);
+        const QStringList store = storeSnapshot(ws);
+        const QStringList shown = screenSnapshot(screen);
+
+        click(screen->Command16);
+        QCOMPARE(ws.messages.messages.size(), 2);
+        QCOMPARE(ws.messages.messages[1].kind, RecordedMessage::Notice);
+        QCOMPARE(ws.messages.messages[1].text, kPrintFailed);
+        QVERIFY(isOpen(ws, screen));
+        QCOMPARE(storeSnapshot(ws), store);
+        QCOMPARE(screenSnapshot(screen), shown);
+        QVERIFY(!QFile::exists(unwritable));
+    }
+};
+
+QTEST_MAIN(PayrollScreenTest)
+#include "test_payrollscreen.moc"
