@@ -1,0 +1,131 @@
+// Runs the shop's real screens in a loop so a test can kill the process at any
+// moment: each cycle saves the settings (46 keys), punches one employee in and
+// out (30 keys each, and a log record each), and every third cycle resets the
+// pay period (21 keys). The values written encode the cycle, so a checker can
+// tell a whole burst from a torn one.
+//
+// Usage: crashloop <folder>            loop until killed
+//        crashloop <folder> --one-punch  save the settings, then one clock-in;
+//                                       prints PUNCH-START and SHOWN markers on
+//                                       standard error around it
+
+#include "admin/settingsscreen.h"
+#include "app/screens.h"
+#include "clock/recorder.h"
+#include "payroll/payrollscreen.h"
+#include "store/settingsstore.h"
+#include "support/fakes.h"
+#include "ui/screenhost.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+
+namespace {
+
+const QDate kFirstDay(2026, 4, 1);
+
+class QuietMessages final : public MessageService {
+public:
+    void notice(const QString& text, NoticeIcon) override {
+        std::fprintf(stderr, "notice: %s\n", text.toUtf8().constData());
+    }
+    bool confirm(const QString&, const QString&) override { return true; }
+};
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void marker(const char* text) {
+    // A raw write, so it shows in a system-call trace at its exact place.
+    const ssize_t ignored = ::write(2, text, std::strlen(text));
+    (void)ignored;
+}
+
+struct Loop {
+    ScreenHost& host;
+    test::TestClock& clock;
+
+    void closeCurrent() {
+        if (Screen* screen = host.current())
+            host.close(screen);
+        settle();
+    }
+
+    void saveSettings(int cycle) {
+        auto* settings = host.show<Form3>(ScreenId::Settings);
+        for (int slot = 1; slot <= 10; ++slot) {
+            settings->text(slot)->setText(slot == 1 ? u"A"_s : QString());
+            for (int family = 1; family <= 3; ++family)
+                settings->text(10 * family + slot)->setText(QString::number(cycle));
+        }
+        settings->Option2->setChecked(true);
+        settings->Option4->setChecked(true);
+        settings->Command1->click(); // saves and shows the start screen
+        settle();
+        closeCurrent();
+    }
+
+    void punch(int hour, int minute, bool in) {
+        clock.set(hour, minute);
+        auto* recorder = host.show<Form4>(ScreenId::Recorder);
+        recorder->Command1->click();
+        (in ? recorder->Command11 : recorder->Command12)->click(); // shows the control panel
+        settle();
+    }
+
+    void reset() {
+        auto* payroll = host.show<Form6>(ScreenId::Payroll);
+        payroll->Command2->click(); // confirmed; shows the payroll screen afresh
+        settle();
+        closeCurrent();
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    auto opened = SettingsStore::open(folder.filePath(u"quillo.db"_s));
+    if (!opened.store)
+        return 1;
+    test::TestClock clock(QDateTime(kFirstDay, QTime(9, 0)));
+    QuietMessages messages;
+    ScreenHost host(&createScreen);
+    ScreenContext context{*opened.store, clock, messages, host, folder, {}};
+    host.setContext(&context);
+    Loop loop{host, clock};
+
+    if (argc > 2 && QByteArrayView(argv[2]) == "--one-punch") {
+        loop.saveSettings(1);
+        QFile::remove(folder.filePath(u"A"_s)); // so the punch creates the log file
+        marker("PUNCH-START\n");
+        loop.punch(9, 7, true);
+        if (host.current() && host.current()->screenId() == ScreenId::ControlPanel)
+            marker("SHOWN\n");
+        return 0;
+    }
+
+    for (int cycle = 1;; ++cycle) {
+        clock.set(QDateTime(kFirstDay.addDays(cycle), QTime(9, 0)));
+        loop.saveSettings(cycle);
+        loop.punch(9, 7, true);
+        loop.closeCurrent();
+        loop.punch(17, 52, false);
+        loop.closeCurrent();
+        if (cycle % 3 == 0)
+            loop.reset();
+    }
+}
