@@ -1,0 +1,177 @@
+// Opening the payroll screen: reading the store, computing the grid and
+// showing the screen until its first paint, against showing a bare window of
+// the same size (11250 x 6810 twips), interleaved in one run; medians of many
+// rounds. Target: at most 1.5 times the bare window. For scale it also shows
+// a window of the same size holding as many plain labels as the screen has
+// controls: the least any screen built of that many widgets costs.
+// Usage: bench_payroll [--rounds N]
+// Run with QT_QPA_PLATFORM=offscreen where there is no display.
+
+#include "app/screens.h"
+#include "common/clock.h"
+#include "payroll/payrollgrid.h"
+#include "payroll/payrollscreen.h"
+#include "store/keys.h"
+#include "store/settingsstore.h"
+#include "ui/messageservice.h"
+#include "ui/screenhost.h"
+#include "ui/uikit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+
+namespace {
+
+// Any message means the run left the normal path.
+class CountingMessages final : public MessageService {
+public:
+    void notice(const QString& text, NoticeIcon) override {
+        ++count;
+        std::fprintf(stderr, "notice: %s\n", qPrintable(text));
+    }
+    bool confirm(const QString&, const QString&) override {
+        ++count;
+        return true;
+    }
+    int count = 0;
+};
+
+[[noreturn]] void fail(const QString& what) {
+    std::fprintf(stderr, "bench_payroll: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double millisSince(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// A full shop: ten employees with a period's totals and allowances.
+void seed(SettingsStore& store) {
+    SettingsStore::Batch batch(store);
+    for (int k = 1; k <= keys::kSlotCount; ++k) {
+        batch.write(keys::name(k), u"従業員"_s + QString::number(k));
+        batch.write(keys::wage(k), QString::number(850 + 10 * k));
+        batch.write(keys::monthlyTransport(k), u"5000"_s);
+        batch.write(keys::dailyTransport(k), u"300"_s);
+        batch.write(keys::workedMinutes(k), QString::number(1000 + 37 * k));
+        batch.write(keys::workedDays(k), QString::number(k));
+    }
+    batch.write(keys::breakChoice(keys::BreakChoice::None), u"False"_s);
+    batch.write(keys::breakChoice(keys::BreakChoice::ThirtyMinutes), u"True"_s);
+    batch.write(keys::breakChoice(keys::BreakChoice::SixtyMinutes), u"False"_s);
+    batch.write(keys::resetDate(), u"2026/03/01 18:00:00"_s);
+    if (const auto status = batch.commit(); !status.ok)
+        fail(status.error);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ui::installFontSubstitutions();
+    int rounds = 200;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--rounds"_s && i + 1 < args.size())
+            rounds = args[++i].toInt();
+        else
+            fail(u"usage: bench_payroll [--rounds N]"_s);
+    }
+    if (rounds < 1)
+        fail(u"--rounds must be at least 1"_s);
+
+    QTemporaryDir dir;
+    auto opened = SettingsStore::open(dir.filePath(u"quillo.db"_s));
+    if (!opened.store)
+        fail(opened.error);
+    SettingsStore& store = *opened.store;
+    seed(store);
+    SystemClock clock;
+    CountingMessages messages;
+    ScreenHost host(&createScreen);
+    ScreenContext context{store, clock, messages, host, QDir(dir.path()), {}};
+    host.setContext(&context);
+
+    std::vector<double> screen;
+    std::vector<double> bare;
+    std::vector<double> labels;
+    std::vector<double> figures; // the store reads and the grid alone
+    int controls = 0;
+    for (int round = -10; round < rounds; ++round) { // ten rounds to warm up
+        QElapsedTimer timer;
+        timer.start();
+        Screen* payroll = host.show(ScreenId::Payroll);
+        if (!payroll || payroll->screenId() != ScreenId::Payroll)
+            fail(u"the payroll screen did not open"_s);
+        QCoreApplication::processEvents(); // its first paint
+        const double screenMs = millisSince(timer);
+        controls = int(payroll->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size());
+        host.close(payroll);
+        settle();
+
+        timer.restart();
+        auto* window = new QWidget;
+        window->setFixedSize(ui::px(11250), ui::px(6810));
+        window->show();
+        QCoreApplication::processEvents();
+        const double bareMs = millisSince(timer);
+        delete window;
+        settle();
+
+        timer.restart();
+        auto* plain = new QWidget;
+        plain->setFixedSize(ui::px(11250), ui::px(6810));
+        for (int i = 0; i < controls; ++i)
+            (new QLabel(u"0"_s, plain))->setGeometry(i % 10 * 70, i / 10 * 20, 60, 17);
+        plain->show();
+        QCoreApplication::processEvents();
+        const double labelsMs = millisSince(timer);
+        delete plain;
+        settle();
+
+        timer.restart();
+        const PayrollGrid grid = computeGrid(readPayrollInputs(store));
+        const double figuresMs = millisSince(timer);
+        if (grid.totalAll.isEmpty())
+            fail(u"no totals"_s);
+
+        if (round >= 0) {
+            screen.push_back(screenMs);
+            bare.push_back(bareMs);
+            labels.push_back(labelsMs);
+            figures.push_back(figuresMs);
+        }
+    }
+    if (messages.count != 0)
+        fail(u"messages were shown during the run"_s);
+
+    const double ratio = median(screen) / median(bare);
+    std::printf("payroll screen: median %.3f ms, bare window median %.3f ms, ratio %.2f "
+                "(target <= 1.5) %s\n",
+                median(screen), median(bare), ratio, ratio <= 1.5 ? "ok" : "OVER");
+    std::printf("a window of %d plain labels: median %.3f ms, ratio %.2f to the bare window\n",
+                controls, median(labels), median(labels) / median(bare));
+    std::printf("reading the store and computing the grid alone: %.3f ms (median), "
+                "%d rounds\n",
+                median(figures), rounds);
+    return 0;
+}
