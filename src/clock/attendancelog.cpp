@@ -19,6 +19,7 @@ namespace {
 const QString kClockInBanner = u"==========出勤================"_s;
 const QString kClockOutBanner = u"==========退勤================"_s;
 constexpr int kMaxNameBytes = 255; // NAME_MAX of the file systems in use
+constexpr off_t kEncodingProbeBytes = 4096;
 
 // One decoder and one encoder for the program's life: ICU converters are
 // costly to create, and a QStringDecoder must not be moved once made.
@@ -36,6 +37,17 @@ bool isUtf8(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString decoded = utf8.decode(bytes); // the conversion runs on assignment
     return !utf8.hasError();
+}
+
+// Whether the bytes are the start of UTF-8 text: a character cut off at the
+// end of the block is not an error.
+bool startsAsUtf8(const QByteArray& head) {
+    qsizetype end = head.size();
+    for (int back = 0; back < 3 && end > 0 && (uchar(head[end - 1]) & 0xc0) == 0x80; ++back)
+        --end;
+    if (end > 0 && uchar(head[end - 1]) >= 0xc0)
+        --end; // a lead byte whose sequence continues past the block
+    return isUtf8(head.left(end));
 }
 
 QString decode(const QByteArray& bytes) {
@@ -144,21 +156,18 @@ LogStatus AttendanceLog::append(const QStringList& lines) {
         return failed(u"勤務記録ファイルを読めません"_s, path, errno);
     bool legacy = false;
     if (info.st_size > 0) {
-        QByteArray existing(qsizetype(info.st_size), Qt::Uninitialized);
-        qsizetype done = 0;
-        while (done < existing.size()) {
-            const ssize_t got = ::pread(fd.get(), existing.data() + done,
-                                        size_t(existing.size() - done), off_t(done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return failed(u"勤務記録ファイルを読めません"_s, path, errno);
-            if (got == 0)
-                break;
-            done += got;
-        }
-        existing.truncate(done);
-        legacy = !isUtf8(existing);
+        // The first records tell the encoding; reading only their block keeps
+        // a punch as quick on a year-old log as on a new one.
+        QByteArray head(qsizetype(qMin<off_t>(info.st_size, kEncodingProbeBytes)),
+                        Qt::Uninitialized);
+        ssize_t got = 0;
+        do
+            got = ::pread(fd.get(), head.data(), size_t(head.size()), 0);
+        while (got < 0 && errno == EINTR);
+        if (got < 0)
+            return failed(u"勤務記録ファイルを読めません"_s, path, errno);
+        head.truncate(got);
+        legacy = !startsAsUtf8(head);
     }
 
     QString text;
