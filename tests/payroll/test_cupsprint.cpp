@@ -4,6 +4,7 @@
 // job's bytes, the PDF the program produced, arrive here to be read back.
 
 #include "payroll/payrollscreen.h"
+#include "payroll/printjob.h"
 #include "payroll/printout.h"
 
 #include "pdftext.h"
@@ -14,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -299,8 +301,17 @@ private slots:
         file.write(bytes);
         file.close();
 
+        // As many pages as the summary takes on the queue's paper.
+        QPrinter reference(QPrinter::HighResolution);
+        reference.setOutputFormat(QPrinter::PdfFormat);
+        reference.setOutputFileName(dir.filePath(u"reference.pdf"_s));
+        reference.setPageLayout(
+            QPrinter(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution).pageLayout());
+        const PrintStatus expected =
+            printDocument(&reference, goldenLines(), ui::gothicFont(12.0, true).family());
+        QVERIFY2(expected.ok, qPrintable(expected.error));
         const int pages = pdfPageCount(bytes);
-        QVERIFY(pages >= 1);
+        QCOMPARE(pages, expected.pages);
         const auto text = pdfPages(path);
         if (!text)
             QSKIP("pdftotext is not installed; the printed text was not read back");
