@@ -42,11 +42,11 @@ int wholeRecords(const QByteArray& bytes) {
         const qsizetype size = in ? 5 : 4;
         if (i + size > lines.size() || !lines[i].isEmpty() || !lines[i + 1].isEmpty())
             return -1;
-        if (in && (lines[i + 2] != u"==========出勤================"_s ||
-                   lines[i + 3].isEmpty() || lines[i + 4] != u"9:30:00"_s))
+        if (in && (lines[i + 2] != u"==========出勤================"_s || lines[i + 3].isEmpty() ||
+                   lines[i + 4] != u"9:30:00"_s))
             return -1;
-        if (!in && (lines[i + 2] != u"17:30:00"_s ||
-                    lines[i + 3] != u"==========退勤================"_s))
+        if (!in &&
+            (lines[i + 2] != u"17:30:00"_s || lines[i + 3] != u"==========退勤================"_s))
             return -1;
         i += size;
         ++records;
@@ -60,7 +60,8 @@ void checkFolder(const QDir& folder, int kill) {
     const QString dbPath = folder.filePath(u"quillo.db"_s);
     const QString where = u"after kill "_s + QString::number(kill) + u": "_s;
     if (!QFile::exists(dbPath)) {
-        QVERIFY2(!QFile::exists(folder.filePath(u"A"_s)), qPrintable(where + u"log without store"_s));
+        QVERIFY2(!QFile::exists(folder.filePath(u"A"_s)),
+                 qPrintable(where + u"log without store"_s));
         return;
     }
     {
@@ -82,8 +83,8 @@ void checkFolder(const QDir& folder, int kill) {
         const QString name = slot == 1 ? u"A"_s : QString();
         QVERIFY2(read(keys::name(slot)) == (cycle ? name : kAbsent),
                  qPrintable(where + u"name of slot "_s + QString::number(slot)));
-        for (const StoreKey& key : {keys::wage(slot), keys::monthlyTransport(slot),
-                                    keys::dailyTransport(slot)})
+        for (const StoreKey& key :
+             {keys::wage(slot), keys::monthlyTransport(slot), keys::dailyTransport(slot)})
             QVERIFY2(read(key) == (cycle ? marker : kAbsent),
                      qPrintable(where + u"torn settings burst at "_s + key.key));
     }
@@ -100,8 +101,9 @@ void checkFolder(const QDir& folder, int kill) {
     // The running state: minutes and days move together, and fit the cycle.
     const QString resetDate = read(keys::resetDate());
     const int resetCycle =
-        resetDate == kAbsent ? 0 : int(kFirstDay.daysTo(QDate::fromString(resetDate.left(10),
-                                                                          u"yyyy/MM/dd"_s)));
+        resetDate == kAbsent
+            ? 0
+            : int(kFirstDay.daysTo(QDate::fromString(resetDate.left(10), u"yyyy/MM/dd"_s)));
     const int days = store.readValue(keys::workedDays(1), u"0"_s).toInt();
     const int minutes = store.readValue(keys::workedMinutes(1), u"0"_s).toInt();
     const QString open = store.readValue(keys::openShift(1));

@@ -20,6 +20,7 @@ class LayoutTest : public QObject {
 private slots:
     // Each screen adds a slot here that shows the screen from a workspace and
     // calls verifyClientSize() and verifyLayout() with its table.
+
     void form1() {
         Workspace ws;
         ws.seedRoster({u"山田"_s});

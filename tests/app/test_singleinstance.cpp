@@ -62,9 +62,8 @@ private slots:
         QProcess* first = startProbe(this);
         QVERIFY(first->waitForStarted());
         // The first copy holds the lock once its store exists.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(storePath() + u".lock"_s) &&
-                                     QFile::exists(storePath()),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFile::exists(storePath() + u".lock"_s) && QFile::exists(storePath()), 10000);
         QTest::qWait(300);
         const QByteArray before = digestOf(storeFiles());
 
