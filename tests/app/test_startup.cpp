@@ -1,0 +1,82 @@
+// Start-up after a crash or damage: the program either works with what was
+// stored or says clearly what is wrong; it never silently starts an empty shop.
+
+#include "app/startup.h"
+#include "store/keys.h"
+#include "store/settingsstore.h"
+#include "support/fakes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+    int run(const QString& storePath, test::FakeMessageService& messages) {
+        StartupOptions options;
+        options.storePath = storePath;
+        options.logDir = QFileInfo(storePath).absolutePath();
+        options.quitWhenShown = true;
+        return runQuillo(*qApp, options, messages);
+    }
+
+private slots:
+    void leftoverWriteAheadLogKeepsItsCommits() {
+        QTemporaryDir live, crashed;
+        const QString livePath = live.filePath(u"quillo.db"_s);
+        auto opened = SettingsStore::open(livePath);
+        QVERIFY(opened.store->writeValue(keys::name(1), u"山田"_s));
+        // Copying the files while the store is open is what a crash leaves:
+        // the commit sits in the write-ahead log, not yet in the database.
+        QVERIFY(QFile::exists(livePath + u"-wal"_s));
+        for (const char* suffix : {"", "-wal"})
+            QVERIFY(QFile::copy(livePath + QLatin1StringView(suffix),
+                                crashed.filePath(u"quillo.db"_s) + QLatin1StringView(suffix)));
+
+        test::FakeMessageService messages;
+        QCOMPARE(run(crashed.filePath(u"quillo.db"_s), messages), 0);
+        // A roster was found: no first-run message, no damage notice.
+        QCOMPARE(messages.messages.size(), 0);
+        auto reopened = SettingsStore::open(crashed.filePath(u"quillo.db"_s));
+        QCOMPARE(reopened.store->readValue(keys::name(1)), u"山田"_s);
+    }
+
+    void damagedDatabaseIsKeptAsideAndSaidSo() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"quillo.db"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xee'));
+        file.close();
+
+        test::FakeMessageService messages;
+        QCOMPARE(run(path, messages), 0);
+        QVERIFY(!messages.messages.isEmpty());
+        const test::RecordedMessage& damage = messages.messages.first();
+        QCOMPARE(damage.icon, NoticeIcon::Warning);
+        QVERIFY2(damage.text.contains(path), qPrintable(damage.text));
+        const QStringList aside =
+            QDir(dir.path()).entryList({u"quillo.db.damaged-*"_s}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(damage.text.contains(dir.filePath(aside.first())));
+    }
+
+    void unusableStoreEndsWithAMessage() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"quillo.db"_s);
+        QVERIFY(QDir().mkpath(path)); // a folder where the file should be
+        test::FakeMessageService messages;
+        QCOMPARE(run(path, messages), 1);
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.messages[0].text.contains(path), qPrintable(messages.messages[0].text));
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "test_startup.moc"
