@@ -48,7 +48,7 @@ QString damaged(const QString& record, quint32 pick) {
     QStringList fields = record.split(u'$');
     const quint32 where = pick >> 3;
     switch (pick % 6) {
-    case 0: { // one character replaced by one no field allows
+    case 0: { // one character replaced by one that no field may hold
         static const QChar strangers[] = {u'*', u' ', u'$', QChar(0), QChar(0x3042)};
         QString text = record;
         QChar& at = text[qsizetype(where % quint32(text.size()))];
