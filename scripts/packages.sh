@@ -15,6 +15,9 @@ QUILLO_PACKAGES=(
   cups-client
   libcups2-dev
   poppler-utils
+  desktop-file-utils
+  appstream
+  openbox
 )
 
 ensure_packages() {

@@ -1,0 +1,294 @@
+// Makes the pictures of the program's screens for the README and the
+// software centre: a day of a small shop driven through the real screens on
+// the real display, from a prepared store in a temporary folder and a fixed
+// clock. Usage: quillo-screenshots <output folder>
+
+#include "admin/passwordrecord.h"
+#include "app/screens.h"
+#include "app/startup.h"
+#include "browser/browserenvironment.h"
+#include "browser/browserplugin.h"
+#include "browser/browserwindow.h"
+#include "browser/homepageopener.h"
+#include "clock/attendancelog.h"
+#include "common/clock.h"
+#include "store/keys.h"
+#include "store/settingsstore.h"
+#include "ui/messageservice.h"
+#include "ui/screenhost.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <cstdio>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+
+namespace {
+
+class FixedClock final : public Clock {
+public:
+    QDateTime now() const override { return moment; }
+    QDateTime moment;
+};
+
+// Nothing may wait for a click: notices are printed, questions answered OK.
+class PrintingMessages final : public MessageService {
+public:
+    void notice(const QString& text, NoticeIcon) override {
+        std::fprintf(stderr, "notice: %s\n", qPrintable(text));
+    }
+    bool confirm(const QString& text, const QString& title) override {
+        std::fprintf(stderr, "confirm (OK): %s: %s\n", qPrintable(title), qPrintable(text));
+        return true;
+    }
+};
+
+[[noreturn]] void fail(const QString& what) {
+    throw std::runtime_error(what.toStdString());
+}
+
+struct Employee {
+    QString name;
+    int wage;
+    int monthlyTransport;
+    int dailyTransport;
+    int pastMinutes; // worked in the period before today
+    int pastDays;
+};
+
+const QList<Employee> kStaff = {
+    {u"山田 花子"_s, 1050, 0, 420, 2460, 6},
+    {u"佐藤 健"_s, 1100, 8000, 0, 1890, 5},
+    {u"鈴木 美咲"_s, 1000, 0, 380, 1200, 4},
+    {u"高橋 翔太"_s, 1150, 0, 0, 720, 2},
+};
+
+const QDate kToday(2026, 4, 15);
+
+class Maker {
+public:
+    Maker(const QString& outDir) : m_out(outDir), m_host(&createScreen) {
+        auto opened = SettingsStore::open(m_work.filePath(u"quillo.db"_s));
+        if (!opened.store)
+            fail(opened.error);
+        m_store = std::move(opened.store);
+        m_context = std::make_unique<ScreenContext>(ScreenContext{
+            *m_store, m_clock, m_messages, m_host, QDir(m_work.path()), {}});
+        m_host.setContext(m_context.get());
+    }
+
+    void prepareStore() {
+        SettingsStore::Batch batch(*m_store);
+        for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
+            const Employee* e = slot <= kStaff.size() ? &kStaff[slot - 1] : nullptr;
+            put(keys::name(slot), e ? e->name : QString());
+            put(keys::wage(slot), e ? QString::number(e->wage) : QString());
+            put(keys::monthlyTransport(slot), e ? QString::number(e->monthlyTransport) : QString());
+            put(keys::dailyTransport(slot), e ? QString::number(e->dailyTransport) : QString());
+            put(keys::workedMinutes(slot), e ? QString::number(e->pastMinutes) : u"0"_s);
+            put(keys::workedDays(slot), e ? QString::number(e->pastDays) : u"0"_s);
+            put(keys::openShift(slot), QString());
+        }
+        put(keys::rounding(keys::Rounding::OneHour), u"False"_s);
+        put(keys::rounding(keys::Rounding::ThirtyMinutes), u"False"_s);
+        put(keys::rounding(keys::Rounding::FifteenMinutes), u"True"_s);
+        put(keys::breakChoice(keys::BreakChoice::None), u"False"_s);
+        put(keys::breakChoice(keys::BreakChoice::ThirtyMinutes), u"False"_s);
+        put(keys::breakChoice(keys::BreakChoice::SixtyMinutes), u"True"_s);
+        put(keys::password(), password::makeRecord(u"1234"_s, 1000));
+        put(keys::resetDate(), u"2026/04/01 0:00:00"_s);
+        const auto status = batch.commit();
+        if (!status.ok)
+            fail(status.error);
+
+        // The first employee's earlier days, for the record viewer.
+        AttendanceLog log(QDir(m_work.path()), kStaff[0].name);
+        for (int day = 13; day <= 14; ++day) {
+            if (!log.appendClockIn(QDate(2026, 4, day), u"10:00:00"_s) ||
+                !log.appendClockOut(u"17:15:00"_s))
+                fail(u"cannot write the attendance log"_s);
+        }
+        for (const Employee& e : kStaff.mid(1))
+            if (!AttendanceLog(QDir(m_work.path()), e.name).touch())
+                fail(u"cannot write the attendance log"_s);
+    }
+
+    void run() {
+        setTime(8, 55, 12);
+        Screen* start = m_host.show(ScreenId::Start);
+        shoot(start, u"start"_s);
+
+        setTime(9, 0, 5);
+        click(start, "Command1"); // 業務スタート
+        Screen* power = expect(ScreenId::PowerPanel);
+        for (int n = 1; n <= 5; ++n)
+            click(power, "Check" + QByteArray::number(n));
+        shoot(power, u"power-panel"_s);
+        for (int n = 6; n <= keys::kSwitchCount; ++n)
+            click(power, "Check" + QByteArray::number(n));
+        click(power, "Command1"); // 開店/閉店
+
+        punchIn(1, 9, 52);
+        Screen* panel = expect(ScreenId::ControlPanel);
+        click(panel, "Command1"); // 出退勤
+        punchIn(2, 10, 4);
+
+        setTime(12, 34, 56);
+        panel = expect(ScreenId::ControlPanel);
+        settle(1100); // the panel's clock ticks once a second
+        shoot(panel, u"control-panel"_s);
+
+        click(panel, "Command1");
+        Screen* recorder = expect(ScreenId::Recorder);
+        click(recorder, "Command3"); // the third employee, about to clock in
+        shoot(recorder, u"recorder"_s);
+        click(recorder, "Command13"); // キャンセル
+
+        panel = expect(ScreenId::ControlPanel);
+        click(panel, "Command3"); // オーナ管理
+        Screen* prompt = expect(ScreenId::PayrollPrompt);
+        auto* entry = prompt->findChild<QLineEdit*>(u"Text1"_s);
+        if (!entry)
+            fail(u"the password prompt has no entry"_s);
+        entry->setText(u"1234"_s);
+        shoot(prompt, u"password"_s);
+        click(prompt, "Command1");
+
+        Screen* payroll = expect(ScreenId::Payroll);
+        click(payroll, "Command3"); // the first employee's log
+        shoot(payroll, u"payroll"_s);
+        click(payroll, "Command13"); // 設定
+        shoot(expect(ScreenId::Settings), u"settings"_s);
+
+        shootBrowser();
+    }
+
+private:
+    void put(const StoreKey& key, const QString& value) {
+        const auto status = m_store->writeValue(key, value);
+        if (!status.ok)
+            fail(status.error);
+    }
+
+    void setTime(int hour, int minute, int second) {
+        m_clock.moment = QDateTime(kToday, QTime(hour, minute, second));
+    }
+
+    void punchIn(int slot, int hour, int minute) {
+        setTime(hour, minute, 0);
+        Screen* recorder = expect(ScreenId::Recorder);
+        click(recorder, "Command" + QByteArray::number(slot));
+        click(recorder, "Command11"); // 出勤
+    }
+
+    Screen* expect(ScreenId id) {
+        settle(50);
+        Screen* screen = m_host.current();
+        if (!screen || screen->screenId() != id || !screen->isVisible())
+            fail(u"screen %1 did not appear"_s.arg(int(id)));
+        return screen;
+    }
+
+    static void click(QWidget* screen, const QByteArray& name) {
+        auto* button = screen->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        if (!button || !button->isEnabled())
+            fail(u"%1 has no enabled %2"_s.arg(screen->objectName(), QString::fromLatin1(name)));
+        button->click();
+        settle(20);
+    }
+
+    static void settle(int ms) {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    static void waitExposed(QWidget* window) {
+        QDeadlineTimer deadline(10000);
+        while (!(window->windowHandle() && window->windowHandle()->isExposed())) {
+            if (deadline.hasExpired())
+                fail(u"window \"%1\" was never shown"_s.arg(window->windowTitle()));
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        settle(300); // the first paint after the window is mapped
+    }
+
+    // What the display shows of the window, title bar included, as the user
+    // sees it.
+    void shoot(QWidget* window, const QString& name) {
+        if (!window)
+            fail(u"no window for %1"_s.arg(name));
+        waitExposed(window);
+        const QRect frame = window->frameGeometry();
+        const QPixmap picture =
+            window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        if (picture.isNull())
+            fail(u"cannot grab %1"_s.arg(name));
+        const QString path = m_out.filePath(name + u".png"_s);
+        if (!picture.save(path))
+            fail(u"cannot write %1"_s.arg(path));
+        std::printf("%s %dx%d\n", qPrintable(path), picture.width(), picture.height());
+    }
+
+    // The browser on its own start page, which comes with the plugin.
+    void shootBrowser() {
+        BrowserPlugin plugin({QStringLiteral(QUILLO_BUILD_PLUGIN_DIR)});
+        auto engine = plugin.createEngine();
+        if (!engine) {
+            std::printf("browser: the plugin cannot be loaded, no picture of it\n");
+            return;
+        }
+        frmBrowser window(std::move(engine));
+        window.StartingAddress = HomePageOpener::defaultStartingAddress();
+        window.showMaximized();
+        waitExposed(&window);
+        // The title says "作業中..." until the page is in.
+        QDeadlineTimer deadline(20000);
+        while (window.windowTitle().contains(u"作業中"_s) && !deadline.hasExpired())
+            settle(100);
+        settle(1500);
+        shoot(&window, u"browser"_s);
+    }
+
+    QDir m_out;
+    QTemporaryDir m_work;
+    FixedClock m_clock;
+    PrintingMessages m_messages;
+    ScreenHost m_host;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<ScreenContext> m_context;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    prepareBrowserEngine();
+    QApplication app(argc, argv);
+    prepareApplication(app);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: quillo-screenshots <output folder>\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(out)) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+    try {
+        Maker maker(out);
+        maker.prepareStore();
+        maker.run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quillo-screenshots: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
