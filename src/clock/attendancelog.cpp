@@ -127,7 +127,9 @@ AttendanceLog::AttendanceLog(const QDir& folder, const QString& name)
     : m_folder(folder), m_name(name) {}
 
 QString AttendanceLog::filePath() const {
-    return m_folder.filePath(m_name);
+    // Joined by hand: QDir::filePath would take a name such as ":a" for a Qt
+    // resource path and leave the folder off.
+    return m_folder.absolutePath() + u'/' + m_name;
 }
 
 LogStatus AttendanceLog::appendClockIn(const QDate& date, const QString& clockInText) {

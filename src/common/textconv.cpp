@@ -1,9 +1,6 @@
 #include "textconv.h"
 
-#include <QByteArray>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -56,10 +53,10 @@ qsizetype numberLength(const QString& text, qsizetype pos) {
 }
 
 std::optional<double> toFiniteDouble(const QString& number) {
-    const QByteArray latin = number.toLatin1();
-    char* end = nullptr;
-    const double value = std::strtod(latin.constData(), &end);
-    if (end != latin.constData() + latin.size() || !std::isfinite(value))
+    // QString::toDouble reads the C locale's form whatever the process locale.
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -96,12 +93,15 @@ QString numberToText(double value) {
         return u"0"_s;
     if (value == 0.0)
         return u"0"_s; // no "-0"
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15G", value);
-    QString text = QString::fromLatin1(buffer);
-    // %G writes E+20 with at least two exponent digits, as wanted; only the
-    // mantissa of an exponent form can carry trailing zeros, and %G strips those.
-    return text;
+    // 15 significant digits in the C locale's form; %G style gives 1.5E+20 for
+    // magnitudes that need an exponent. At the very top of the range 15 digits
+    // round up past the largest double, so fewer are used there.
+    for (int digits = 15; digits > 1; --digits) {
+        const QString text = QString::number(value, 'G', digits);
+        if (toFiniteDouble(text))
+            return text;
+    }
+    return QString::number(value, 'G', 1);
 }
 
 QString truthToText(bool value) {

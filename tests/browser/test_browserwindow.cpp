@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(first.list(), (QStringList{u"http://first.example/"_s, kStart}));
         QCOMPARE(second.list(), QStringList{u"http://second.example/"_s});
         QVERIFY(second.timer()->isActive());
-        QCOMPARE(second.window->windowTitle(), u"作業中..."_s);
+        QTRY_COMPARE(second.window->windowTitle(), u"作業中..."_s);
         QCOMPARE(first.window->windowTitle(), u"First"_s);
     }
 };

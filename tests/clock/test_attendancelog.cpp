@@ -120,6 +120,7 @@ private slots:
         QTest::newRow("only blanks") << u"   "_s << true;
         QTest::newRow("wildcards are literal") << u"*?"_s << true;
         QTest::newRow("emoji") << u"😀"_s << true;
+        QTest::newRow("resource-like") << u":a"_s << true;
         QTest::newRow("dot") << u"."_s << false;
         QTest::newRow("dot dot") << u".."_s << false;
         QTest::newRow("parent path") << u"../x"_s << false;
@@ -138,6 +139,10 @@ private slots:
         AttendanceLog log(QDir(dir.filePath(u"sub"_s)), name);
         const auto status = log.appendClockOut(u"9:00:00"_s);
         QCOMPARE(status.ok, usable);
+        if (usable) {
+            QVERIFY(QFile::exists(dir.filePath(u"sub/"_s + name)));
+            QCOMPARE(log.readLines().lines.size(), 4);
+        }
         if (!usable) {
             // Nothing was written anywhere, inside or outside the folder.
             QCOMPARE(

@@ -1,6 +1,7 @@
 #include "common/textconv.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
@@ -73,6 +74,8 @@ private slots:
         QTest::newRow("15 digits") << 123456789012345.0 << u"123456789012345"_s;
         QTest::newRow("needs an exponent") << 1.5e20 << u"1.5E+20"_s;
         QTest::newRow("tiny") << 0.00001 << u"1E-05"_s;
+        QTest::newRow("largest double still reads back")
+            << std::numeric_limits<double>::max() << u"1.7976931348623E+308"_s;
     }
     void toText() {
         QFETCH(double, value);
