@@ -80,8 +80,8 @@ public:
         if (!opened.store)
             fail(opened.error);
         m_store = std::move(opened.store);
-        m_context = std::make_unique<ScreenContext>(ScreenContext{
-            *m_store, m_clock, m_messages, m_host, QDir(m_work.path()), {}});
+        m_context = std::make_unique<ScreenContext>(
+            ScreenContext{*m_store, m_clock, m_messages, m_host, QDir(m_work.path()), {}});
         m_host.setContext(m_context.get());
     }
 
