@@ -3,12 +3,24 @@
 #include "common/textconv.h"
 #include "store/settingsstore.h"
 
+#include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace quillo {
 namespace {
+
+// The text of a computed figure. A figure beyond what a double holds (an
+// absurd wage such as 1e308) is shown as such instead of a wrong number, and
+// every figure computed from it is too.
+QString figure(double value, std::initializer_list<QString> operands) {
+    for (const QString& operand : operands)
+        if (operand == overflowText())
+            return overflowText();
+    return std::isfinite(value) ? numberToText(value) : overflowText();
+}
 
 double breakHoursPerDay(keys::BreakChoice choice) {
     switch (choice) {
@@ -29,7 +41,7 @@ QString hoursCell(const QString& minutesCell, const QString& daysCell, keys::Bre
     // a negative worked total itself is shown as it is.
     if (deducted > 0.0 && deducted > worked)
         deducted = std::max(worked, 0.0);
-    return numberToText(worked - deducted);
+    return figure(worked - deducted, {});
 }
 
 QString transportCell(const QString& daysCell, const QString& dailyCell,
@@ -38,8 +50,8 @@ QString transportCell(const QString& daysCell, const QString& dailyCell,
     const double days = strictNumber(daysCell).value_or(0.0);
     if (days == 0.0)
         return u"0"_s;
-    return numberToText(lenientNumber(daysCell) * lenientNumber(dailyCell) +
-                        lenientNumber(monthlyCell));
+    return figure(lenientNumber(daysCell) * lenientNumber(dailyCell) + lenientNumber(monthlyCell),
+                  {});
 }
 
 } // namespace
@@ -92,22 +104,38 @@ PayrollGrid computeGrid(const PayrollInputs& inputs) {
     for (SlotFigures& row : grid.bySlot)
         row.hours = hoursCell(row.minutes, row.days, grid.breakChoice);
     for (SlotFigures& row : grid.bySlot)
-        row.pay = numberToText(lenientNumber(row.hours) * lenientNumber(row.wage));
+        row.pay = figure(lenientNumber(row.hours) * lenientNumber(row.wage), {row.hours});
     for (SlotFigures& row : grid.bySlot)
         row.transport = transportCell(row.days, row.dailyTransport, row.monthlyTransport);
     for (SlotFigures& row : grid.bySlot)
-        row.total = numberToText(lenientNumber(row.pay) + lenientNumber(row.transport));
+        row.total =
+            figure(lenientNumber(row.pay) + lenientNumber(row.transport), {row.pay, row.transport});
 
     double pay = 0.0;
     double transport = 0.0;
+    QStringList pays, transports;
     for (const SlotFigures& row : grid.bySlot) {
         pay += lenientNumber(row.pay);
         transport += lenientNumber(row.transport);
+        pays << row.pay;
+        transports << row.transport;
     }
-    grid.totalPay = numberToText(pay);
-    grid.totalTransport = numberToText(transport);
-    grid.totalAll = numberToText(lenientNumber(grid.totalTransport) + lenientNumber(grid.totalPay));
+    const auto anyOverflow = [](const QStringList& cells) {
+        return cells.contains(overflowText()) ? overflowText() : QString();
+    };
+    grid.totalPay = figure(pay, {anyOverflow(pays)});
+    grid.totalTransport = figure(transport, {anyOverflow(transports)});
+    grid.totalAll = figure(lenientNumber(grid.totalTransport) + lenientNumber(grid.totalPay),
+                           {grid.totalTransport, grid.totalPay});
     return grid;
+}
+
+QString overflowText() {
+    return u"桁あふれ"_s;
+}
+
+bool PayrollGrid::overflowed() const {
+    return totalAll == overflowText();
 }
 
 } // namespace quillo

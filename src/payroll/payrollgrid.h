@@ -51,7 +51,14 @@ struct PayrollGrid {
     QString totalPay;
     QString totalTransport;
     QString totalAll;
+
+    // Whether some figure was too large to compute (it then shows
+    // overflowText(), and so does every total built on it).
+    bool overflowed() const;
 };
+
+// The text of a figure too large to compute.
+QString overflowText();
 
 // Reads every input of the payroll screen with the defaults it passes.
 PayrollInputs readPayrollInputs(const SettingsStore& store);

@@ -214,6 +214,23 @@ private slots:
                  numberToText(lenientNumber(grid.totalTransport) + lenientNumber(grid.totalPay)));
     }
 
+    void figuresTooLargeToComputeSaySo() {
+        PayrollInputs inputs = freshInputs();
+        inputs.bySlot[0] = {u"山田"_s, u"1e308"_s, u"0"_s, u"300"_s, u"450"_s, u"2"_s};
+        inputs.bySlot[1] = {u"佐藤"_s, u"900"_s, u"0"_s, u"0"_s, u"60"_s, u"1"_s};
+        const PayrollGrid grid = computeGrid(inputs);
+        QVERIFY(grid.overflowed());
+        QCOMPARE(grid.bySlot[0].hours, u"7.5"_s);
+        QCOMPARE(grid.bySlot[0].pay, overflowText());
+        QCOMPARE(grid.bySlot[0].transport, u"600"_s);
+        QCOMPARE(grid.bySlot[0].total, overflowText());
+        QCOMPARE(grid.bySlot[1].pay, u"900"_s);
+        QCOMPARE(grid.totalPay, overflowText());
+        QCOMPARE(grid.totalTransport, u"600"_s);
+        QCOMPARE(grid.totalAll, overflowText());
+        QVERIFY(!computeGrid(freshInputs()).overflowed());
+    }
+
     void readsEveryInputFromItsKey() {
         QTemporaryDir dir;
         auto opened = SettingsStore::open(dir.filePath(u"quillo.db"_s));
