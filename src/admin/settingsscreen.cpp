@@ -228,7 +228,7 @@ void Form3::openHomePage() {
     if (m_ctx.openHomePage)
         m_ctx.openHomePage();
     else
-        m_ctx.messages.notice(u"ブラウザは利用できません。"_s);
+        m_ctx.messages.notice(browserUnavailableNotice());
 }
 
 } // namespace quillo

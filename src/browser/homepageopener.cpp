@@ -3,6 +3,7 @@
 #include "browser/browserplugin.h"
 #include "browser/browserwindow.h"
 #include "ui/messageservice.h"
+#include "ui/screen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,7 +27,7 @@ QString HomePageOpener::defaultStartingAddress() {
 void HomePageOpener::open() {
     std::unique_ptr<BrowserEngine> engine = m_engines();
     if (!engine) {
-        m_messages.notice(u"ブラウザは利用できません。"_s);
+        m_messages.notice(browserUnavailableNotice());
         return;
     }
     m_windows.removeIf([](const QPointer<frmBrowser>& window) { return window.isNull(); });

@@ -2,7 +2,13 @@
 
 #include "ui/messageservice.h"
 
+using namespace Qt::StringLiterals;
+
 namespace quillo {
+
+QString browserUnavailableNotice() {
+    return u"ブラウザは利用できません。"_s;
+}
 
 Screen::Screen(ScreenContext& context, ScreenId id) : m_ctx(context), m_id(id) {}
 

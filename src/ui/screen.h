@@ -39,6 +39,9 @@ struct ScreenContext {
     std::function<void()> openHomePage;
 };
 
+// The notice when no browser window can be opened.
+QString browserUnavailableNotice();
+
 class Screen : public QWidget {
     Q_OBJECT
 public:
