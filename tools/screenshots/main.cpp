@@ -218,6 +218,11 @@ private:
                 fail(u"window \"%1\" was never shown"_s.arg(window->windowTitle()));
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
+        // With a window manager, the title bar comes once it has taken the
+        // window; without one there is none to wait for.
+        QDeadlineTimer framed(3000);
+        while (window->frameGeometry().height() == window->height() && !framed.hasExpired())
+            settle(20);
         settle(300); // the first paint after the window is mapped
     }
 
