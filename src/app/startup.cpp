@@ -28,12 +28,16 @@ QString defaultStorePath() {
 }
 
 void prepareApplication(QApplication& app) {
+    // No display name: the window manager would add it to every caption and
+    // cut the screens' own captions short. Notices carry the title themselves.
     app.setApplicationName(u"quillo"_s);
-    app.setApplicationDisplayName(applicationTitle());
     // Fusion paints buttons and check boxes in their palette colours, which the
     // switch panel and the coloured buttons rely on.
     app.setStyle(QStyleFactory::create(u"Fusion"_s));
     ui::installFontSubstitutions();
+    // The screens are laid out for a 9-point Japanese Gothic; a larger desktop
+    // default would cut their longer texts off.
+    app.setFont(ui::gothicFont(9.0, false));
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), u"qtbase"_s, u"_"_s,
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -77,7 +81,7 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
 
     SystemClock clock;
     ScreenHost host(&createScreen);
-    ScreenContext context{*opened.store, clock, messages, host, QDir(options.logDir),
+    ScreenContext context{*opened.store,           clock, messages, host, QDir(options.logDir),
                           homePageOpener(messages)};
     host.setContext(&context);
     QObject::connect(&host, &ScreenHost::ended, &app, &QCoreApplication::quit,

@@ -2,6 +2,8 @@
 
 #include "ui/messageservice.h"
 
+#include <QCloseEvent>
+
 using namespace Qt::StringLiterals;
 
 namespace quillo {
@@ -11,6 +13,10 @@ QString browserUnavailableNotice() {
 }
 
 Screen::Screen(ScreenContext& context, ScreenId id) : m_ctx(context), m_id(id) {}
+
+void Screen::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
 
 bool Screen::commit(SettingsStore::Batch& batch) {
     return saved(batch.commit());

@@ -52,6 +52,10 @@ public:
     virtual void unload() {}
 
 protected:
+    // A screen is left only by its own buttons, through the host; a close
+    // from the window manager is refused.
+    void closeEvent(QCloseEvent* event) override;
+
     // Commits a batch; on failure tells the user which file could not be
     // written and why. Returns whether the values are stored.
     bool commit(SettingsStore::Batch& batch);
