@@ -31,6 +31,9 @@ void prepareApplication(QApplication& app) {
     // No display name: the window manager would add it to every caption and
     // cut the screens' own captions short. Notices carry the title themselves.
     app.setApplicationName(u"quillo"_s);
+    // The program ends only where a screen ends it, never because the last
+    // visible window (a message box between two screens) went away.
+    app.setQuitOnLastWindowClosed(false);
     // Fusion paints buttons and check boxes in their palette colours, which the
     // switch panel and the coloured buttons rely on.
     app.setStyle(QStyleFactory::create(u"Fusion"_s));
@@ -84,11 +87,14 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
     ScreenContext context{*opened.store,           clock, messages, host, QDir(options.logDir),
                           homePageOpener(messages)};
     host.setContext(&context);
-    QObject::connect(&host, &ScreenHost::ended, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    // exit() rather than quit(): quit() first asks every window to close, and
+    // the screens refuse a close that does not come through the host.
+    QObject::connect(
+        &host, &ScreenHost::ended, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     if (options.quitWhenShown) {
-        QObject::connect(&host, &ScreenHost::shown, &app,
-                         [&app] { QTimer::singleShot(0, &app, &QCoreApplication::quit); });
+        QObject::connect(&host, &ScreenHost::shown, &app, [&app] {
+            QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+        });
     }
     host.show(ScreenId::Start);
     if (host.hasEnded())

@@ -1,5 +1,6 @@
 #include "uikit.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,10 +22,12 @@ void place(QWidget* widget, const Twips& at) {
 }
 
 void setBackground(QWidget* widget, const QColor& colour) {
+    // Only the widget's own face: a window's colour must not reach the text
+    // boxes, lists and buttons on it, which keep their usual white and grey.
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
-    palette.setColor(QPalette::Button, colour);
-    palette.setColor(QPalette::Base, colour);
+    if (qobject_cast<QAbstractButton*>(widget))
+        palette.setColor(QPalette::Button, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
