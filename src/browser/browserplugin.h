@@ -1,9 +1,9 @@
 #pragma once
 // Finds the browser engine plugin and loads it once, on first use, so that
-// the program starts without the engine's libraries. Plugins are looked up
-// only in fixed folders, never on a search path the environment can change.
+// the program starts without the engine's libraries.
 
 #include "browser/browserengine.h"
+#include "ui/pluginloader.h"
 
 #include <QPluginLoader>
 #include <QStringList>
@@ -15,8 +15,8 @@ class BrowserPlugin {
 public:
     explicit BrowserPlugin(QStringList folders);
 
-    // The folder of the executable, then the installed plugin folder.
-    static QStringList installedFolders();
+    // Where the program looks for it.
+    static QStringList installedFolders() { return ui::pluginFolders(); }
     // The plugin's file name as the build makes it.
     static QString fileName();
 

@@ -6,6 +6,7 @@
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "payroll/printout.h"
+#include "payroll/printplugin.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -134,7 +134,7 @@ QRadioButton* addOption(QWidget* parent, const char* name, const QString& captio
 } // namespace
 
 Form6::Form6(ScreenContext& context)
-    : Screen(context, ScreenId::Payroll), openPrinter(&openDefaultPrinter) {
+    : Screen(context, ScreenId::Payroll), print(&printWithInstalledPlugin) {
     ui::setupFixedWindow(this, u"給料"_s, kWidth, kHeight);
 
     Shape1 = new ui::FrameLine(this, "Shape1", colour::yellow, 2, kShape1);
@@ -325,11 +325,9 @@ void Form6::printSummary() {
         return;
     const QStringList lines =
         printoutLines(Text1->text(), momentText(m_ctx.clock.now()), shownGrid());
-    const std::unique_ptr<QPrinter> printer = openPrinter ? openPrinter() : nullptr;
     // Printed in the screens' Gothic, whose narrow digits keep every line on
     // the width of the paper.
-    const PrintStatus status =
-        printDocument(printer.get(), lines, ui::gothicFont(12.0, true).family());
+    const PrintStatus status = print(lines, ui::gothicFont(12.0, true).family());
     if (!status.ok) {
         qWarning("printing the labour-cost summary failed: %s", qUtf8Printable(status.error));
         m_ctx.messages.notice(kPrintFailed);

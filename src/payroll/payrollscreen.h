@@ -4,7 +4,7 @@
 // the owner password change.
 
 #include "payroll/payrollgrid.h"
-#include "payroll/printjob.h"
+#include "payroll/printservice.h"
 #include "ui/screen.h"
 
 #include <array>
@@ -28,9 +28,10 @@ public:
 
     void load() override;
 
-    // Where "印刷" sends the summary: the default printer unless a test puts
-    // its own printer here before pressing the button.
-    PrinterSource openPrinter;
+    // How "印刷" prints the summary: on the default printer through the print
+    // plugin, unless a test puts its own printing here before pressing the
+    // button.
+    PrintFunction print;
 
     // The cells of one slot's row. Slot k holds Command(2+k), Label(10+k),
     // Label(30+k), Label(40+k) and so on, each control named so.

@@ -2,10 +2,13 @@
 // cupsd (its own configuration folder, a private socket, no real devices)
 // with one raw queue whose device is a socket this test listens on, so the
 // job's bytes, the PDF the program produced, arrive here to be read back.
+// The payroll screen prints through the print plugin the build puts beside
+// the program, as the program does.
 
 #include "payroll/payrollscreen.h"
-#include "payroll/printjob.h"
+#include "payroll/printing/printjob.h"
 #include "payroll/printout.h"
+#include "payroll/printplugin.h"
 
 #include "pdftext.h"
 #include "support/workspace.h"
@@ -13,6 +16,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
@@ -235,6 +239,13 @@ void seedGoldenPeriod(Workspace& ws) {
     ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(9, 30, 15)));
 }
 
+// The folder of the print plugin the build made.
+QString builtPluginFolder() {
+    QDirIterator it(QStringLiteral(QUILLO_BINARY_DIR), {PrintPlugin::fileName()}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    return it.hasNext() ? QFileInfo(it.next()).path() : QString();
+}
+
 QStringList goldenLines() {
     QFile file(QStringLiteral(QUILLO_SOURCE_DIR "/tests/payroll/printout.golden"));
     if (!file.open(QIODevice::ReadOnly))
@@ -252,6 +263,9 @@ class CupsPrintTest : public QObject {
 private slots:
     void initTestCase() {
         ui::installFontSubstitutions();
+        const QString plugins = builtPluginFolder();
+        QVERIFY2(!plugins.isEmpty(), "the print plugin was not built");
+        m_plugin = std::make_unique<PrintPlugin>(QStringList{plugins});
         m_serverUp = g_server->start(&m_whyNot);
     }
 
@@ -260,8 +274,7 @@ private slots:
         QVERIFY(QPrinterInfo::availablePrinters().isEmpty());
         QVERIFY(QPrinterInfo::defaultPrinter().isNull());
         Workspace ws;
-        seedGoldenPeriod(ws);
-        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        Form6* screen = showPayroll(ws);
         QVERIFY(screen);
         QTest::mouseClick(screen->Command16, Qt::LeftButton);
         QCOMPARE(
@@ -282,8 +295,7 @@ private slots:
         QCOMPARE(QPrinterInfo::defaultPrinter().printerName(), kQueue);
 
         Workspace ws;
-        seedGoldenPeriod(ws);
-        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        Form6* screen = showPayroll(ws);
         QVERIFY(screen);
         QTest::mouseClick(screen->Command16, Qt::LeftButton);
         QCOMPARE(ws.messages.texts(),
@@ -334,8 +346,7 @@ private slots:
         QVERIFY2(PrintServer::run(u"cupsreject"_s, {kQueue}, &output), qPrintable(output));
 
         Workspace ws;
-        seedGoldenPeriod(ws);
-        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        Form6* screen = showPayroll(ws);
         QVERIFY(screen);
         QTest::mouseClick(screen->Command16, Qt::LeftButton);
         QCOMPARE(
@@ -346,6 +357,18 @@ private slots:
     }
 
 private:
+    // The payroll screen on the golden period, printing through the plugin.
+    Form6* showPayroll(Workspace& ws) {
+        seedGoldenPeriod(ws);
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        if (screen)
+            screen->print = [this](const QStringList& lines, const QString& fontFamily) {
+                return m_plugin->print(lines, fontFamily);
+            };
+        return screen;
+    }
+
+    std::unique_ptr<PrintPlugin> m_plugin;
     bool m_queueMade = false;
     bool m_serverUp = false;
     QString m_whyNot;

@@ -4,6 +4,8 @@
 #include "admin/settingsscreen.h"
 #include "clock/attendancelog.h"
 #include "common/datetimetext.h"
+#include "payroll/printing/printjob.h"
+#include "payroll/printplugin.h"
 #include "pdftext.h"
 #include "shop/controlpanel.h"
 #include "support/workspace.h"
@@ -16,6 +18,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -369,13 +372,13 @@ private slots:
         auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
         const QString path = ws.logPath(u"summary.pdf"_s);
         int opened = 0;
-        screen->openPrinter = [&] {
+        screen->print = [&](const QStringList& lines, const QString& fontFamily) {
             ++opened;
-            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(path);
-            printer->setPageSize(QPageSize(QPageSize::A4));
-            return printer;
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            return printDocument(&printer, lines, fontFamily);
         };
 
         ws.messages.answer({false});
@@ -408,24 +411,39 @@ private slots:
     }
 
     void printingFailureIsReportedAndChangesNothing_data() {
-        QTest::addColumn<bool>("noPrinter");
-        QTest::newRow("no default printer") << true;
-        QTest::newRow("printer cannot start the job") << false;
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("no default printer") << u"no printer"_s;
+        QTest::newRow("printer cannot start the job") << u"unwritable"_s;
+        QTest::newRow("no print plugin") << u"no plugin"_s;
+        QTest::newRow("print plugin file is not a plugin") << u"not a plugin"_s;
     }
 
     void printingFailureIsReportedAndChangesNothing() {
-        QFETCH(bool, noPrinter);
+        QFETCH(QString, failure);
         Workspace ws;
         seedPeriod(ws);
         auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
         const QString unwritable = ws.logPath(u"missing/summary.pdf"_s);
-        screen->openPrinter = [&]() -> std::unique_ptr<QPrinter> {
-            if (noPrinter)
-                return nullptr;
-            auto printer = std::make_unique<QPrinter>();
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(unwritable);
-            return printer;
+        // The plugin folder: empty, or holding a file of the plugin's name
+        // that is no library.
+        QTemporaryDir plugins;
+        QVERIFY(plugins.isValid());
+        if (failure == u"not a plugin"_s) {
+            QFile file(plugins.filePath(PrintPlugin::fileName()));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a shared library\n");
+        }
+        PrintPlugin plugin({plugins.path()});
+        screen->print = [&](const QStringList& lines, const QString& fontFamily) {
+            if (failure == u"no printer"_s)
+                return printDocument(nullptr, lines, fontFamily);
+            if (failure == u"unwritable"_s) {
+                QPrinter printer;
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(unwritable);
+                return printDocument(&printer, lines, fontFamily);
+            }
+            return plugin.print(lines, fontFamily);
         };
         screen->Text1->setText(u"手で直した日付"_s);
         const QStringList store = storeSnapshot(ws);

@@ -1,4 +1,4 @@
-#include "payroll/printjob.h"
+#include "payroll/printing/printjob.h"
 #include "payroll/printout.h"
 
 #include "common/textconv.h"

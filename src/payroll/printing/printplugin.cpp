@@ -1,0 +1,15 @@
+#include "printplugin.h"
+
+#include "printjob.h"
+
+#include <QPrinter>
+
+namespace quillo {
+
+PrintStatus DefaultPrinterPlugin::printOnDefaultPrinter(const QStringList& lines,
+                                                        const QString& fontFamily) {
+    const std::unique_ptr<QPrinter> printer = openDefaultPrinter();
+    return printDocument(printer.get(), lines, fontFamily);
+}
+
+} // namespace quillo
