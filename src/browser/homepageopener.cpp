@@ -5,6 +5,9 @@
 #include "ui/messageservice.h"
 #include "ui/screen.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 using namespace Qt::StringLiterals;
 
 namespace quillo {
@@ -35,6 +38,10 @@ void HomePageOpener::open() {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->StartingAddress = m_startingAddress;
     m_windows.append(window);
+    // Some window managers will not maximise a tool window; covering the
+    // screen's free area first gives the same window there.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->setGeometry(screen->availableGeometry());
     // Showing runs the window's load step, which goes to the start address.
     window->showMaximized();
 }
