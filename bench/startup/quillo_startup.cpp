@@ -6,10 +6,7 @@
 #include "app/startup.h"
 #include "store/keys.h"
 #include "store/settingsstore.h"
-#include "ui/messageservice.h"
 
-#include <QApplication>
-#include <QDir>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -25,12 +22,8 @@ int main(int argc, char** argv) {
         return opened.store && opened.store->writeValue(quillo::keys::name(1), u"山田"_s) ? 0 : 1;
     }
 
-    QApplication app(argc, argv);
-    quillo::prepareApplication(app);
-    quillo::StartupOptions options;
-    options.storePath = storePath;
-    options.logDir = QDir::currentPath();
-    options.quitWhenShown = true;
-    quillo::BoxMessageService messages;
-    return quillo::runQuillo(app, options, messages);
+    return quillo::programMain(argc, argv, [&](quillo::StartupOptions& options) {
+        options.storePath = storePath;
+        options.quitWhenShown = true;
+    });
 }

@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "app/screens.h"
+#include "browser/browserenvironment.h"
 #include "browser/homepageopener.h"
 #include "common/clock.h"
 #include "store/settingsstore.h"
@@ -45,6 +46,21 @@ void prepareApplication(QApplication& app) {
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), u"qtbase"_s, u"_"_s,
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(translator);
+}
+
+int programMain(int argc, char** argv, const std::function<void(StartupOptions&)>& adjust) {
+    prepareBrowserEngine(); // before the application object
+    QApplication app(argc, argv);
+    prepareApplication(app);
+    StartupOptions options;
+    options.storePath = defaultStorePath();
+    // The attendance logs are named by the employees and live in the working
+    // directory; the launchers start the program in a folder of their own.
+    options.logDir = QDir::currentPath();
+    if (adjust)
+        adjust(options);
+    BoxMessageService messages;
+    return runQuillo(app, options, messages);
 }
 
 int runQuillo(QApplication& app, const StartupOptions& options, MessageService& messages) {

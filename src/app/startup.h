@@ -3,6 +3,7 @@
 // start screen.
 
 #include <QString>
+#include <functional>
 
 class QApplication;
 
@@ -22,6 +23,11 @@ QString defaultStorePath();
 
 // Sets up the application object (style, fonts, translations); before any window.
 void prepareApplication(QApplication& app);
+
+// The whole program as main() runs it: the browser engine's set-up before the
+// application object, the application, and the run with the options of a
+// real start, which adjust (the start-up benchmark's) may change.
+int programMain(int argc, char** argv, const std::function<void(StartupOptions&)>& adjust = {});
 
 // Runs the program to its end and gives the exit code. A second copy, and a
 // store that cannot be used, are told through the messages and end at once.

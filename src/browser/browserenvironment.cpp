@@ -1,18 +1,19 @@
 #include "browserenvironment.h"
 
-#include <QCoreApplication>
+#include <QByteArray>
 #include <unistd.h>
 
 namespace quillo {
 
 void prepareBrowserEngine() {
-    // The engine shares its OpenGL contexts with the widgets; loaded from a
-    // plugin it cannot ask for that itself once the application is running.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The engine's OpenGL sharing is set up by its plugin on first use (Qt
+    // warns once then that the engine was started from a plugin); asking Qt
+    // for it here would load the OpenGL drivers into every start.
+    //
     // The engine's sandbox refuses to start for root (as on CI machines).
     // Only there is it switched off; ordinary users always keep it.
     if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", QByteArrayLiteral("1"));
 }
 
 } // namespace quillo

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QOpenGLContext>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -172,6 +173,10 @@ private slots:
         if (plugin.isEmpty())
             QSKIP("The WebEngine plugin is not built: Qt WebEngine was not found when "
                   "the build was configured.");
+        QOpenGLContext probe;
+        if (!probe.create())
+            QSKIP("The engine draws with OpenGL, which this display does not offer; the "
+                  "test runs under xvfb-run where it is installed.");
         m_plugin = std::make_unique<BrowserPlugin>(QStringList{QFileInfo(plugin).path()});
         QVERIFY(m_server.start());
     }
