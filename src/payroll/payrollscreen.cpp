@@ -244,6 +244,10 @@ void Form6::load() {
     setCellText(Label105, grid.totalTransport);
     setCellText(Label106, grid.totalAll);
     Text1->setText(inputs.resetDate);
+    if (grid.overflowed())
+        m_ctx.messages.notice(u"金額が大きすぎて計算できない欄があります（「"_s + overflowText() +
+                                  u"」）。設定の時給と交通費を確認してください。"_s,
+                              NoticeIcon::Warning);
 }
 
 PayrollGrid Form6::shownGrid() const {

@@ -102,6 +102,8 @@ void wageShowsAs(Workspace& ws, const QString& wage, const QString& pay) {
     QCOMPARE(payroll->rows[0].hours->text(), u"7.5"_s);
     QCOMPARE(payroll->rows[0].pay->text(), pay);
     QCOMPARE(ws.get(keys::wage(1)), wage); // kept as typed
+    // Only a figure that cannot be computed is worth a word to the owner.
+    QCOMPARE(noticeMentions(ws, overflowText()), pay == overflowText());
 }
 
 struct Row {
