@@ -59,6 +59,10 @@ private slots:
         QTemporaryDir dir;
         const QString trace = dir.filePath(u"trace.txt"_s);
         QProcess traced;
+        // A sanitizer build's leak check cannot run under a tracer.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
+        traced.setProcessEnvironment(env);
         traced.start(strace,
                      {u"-f"_s, u"-e"_s, u"trace=fdatasync,fsync,rename,openat,write"_s, u"-o"_s,
                       trace, QStringLiteral(CRASH_LOOP), dir.path(), u"--one-punch"_s});
