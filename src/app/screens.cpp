@@ -28,11 +28,8 @@ Screen* createScreen(ScreenId id, ScreenContext& context) {
         return new Form7(context);
     case ScreenId::SettingsPrompt:
         return new Form8(context);
-    default:
-        break;
     }
-    Q_UNUSED(context);
-    qFatal("screen %d is not built", int(id));
+    qFatal("no screen has the id %d", int(id)); // every id is handled above
 }
 
 } // namespace quillo
