@@ -13,6 +13,7 @@
 #include "payroll/payrollscreen.h"
 #include "store/keys.h"
 #include "store/settingsstore.h"
+#include "support/fakes.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
@@ -30,20 +31,6 @@ using namespace Qt::StringLiterals;
 using namespace quillo;
 
 namespace {
-
-// Any message means the run left the normal path.
-class CountingMessages final : public MessageService {
-public:
-    void notice(const QString& text, NoticeIcon) override {
-        ++count;
-        std::fprintf(stderr, "notice: %s\n", qPrintable(text));
-    }
-    bool confirm(const QString&, const QString&) override {
-        ++count;
-        return true;
-    }
-    int count = 0;
-};
 
 [[noreturn]] void fail(const QString& what) {
     std::fprintf(stderr, "bench_payroll: %s\n", qPrintable(what));
@@ -106,7 +93,7 @@ int main(int argc, char** argv) {
     SettingsStore& store = *opened.store;
     seed(store);
     SystemClock clock;
-    CountingMessages messages;
+    test::FakeMessageService messages; // any message means the run left the normal path
     ScreenHost host(&createScreen);
     ScreenContext context{store, clock, messages, host, QDir(dir.path()), {}};
     host.setContext(&context);
@@ -161,7 +148,7 @@ int main(int argc, char** argv) {
             figures.push_back(figuresMs);
         }
     }
-    if (messages.count != 0)
+    if (!messages.messages.isEmpty())
         fail(u"messages were shown during the run"_s);
 
     const double ratio = median(screen) / median(bare);

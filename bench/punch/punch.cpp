@@ -17,6 +17,7 @@
 #include "common/clock.h"
 #include "store/keys.h"
 #include "store/settingsstore.h"
+#include "support/fakes.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
@@ -40,21 +41,6 @@ using namespace Qt::StringLiterals;
 using namespace quillo;
 
 namespace {
-
-// Counts messages instead of showing them: a benchmark must not stop for a
-// dialog, and any message means the run is not the normal path.
-class CountingMessages final : public MessageService {
-public:
-    void notice(const QString& text, NoticeIcon) override {
-        ++count;
-        std::fprintf(stderr, "notice: %s\n", qPrintable(text));
-    }
-    bool confirm(const QString&, const QString&) override {
-        ++count;
-        return true;
-    }
-    int count = 0;
-};
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -150,7 +136,7 @@ void benchHandOver(int rounds) {
     auto store = openStore(dir);
     seed(*store);
     SystemClock clock;
-    CountingMessages messages;
+    test::FakeMessageService messages; // any message means the run left the normal path
     ScreenHost host(&createScreen);
     ScreenContext context{*store, clock, messages, host, QDir(dir.path()), {}};
     host.setContext(&context);
@@ -205,7 +191,7 @@ void benchHandOver(int rounds) {
             panelAlone.push_back(panelMs);
         }
     }
-    if (messages.count != 0)
+    if (!messages.messages.isEmpty())
         fail(u"messages were shown during the hand-over run"_s);
     const double bareMs = median(bare);
     for (const auto& [label, samples] :
@@ -232,7 +218,7 @@ void benchIdle(double seconds) {
     auto store = openStore(dir);
     seed(*store);
     SystemClock clock;
-    CountingMessages messages;
+    test::FakeMessageService messages; // any message means the run left the normal path
     ScreenHost host(&createScreen);
     ScreenContext context{*store, clock, messages, host, QDir(dir.path()), {}};
     host.setContext(&context);

@@ -8,6 +8,7 @@
 #include "common/clock.h"
 #include "payroll/payrollscreen.h"
 #include "store/keys.h"
+#include "support/fakes.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 
@@ -25,14 +26,6 @@ using namespace Qt::StringLiterals;
 using namespace quillo;
 
 namespace {
-
-class SilentMessages final : public MessageService {
-public:
-    void notice(const QString& text, NoticeIcon) override {
-        std::fprintf(stderr, "notice: %s\n", text.toUtf8().constData());
-    }
-    bool confirm(const QString&, const QString&) override { return false; }
-};
 
 // Whole shifts, a clock-in record and a clock-out record each, as the
 // recorder writes them, cut to the given number of lines.
@@ -64,7 +57,7 @@ int main(int argc, char** argv) {
     if (!opened.store || !opened.store->writeValue(keys::name(1), u"山田"_s))
         return 1;
     SystemClock clock;
-    SilentMessages messages;
+    test::FakeMessageService messages;
     ScreenHost host(&createScreen);
     ScreenContext context{*opened.store, clock, messages, host, QDir(dir.path()), {}};
     host.setContext(&context);
