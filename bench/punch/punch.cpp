@@ -131,15 +131,25 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
-void benchHandOver(int rounds) {
+// The real screens on a seeded store of their own, with the real clock (the
+// screens' one-second clocks must really change for the idle figure).
+struct Shop {
     QTemporaryDir dir;
-    auto store = openStore(dir);
-    seed(*store);
+    std::unique_ptr<SettingsStore> store = openStore(dir);
     SystemClock clock;
     test::FakeMessageService messages; // any message means the run left the normal path
-    ScreenHost host(&createScreen);
+    ScreenHost host{&createScreen};
     ScreenContext context{*store, clock, messages, host, QDir(dir.path()), {}};
-    host.setContext(&context);
+
+    Shop() {
+        seed(*store);
+        host.setContext(&context);
+    }
+};
+
+void benchHandOver(int rounds) {
+    Shop shop;
+    ScreenHost& host = shop.host;
 
     std::vector<double> clockIn;
     std::vector<double> clockOut;
@@ -191,7 +201,7 @@ void benchHandOver(int rounds) {
             panelAlone.push_back(panelMs);
         }
     }
-    if (!messages.messages.isEmpty())
+    if (!shop.messages.messages.isEmpty())
         fail(u"messages were shown during the hand-over run"_s);
     const double bareMs = median(bare);
     for (const auto& [label, samples] :
@@ -214,14 +224,8 @@ double cpuSeconds() {
 }
 
 void benchIdle(double seconds) {
-    QTemporaryDir dir;
-    auto store = openStore(dir);
-    seed(*store);
-    SystemClock clock;
-    test::FakeMessageService messages; // any message means the run left the normal path
-    ScreenHost host(&createScreen);
-    ScreenContext context{*store, clock, messages, host, QDir(dir.path()), {}};
-    host.setContext(&context);
+    Shop shop;
+    ScreenHost& host = shop.host;
 
     for (const auto& [label, id] : {std::pair{"time recorder", ScreenId::Recorder},
                                     std::pair{"control panel", ScreenId::ControlPanel}}) {
