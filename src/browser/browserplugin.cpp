@@ -1,5 +1,7 @@
 #include "browserplugin.h"
 
+#include "ui/pluginloader.h"
+
 namespace quillo {
 
 BrowserPlugin::BrowserPlugin(QStringList folders) : m_folders(std::move(folders)) {}

@@ -3,7 +3,6 @@
 // the program starts without the engine's libraries.
 
 #include "browser/browserengine.h"
-#include "ui/pluginloader.h"
 
 #include <QPluginLoader>
 #include <QStringList>
@@ -15,8 +14,6 @@ class BrowserPlugin {
 public:
     explicit BrowserPlugin(QStringList folders);
 
-    // Where the program looks for it.
-    static QStringList installedFolders() { return ui::pluginFolders(); }
     // The plugin's file name as the build makes it.
     static QString fileName();
 

@@ -3,6 +3,7 @@
 #include "browser/browserplugin.h"
 #include "browser/browserwindow.h"
 #include "ui/messageservice.h"
+#include "ui/pluginloader.h"
 #include "ui/screen.h"
 
 #include <QGuiApplication>
@@ -47,7 +48,7 @@ void HomePageOpener::open() {
 }
 
 std::function<void()> homePageOpener(MessageService& messages) {
-    auto plugin = std::make_shared<BrowserPlugin>(BrowserPlugin::installedFolders());
+    auto plugin = std::make_shared<BrowserPlugin>(ui::pluginFolders());
     auto opener =
         std::make_shared<HomePageOpener>(messages, HomePageOpener::defaultStartingAddress(),
                                          [plugin] { return plugin->createEngine(); });

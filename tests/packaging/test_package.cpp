@@ -4,6 +4,8 @@
 // depends on, and the launcher starting the program in the attendance folder.
 
 #include "browser/browserplugin.h"
+#include "payroll/printplugin.h"
+#include "ui/pluginloader.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -159,8 +161,13 @@ private slots:
     void browserPluginWhereTheProgramLooks() {
         if (!pluginBuilt())
             QSKIP("this build has no browser plugin (Qt WebEngine missing)");
-        const QString installed =
-            BrowserPlugin::installedFolders().last() + u"/"_s + BrowserPlugin::fileName();
+        const QString installed = ui::pluginFolders().last() + u"/"_s + BrowserPlugin::fileName();
+        QVERIFY2(QFile::exists(inRoot(installed)), qPrintable(installed));
+    }
+
+    // Printing is a plugin too, and always built.
+    void printPluginWhereTheProgramLooks() {
+        const QString installed = ui::pluginFolders().last() + u"/"_s + PrintPlugin::fileName();
         QVERIFY2(QFile::exists(inRoot(installed)), qPrintable(installed));
     }
 
