@@ -1,23 +1,32 @@
-# Debian packages the build, the tests and the program need; sourced by the
-# other scripts. ensure_packages installs the missing ones.
+# Debian packages of the project, sourced by the other scripts. Each script
+# installs only what its own job needs: ensure_packages installs what building
+# and running need, plus the lists it is given.
 
+# Building and running: the compiler and Qt, SQLite and libcrypto, the font,
+# the print server (the shop prints) and, on a machine without a display, the
+# virtual display scripts/run falls back to and its screenshot.
 QUILLO_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   qt6-webengine-dev
   libsqlite3-dev libssl-dev
   fonts-ipafont-gothic
+  cups cups-client libcups2-dev
   xvfb xauth imagemagick
+)
+
+# What the test suite and the screenshot maker add: the store and trace
+# tools, the PDF reader, the package validators and a window manager.
+QUILLO_TEST_PACKAGES=(
   sqlite3 strace
-  clang-14
-  libclang-rt-14-dev
-  cups
-  cups-client
-  libcups2-dev
   poppler-utils
-  desktop-file-utils
-  appstream
+  desktop-file-utils appstream
   openbox
+)
+
+# The sanitizer and fuzz builds.
+QUILLO_CLANG_PACKAGES=(
+  clang-14 libclang-rt-14-dev
 )
 
 ensure_packages() {

@@ -18,6 +18,8 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <QTranslator>
+#include <cstdio>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +51,11 @@ void prepareApplication(QApplication& app) {
 }
 
 int programMain(int argc, char** argv, const std::function<void(StartupOptions&)>& adjust) {
+    // Answered before anything starts: no display, no store, no lock.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("quillo %s\n", QUILLO_VERSION);
+        return 0;
+    }
     prepareBrowserEngine(); // before the application object
     QApplication app(argc, argv);
     prepareApplication(app);

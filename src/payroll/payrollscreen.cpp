@@ -6,7 +6,7 @@
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "payroll/printout.h"
-#include "payroll/printplugin.h"
+#include "payroll/printpluginloader.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"

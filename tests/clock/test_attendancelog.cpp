@@ -1,6 +1,5 @@
 #include "clock/attendancelog.h"
 
-#include "support/workspace.h"
 
 #include <QFile>
 #include <QTemporaryDir>

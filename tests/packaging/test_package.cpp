@@ -4,7 +4,7 @@
 // depends on, and the launcher starting the program in the attendance folder.
 
 #include "browser/browserplugin.h"
-#include "payroll/printplugin.h"
+#include "payroll/printpluginloader.h"
 #include "ui/pluginloader.h"
 
 #include <QDir>
@@ -155,6 +155,25 @@ private slots:
         QCOMPARE(elementTexts(metainfo(), u"binary"_s), QStringList{u"quillo"_s});
         for (const QString& image : elementTexts(metainfo(), u"image"_s))
             QVERIFY2(image.startsWith(u"https://"_s), qPrintable(image));
+    }
+
+    // The licence travels with the package, the metainfo names it, and the
+    // packaged program tells its version without a display or a store.
+    void licenceAndVersion() {
+        QCOMPARE(elementTexts(metainfo(), u"project_license"_s), QStringList{u"MIT"_s});
+        QFile source(QStringLiteral(QUILLO_SOURCE_DIR) + u"/LICENSE"_s);
+        QFile copyright(QDir(shareDir()).filePath(u"doc/quillo/copyright"_s));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QVERIFY2(copyright.open(QIODevice::ReadOnly), qPrintable(copyright.fileName()));
+        QCOMPARE(copyright.readAll(), source.readAll());
+
+        const QString exec = desktopValue(u"Exec"_s);
+        const QString program = QFileInfo(inRoot(exec)).absoluteDir().filePath(u"quillo"_s);
+        QProcessEnvironment environment;
+        environment.insert(u"PATH"_s, u"/usr/bin:/bin"_s);
+        const Run version = run(program, {u"--version"_s}, environment);
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(version.output, u"quillo "_s + QStringLiteral(QUILLO_VERSION) + u"\n"_s);
     }
 
     // Where the program looks for its browser engine, the package puts it.

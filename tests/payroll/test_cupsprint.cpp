@@ -8,7 +8,7 @@
 #include "payroll/payrollscreen.h"
 #include "payroll/printing/printjob.h"
 #include "payroll/printout.h"
-#include "payroll/printplugin.h"
+#include "payroll/printpluginloader.h"
 
 #include "pdftext.h"
 #include "support/workspace.h"

@@ -5,7 +5,7 @@
 #include "clock/attendancelog.h"
 #include "common/datetimetext.h"
 #include "payroll/printing/printjob.h"
-#include "payroll/printplugin.h"
+#include "payroll/printpluginloader.h"
 #include "pdftext.h"
 #include "shop/controlpanel.h"
 #include "support/workspace.h"

@@ -1,3 +1,4 @@
+#include "payroll/printing/pagepainter.h"
 #include "payroll/printing/printjob.h"
 #include "payroll/printout.h"
 
@@ -100,7 +101,7 @@ private slots:
         const QStringList lines = printoutLines(kStart, kEnd, fixtureGrid());
         QPainter painter;
         QVERIFY(painter.begin(printer.get()));
-        const PaintResult result = paintLines(painter, *printer, lines, gothic());
+        const PrintStatus result = paintLines(painter, *printer, lines, gothic());
         QVERIFY(painter.font().bold());
         QCOMPARE(painter.font().pointSizeF(), 12.0);
         QVERIFY(painter.end());
@@ -123,7 +124,7 @@ private slots:
         const QStringList lines = printoutLines(kStart, kEnd, fixtureGrid());
         QPainter painter;
         QVERIFY(painter.begin(printer.get()));
-        const PaintResult result = paintLines(painter, *printer, lines, gothic());
+        const PrintStatus result = paintLines(painter, *printer, lines, gothic());
         QVERIFY(painter.end());
         QVERIFY2(result.ok, qPrintable(result.error));
         QVERIFY2(result.pages > 1, "58 lines of 12 pt cannot fit on one A6 page");

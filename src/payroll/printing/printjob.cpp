@@ -1,6 +1,6 @@
 #include "printjob.h"
 
-#include "payroll/printout.h"
+#include "pagepainter.h"
 
 #include <QDir>
 #include <QPainter>
@@ -68,7 +68,7 @@ PrintStatus printDocument(QPrinter* printer, const QStringList& lines, const QSt
     QPainter painter;
     if (!painter.begin(printer))
         return failed(u"印刷を始められません"_s);
-    const PaintResult painted = paintLines(painter, *printer, lines, fontFamily);
+    const PrintStatus painted = paintLines(painter, *printer, lines, fontFamily);
     if (!painted.ok || printer->printerState() == QPrinter::Error) {
         printer->abort();
         painter.end();

@@ -1,4 +1,4 @@
-#include "printplugin.h"
+#include "printpluginloader.h"
 
 #include "ui/pluginloader.h"
 

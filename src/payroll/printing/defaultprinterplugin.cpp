@@ -1,4 +1,4 @@
-#include "printplugin.h"
+#include "defaultprinterplugin.h"
 
 #include "printjob.h"
 
