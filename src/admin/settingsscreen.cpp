@@ -48,6 +48,10 @@ constexpr ui::Twips kOption6{120, 960, 1155, 315};
 constexpr ui::Twips kCommand3{4995, 5085, 1335, 495};
 constexpr ui::Twips kCommand1{6435, 5085, 1215, 495};
 
+// The captions over the three amount columns, which also name the field of
+// an amount the screen refuses.
+const QString kAmountCaptions[3] = {u"時間給"_s, u"交通費（月）"_s, u"交通費（日）"_s};
+
 StoreKey keyOfText(int n) {
     const int slot = (n - 1) % keys::kSlotCount + 1;
     switch ((n - 1) / keys::kSlotCount) {
@@ -104,9 +108,9 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     Label7->setWordWrap(true);
     Label5->setWordWrap(true);
     Label1 = addBoxedLabel(this, "Label1", u"従業員氏名"_s, kLabel1, ui::colour::lightRed);
-    Label2 = addBoxedLabel(this, "Label2", u"時間給"_s, kLabel2, ui::colour::lightRed);
-    Label3 = addBoxedLabel(this, "Label3", u"交通費（月）"_s, kLabel3, ui::colour::lightRed);
-    Label4 = addBoxedLabel(this, "Label4", u"交通費（日）"_s, kLabel4, ui::colour::lightRed);
+    Label2 = addBoxedLabel(this, "Label2", kAmountCaptions[0], kLabel2, ui::colour::lightRed);
+    Label3 = addBoxedLabel(this, "Label3", kAmountCaptions[1], kLabel3, ui::colour::lightRed);
+    Label4 = addBoxedLabel(this, "Label4", kAmountCaptions[2], kLabel4, ui::colour::lightRed);
 
     for (int n = 1; n <= kTextCount; ++n) {
         const int column = (n - 1) / keys::kSlotCount;
@@ -195,16 +199,44 @@ void Form3::load() {
     text(1)->setFocus();
 }
 
-void Form3::unload() {
+bool Form3::save() {
     SettingsStore::Batch batch(m_ctx.store);
     for (int n = 1; n <= kTextCount; ++n)
         batch.write(keyOfText(n), text(n)->text());
     for (const Choice& choice : choices())
         batch.write(choice.key, truthToText(choice.button->isChecked()));
-    commit(batch);
+    return commit(batch);
+}
+
+QString Form3::amountsProblem() const {
+    QString problems;
+    for (int n = keys::kSlotCount + 1; n <= kTextCount; ++n) {
+        const QString amount = text(n)->text();
+        if (readsAsShown(amount))
+            continue;
+        const int slot = (n - 1) % keys::kSlotCount + 1;
+        const QString name = text(slot)->text();
+        // A row without a name is known to the owner by its place.
+        const QString employee = name.isEmpty() ? QString(QString::number(slot) + u"行目"_s)
+                                                : QString(u"「"_s + name + u"」"_s);
+        problems += u"\n"_s + employee + u"の"_s + kAmountCaptions[(n - 1) / keys::kSlotCount - 1] +
+                    u"：「"_s + amount + u"」"_s;
+    }
+    if (problems.isEmpty())
+        return {};
+    return u"次の金額は、見えている数のとおりには計算されないため、設定を保存していません。"
+           u"数字は半角で、桁区切りの「,」や空白を入れずに直してから、"
+           u"もう一度「OK」を押してください。\n"_s +
+           problems;
 }
 
 void Form3::confirm() {
+    // Everything is checked before anything is written, and the screen stays
+    // with the owner's typing whenever a check or the save fails.
+    if (const QString problem = amountsProblem(); !problem.isEmpty()) {
+        m_ctx.messages.notice(problem, NoticeIcon::Warning);
+        return;
+    }
     QStringList names;
     for (int slot = 1; slot <= keys::kSlotCount; ++slot)
         names.append(text(slot)->text());
@@ -218,6 +250,9 @@ void Form3::confirm() {
         m_ctx.messages.notice(message, NoticeIcon::Warning);
         return;
     }
+
+    if (!save())
+        return;
 
     const bool backToPayroll = lenientNumber(returnFlag) != 0;
     m_ctx.host.close(this);

@@ -22,7 +22,6 @@ public:
     explicit Form3(ScreenContext& context);
 
     void load() override;
-    void unload() override;
 
     // Set to "1" by the payroll screen right after showing this one, so that
     // "OK" leads back there.
@@ -60,6 +59,12 @@ private:
     std::array<Choice, 6> choices() const;
     static void setSelected(const Choice& choice, bool selected);
 
+    // The notice for amounts whose number is not the one they show, or the
+    // empty text when every amount reads as shown.
+    QString amountsProblem() const;
+    // Saving is part of "OK", before the screen closes, so that a save that
+    // fails leaves the screen open with what the owner typed.
+    bool save();
     void confirm();
     void openHomePage();
 

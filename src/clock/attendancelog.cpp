@@ -50,9 +50,16 @@ bool startsAsUtf8(const QByteArray& head) {
     return isUtf8(head.left(end));
 }
 
-QString decode(const QByteArray& bytes) {
-    if (isUtf8(bytes))
-        return QString::fromUtf8(bytes);
+// A line that is valid UTF-8 is UTF-8, any other is CP932. Deciding line by
+// line keeps one damaged byte, or one line added by hand in another encoding,
+// from turning the whole log into mojibake.
+QString decodeLine(QByteArrayView bytes) {
+    // Stateless: a character cut short at the end of the line is an error
+    // here, not bytes kept back for a next call that never comes.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
     QStringDecoder& decoder = cp932Decoder();
     decoder.resetState();
     return decoder.decode(bytes);
@@ -226,7 +233,7 @@ LogLines AttendanceLog::readLines() const {
             u"勤務記録ファイルを読めません（"_s + path + u"：" + file.errorString() + u"）"_s;
         return result;
     }
-    const QString text = decode(file.readAll());
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         result.ok = false;
         result.error =
@@ -234,16 +241,18 @@ LogLines AttendanceLog::readLines() const {
         return result;
     }
     // Lines end in CR LF; a last line without its end still counts, and a lone
-    // LF (a file edited by hand) ends a line too.
+    // LF (a file edited by hand) ends a line too. The bytes are split before
+    // decoding: neither encoding uses CR or LF inside a character.
+    const QByteArrayView view(bytes);
     qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
+    while (start < view.size()) {
+        qsizetype end = view.indexOf('\n', start);
         if (end < 0)
-            end = text.size();
+            end = view.size();
         qsizetype lineEnd = end;
-        if (lineEnd > start && text[lineEnd - 1] == u'\r')
+        if (lineEnd > start && view[lineEnd - 1] == '\r')
             --lineEnd;
-        result.lines.append(text.mid(start, lineEnd - start));
+        result.lines.append(decodeLine(view.sliced(start, lineEnd - start)));
         start = end + 1;
     }
     return result;

@@ -9,7 +9,8 @@
 //
 // Encoding: a new or empty file is written in UTF-8. A file that already holds
 // CP932 text (written by an older installation) goes on being written in
-// CP932, so one file never mixes encodings; reading accepts both.
+// CP932, so one file never mixes encodings; reading tells the two apart line
+// by line.
 //
 // Each operation opens, works and closes the file; appends reach the disk
 // (fdatasync, and the folder is synced when the file is new) before they

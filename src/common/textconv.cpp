@@ -1,5 +1,7 @@
 #include "textconv.h"
 
+#include <QList>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -73,6 +75,19 @@ double lenientNumber(const QString& text) {
     if (len == 0)
         return 0.0;
     return toFiniteDouble(compact.left(len)).value_or(0.0);
+}
+
+bool readsAsShown(const QString& text) {
+    qsizetype begin = 0;
+    while (begin < text.size() && isBlank(text[begin]))
+        ++begin;
+    const qsizetype len = numberLength(text, begin);
+    if (len > 0 && !toFiniteDouble(text.mid(begin, len)))
+        return false;
+    // A digit of any script after the number belongs to a number the reading
+    // stopped short of, or to a second one.
+    const QList<uint> rest = QStringView(text).sliced(begin + len).toUcs4();
+    return std::none_of(rest.cbegin(), rest.cend(), [](uint c) { return QChar::isDigit(c); });
 }
 
 std::optional<double> strictNumber(const QString& text) {

@@ -12,6 +12,14 @@ namespace quillo {
 // Never fails. A number too large for a double also reads as 0.
 double lenientNumber(const QString& text);
 
+// Whether lenientNumber reads the number the text plainly shows. It does not
+// when a digit follows the number it reads: after a digit-group separator
+// ("1,000" reads 1), a blank ("900 50" reads 90050) or in full-width digits
+// ("１０００" reads 0); nor when the number is too large to read. A unit after
+// the number ("900円") and a text that shows no number at all ("", "abc")
+// read as shown.
+bool readsAsShown(const QString& text);
+
 // The whole text (blanks around it allowed) must be a decimal number, with an
 // optional sign, fraction and exponent; anything else gives nothing.
 std::optional<double> strictNumber(const QString& text);

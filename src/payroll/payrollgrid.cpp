@@ -36,12 +36,11 @@ double breakHoursPerDay(keys::BreakChoice choice) {
 
 QString hoursCell(const QString& minutesCell, const QString& daysCell, keys::BreakChoice choice) {
     const double worked = lenientNumber(minutesCell) / 60.0;
-    double deducted = breakHoursPerDay(choice) * lenientNumber(daysCell);
-    // A break longer than the time worked leaves no hours, not negative ones;
-    // a negative worked total itself is shown as it is.
-    if (deducted > 0.0 && deducted > worked)
-        deducted = std::max(worked, 0.0);
-    return figure(worked - deducted, {});
+    const double deducted = breakHoursPerDay(choice) * lenientNumber(daysCell);
+    // Nobody works less than no time: a break longer than the time worked, or
+    // a negative minutes total left in an older store, shows 0 hours and so
+    // pays nothing rather than taking pay back.
+    return figure(std::max(worked - deducted, 0.0), {});
 }
 
 QString transportCell(const QString& daysCell, const QString& dailyCell,

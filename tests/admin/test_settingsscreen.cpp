@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -147,8 +148,9 @@ private slots:
         Workspace ws;
         const QStringList names = {u"山田　花子"_s, u"  "_s,   u" Tom "_s, QString(), u"ｻﾄｳ"_s,
                                    QString(),       QString(), QString(),  QString(), u"鈴木"_s};
-        const QStringList amounts = {u"900"_s,  u"1,000"_s,  u" 12 "_s, u"abc"_s,
-                                     QString(), u"９００"_s, u"1e3"_s,  u"-5"_s};
+        // Amounts that read as they show, odd ones included.
+        const QStringList amounts = {u"900"_s,  u"900円"_s, u" 12 "_s, u"abc"_s,
+                                     QString(), u"1.5"_s,   u"1e3"_s,  u"-5"_s};
         QStringList values = names;
         for (int n = 11; n <= Form3::kTextCount; ++n)
             values.append(amounts[n % amounts.size()]);
@@ -317,6 +319,108 @@ private slots:
         QCOMPARE(ws.messages.messages.size(), 1);
         QCOMPARE(ws.get(keys::name(2), kAbsent), u"鈴木"_s);
         QCOMPARE(ws.get(keys::wage(1), kAbsent), u"900"_s);
+        QCOMPARE(currentScreen(ws), ScreenId::Start);
+    }
+
+    // An amount whose number is not the one it shows is refused like a
+    // refused name: the owner is told whose, which field and the text, the
+    // screen stays, nothing is saved, and the corrected amount goes through.
+    void refusedAmount_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("employee");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("wage with a thousands separator")
+            << 11 << u"1,000"_s << u"「山田」"_s << u"Label2"_s;
+        QTest::newRow("monthly transport in fullwidth digits")
+            << 22 << u"１０００"_s << u"「佐藤」"_s << u"Label3"_s;
+        QTest::newRow("daily transport with a second number")
+            << 33 << u"900 50"_s << u"3行目"_s << u"Label4"_s;
+    }
+    void refusedAmount() {
+        QFETCH(int, box);
+        QFETCH(QString, amount);
+        QFETCH(QString, employee);
+        QFETCH(QString, field);
+        Workspace ws;
+        Form3* screen = openSettings(ws);
+        screen->text(1)->setText(u"山田"_s);
+        screen->text(2)->setText(u"佐藤"_s);
+        screen->text(12)->setText(u"900円"_s);
+        screen->text(box)->setText(amount);
+        pressOk(screen);
+
+        QCOMPARE(ws.messages.messages.size(), 1);
+        const QString notice = ws.messages.messages.first().text;
+        const QString caption = screen->findChild<QLabel*>(field)->text();
+        QVERIFY2(notice.contains(employee + u"の"_s + caption + u"：「"_s + amount + u"」"_s),
+                 qPrintable(notice));
+        // The screen itself is checked only once it is known to be open.
+        QCOMPARE(currentScreen(ws), ScreenId::Settings);
+        QVERIFY(ws.host.current() == screen && screen->isVisible());
+        for (int n = 1; n <= Form3::kTextCount; ++n)
+            QCOMPARE(ws.get(keyOfText(n), kAbsent), kAbsent);
+        QVERIFY(!QFile::exists(ws.logPath(u"山田"_s)));
+        QCOMPARE(screen->text(box)->text(), amount);
+
+        screen->text(box)->setText(u"1000"_s);
+        pressOk(screen);
+        QCOMPARE(ws.messages.messages.size(), 1);
+        QCOMPARE(ws.get(keyOfText(box), kAbsent), u"1000"_s);
+        QCOMPARE(ws.get(keys::wage(2), kAbsent), u"900円"_s);
+        QCOMPARE(currentScreen(ws), ScreenId::Start);
+    }
+
+    // Every refused amount is named at once, in roster order.
+    void refusedAmountsAllNamed() {
+        Workspace ws;
+        Form3* screen = openSettings(ws);
+        screen->text(1)->setText(u"山田"_s);
+        screen->text(31)->setText(u"3,00"_s);
+        screen->text(11)->setText(u"１２００"_s);
+        pressOk(screen);
+        QCOMPARE(ws.messages.messages.size(), 1);
+        const QString notice = ws.messages.messages.first().text;
+        const qsizetype wage = notice.indexOf(u"「山田」の時間給：「１２００」"_s);
+        const qsizetype daily = notice.indexOf(u"「山田」の交通費（日）：「3,00」"_s);
+        QVERIFY2(wage >= 0 && daily > wage, qPrintable(notice));
+    }
+
+    // A save that fails keeps the screen open with everything typed, and
+    // nothing of it is stored until a save succeeds.
+    void failedSaveKeepsTheTyping() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        ws.put(keys::wage(1), u"900"_s);
+        Form3* screen = openSettings(ws);
+        screen->text(1)->setText(u"佐藤"_s);
+        screen->text(11)->setText(u"1000"_s);
+        click(screen->Option6);
+        {
+            // Another writer holds the store, so the save cannot land.
+            auto other = SettingsStore::open(ws.storePath());
+            SettingsStore::Batch holding(*other.store);
+            holding.write(keys::businessStart(), u"x"_s);
+            pressOk(screen);
+        }
+        QCOMPARE(ws.messages.messages.size(), 1);
+        QVERIFY2(ws.messages.messages.first().text.contains(ws.storePath()),
+                 qPrintable(ws.messages.messages.first().text));
+        // The screen itself is checked only once it is known to be open.
+        QCOMPARE(currentScreen(ws), ScreenId::Settings);
+        QVERIFY(ws.host.current() == screen && screen->isVisible());
+        QCOMPARE(screen->text(1)->text(), u"佐藤"_s);
+        QCOMPARE(screen->text(11)->text(), u"1000"_s);
+        QVERIFY(screen->Option6->isChecked());
+        QCOMPARE(ws.get(keys::name(1), kAbsent), u"山田"_s);
+        QCOMPARE(ws.get(keys::wage(1), kAbsent), u"900"_s);
+        QCOMPARE(ws.get(keys::breakChoice(keys::BreakChoice::SixtyMinutes), kAbsent), u"False"_s);
+
+        pressOk(screen);
+        QCOMPARE(ws.messages.messages.size(), 1);
+        QCOMPARE(ws.get(keys::name(1), kAbsent), u"佐藤"_s);
+        QCOMPARE(ws.get(keys::wage(1), kAbsent), u"1000"_s);
+        QCOMPARE(ws.get(keys::breakChoice(keys::BreakChoice::SixtyMinutes), kAbsent), u"True"_s);
         QCOMPARE(currentScreen(ws), ScreenId::Start);
     }
 

@@ -207,12 +207,14 @@ const QList<Row>& rows() {
          [](Workspace& ws) {
              QFile log(ws.logPath(u"山田"_s));
              QVERIFY(log.open(QIODevice::WriteOnly));
-             log.write("\xff\xfe\x80\r\nok\r\n");
+             log.write("\xff\xfe\x80\r\n"
+                       "==========\xe5\x87\xba\xe5\x8b\xa4================\r\n");
              log.close();
              Form6* payroll = openPayroll(ws);
              payroll->rows[0].name->click();
              QCOMPARE(payroll->List1->count(), 2);
-             QCOMPARE(payroll->List1->item(1)->text(), u"ok"_s);
+             // Only the damaged line looks damaged.
+             QCOMPARE(payroll->List1->item(1)->text(), u"==========出勤================"_s);
          }},
         {"log in CP932",
          [](Workspace& ws) {

@@ -77,6 +77,25 @@ private slots:
         QTest::newRow("hand-edited LF") << QByteArray("a\nb\n") << QStringList{u"a"_s, u"b"_s};
         QTest::newRow("invalid bytes do not stop reading")
             << QByteArray("\xff\xfe\r\nok\r\n") << QStringList{u"\ufffd"_s, u"ok"_s};
+        // Each line is read in its own encoding: UTF-8 when it is valid UTF-8,
+        // else CP932.
+        QTest::newRow("one damaged byte spoils only its line")
+            << QByteArray("==========\xe5\x87\xba\xe5\x8b\xa4================\r\n"
+                          "9:15:00\xff\r\n"
+                          "==========\xe9\x80\x80\xe5\x8b\xa4================\r\n")
+            << QStringList{u"==========出勤================"_s, u"\ufffd"_s,
+                           u"==========退勤================"_s};
+        QTest::newRow("CP932 and UTF-8 lines side by side")
+            << QByteArray("==========\x8f\x6f\x8b\xce================\r\n"
+                          "2004/02/02\r\n"
+                          "==========\xe9\x80\x80\xe5\x8b\xa4================\r\n"
+                          "\x91\xde\x8b\xce")
+            << QStringList{u"==========出勤================"_s, u"2004/02/02"_s,
+                           u"==========退勤================"_s, u"退勤"_s};
+        // A UTF-8 line cut short is not valid UTF-8; its last character must
+        // not be dropped unseen.
+        QTest::newRow("UTF-8 cut short at the end of a line")
+            << QByteArray("ok\r\nab\xe5\x87") << QStringList{u"ok"_s, u"ab\ufffd"_s};
     }
     void readingSplitsLinesAsWritten() {
         QFETCH(QByteArray, bytes);
@@ -89,9 +108,17 @@ private slots:
         const auto read = AttendanceLog(QDir(dir.path()), u"x"_s).readLines();
         QVERIFY(read.ok);
         QCOMPARE(read.lines.size(), lines.size());
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            if (!lines[i].contains(u'\ufffd'))
+        // U+FFFD marks where damaged bytes show as something, whatever it is.
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const qsizetype damage = lines[i].indexOf(u'\ufffd');
+            if (damage < 0) {
                 QCOMPARE(read.lines[i], lines[i]);
+            } else {
+                QVERIFY2(read.lines[i].startsWith(lines[i].left(damage)),
+                         qPrintable(read.lines[i]));
+                QVERIFY2(read.lines[i].size() > damage, qPrintable(read.lines[i]));
+            }
+        }
     }
 
     void touchKeepsContentAndClearEmpties() {

@@ -35,6 +35,36 @@ private slots:
         QCOMPARE(lenientNumber(text), expected);
     }
 
+    // Whether the lenient reading is the number an owner sees in the text.
+    void readsAsShown_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("asShown");
+        QTest::newRow("plain") << u"900"_s << true;
+        QTest::newRow("unit after the number") << u"900円"_s << true;
+        QTest::newRow("empty reads 0 as shown") << QString() << true;
+        QTest::newRow("letters read 0 as shown") << u"abc"_s << true;
+        QTest::newRow("fraction") << u"1.5"_s << true;
+        QTest::newRow("negative") << u"-3"_s << true;
+        QTest::newRow("blanks around") << u" 900 "_s << true;
+        QTest::newRow("exponent") << u"1e3"_s << true;
+        QTest::newRow("thousands separator") << u"1,000"_s << false;
+        QTest::newRow("fullwidth comma") << u"1，000"_s << false;
+        QTest::newRow("fullwidth digits") << u"１０００"_s << false;
+        QTest::newRow("fullwidth digits with a unit") << u"９００円"_s << false;
+        QTest::newRow("halfwidth then fullwidth") << u"9００"_s << false;
+        QTest::newRow("second number after a blank") << u"900 50"_s << false;
+        QTest::newRow("second number after a fullwidth blank") << u"900　50"_s << false;
+        QTest::newRow("a word before the number") << u"時給900"_s << false;
+        QTest::newRow("yen sign before the number") << u"¥900"_s << false;
+        QTest::newRow("second point") << u"1.5.3"_s << false;
+        QTest::newRow("too large to read") << u"1e400"_s << false;
+    }
+    void readsAsShown() {
+        QFETCH(QString, text);
+        QFETCH(bool, asShown);
+        QCOMPARE(quillo::readsAsShown(text), asShown);
+    }
+
     void strict_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");

@@ -74,9 +74,12 @@ private slots:
         QTest::newRow("break longer than the time, transport still paid")
             << u"90"_s << u"2"_s << BreakChoice::SixtyMinutes << u"1000"_s << u"5000"_s << u"300"_s
             << u"0"_s << u"0"_s << u"5600"_s << u"5600"_s;
-        QTest::newRow("negative worked total is shown as it is")
-            << u"-30"_s << u"0"_s << none << u"1000"_s << u"0"_s << u"0"_s << u"-0.5"_s << u"-500"_s
-            << u"0"_s << u"-500"_s;
+        QTest::newRow("negative worked total shows no hours")
+            << u"-30"_s << u"0"_s << none << u"1000"_s << u"0"_s << u"0"_s << u"0"_s << u"0"_s
+            << u"0"_s << u"0"_s;
+        QTest::newRow("negative worked total with a break, transport still paid")
+            << u"-30"_s << u"2"_s << BreakChoice::ThirtyMinutes << u"1000"_s << u"5000"_s
+            << u"300"_s << u"0"_s << u"0"_s << u"5600"_s << u"5600"_s;
         QTest::newRow("12 days with both allowances")
             << u"5400"_s << u"12"_s << none << u"1000"_s << u"5000"_s << u"300"_s << u"90"_s
             << u"90000"_s << u"8600"_s << u"98600"_s;
