@@ -66,6 +66,7 @@ private:
     std::array<QLineEdit*, kTextCount> m_texts{};
     QButtonGroup* m_roundingGroup;
     QButtonGroup* m_breakGroup;
+    bool m_unread = false; // some stored value could not be read: nothing is written back
 };
 
 } // namespace quillo

@@ -252,8 +252,8 @@ const QList<Row>& rows() {
              QVERIFY(noticeMentions(ws, ws.storePath()));
              holding.reset();
              QCOMPARE(ws.get(keys::openShift(2)), QString()); // not reported as booked
-             // The log holds the punch the store could not book.
-             QVERIFY(test::readBytes(ws.logPath(u"佐藤"_s)).contains("9:30:00"));
+             // Nor logged: the retry must not find a record of its own before it.
+             QCOMPARE(test::readBytes(ws.logPath(u"佐藤"_s)), QByteArray());
          }},
     };
     return table;

@@ -28,7 +28,7 @@ public:
     explicit PanelStandIn(ScreenContext& context) : Screen(context, ScreenId::ControlPanel) {}
     void load() override {
         for (int k = 1; k <= keys::kSlotCount; ++k)
-            openShiftsAtLoad.append(m_ctx.store.readValue(keys::openShift(k)));
+            openShiftsAtLoad.append(test::readOrDie(m_ctx.store, keys::openShift(k)));
     }
     QStringList openShiftsAtLoad;
 };

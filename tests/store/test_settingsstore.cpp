@@ -1,5 +1,6 @@
 #include "store/keys.h"
 #include "store/settingsstore.h"
+#include "support/workspace.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,16 +26,16 @@ private slots:
         QTemporaryDir dir;
         auto store = openStore(dir.filePath(u"q.db"_s));
         QVERIFY(store);
-        QCOMPARE(store->readValue(keys::openingTime()), QString());
-        QCOMPARE(store->readValue(keys::workedMinutes(5), u"0"_s), u"0"_s);
-        QCOMPARE(store->readValue(keys::switchState(1)), QString());
+        QCOMPARE(test::readOrDie(*store, keys::openingTime()), QString());
+        QCOMPARE(test::readOrDie(*store, keys::workedMinutes(5), u"0"_s), u"0"_s);
+        QCOMPARE(test::readOrDie(*store, keys::switchState(1)), QString());
     }
 
     void storedEmptyTextIsNotTheDefault() {
         QTemporaryDir dir;
         auto store = openStore(dir.filePath(u"q.db"_s));
         QVERIFY(store->writeValue(keys::workedMinutes(1), QString()));
-        QCOMPARE(store->readValue(keys::workedMinutes(1), u"0"_s), QString());
+        QCOMPARE(test::readOrDie(*store, keys::workedMinutes(1), u"0"_s), QString());
     }
 
     void sectionsAreIndependent() {
@@ -43,8 +44,8 @@ private slots:
         QVERIFY(store->writeValue(keys::workedMinutes(1), u"465"_s));
         QVERIFY(store->writeValue(keys::name(1), u"山田"_s));
         QCOMPARE(keys::name(1).key, keys::workedMinutes(1).key);
-        QCOMPARE(store->readValue(keys::workedMinutes(1)), u"465"_s);
-        QCOMPARE(store->readValue(keys::name(1)), u"山田"_s);
+        QCOMPARE(test::readOrDie(*store, keys::workedMinutes(1)), u"465"_s);
+        QCOMPARE(test::readOrDie(*store, keys::name(1)), u"山田"_s);
     }
 
     void valuesSurviveALaterRun() {
@@ -59,8 +60,8 @@ private slots:
             QVERIFY(store->writeValue(u"mysave9"_s, u"myd999"_s, QString(5000, u'あ')));
         }
         auto store = openStore(path);
-        QCOMPARE(store->readValue(keys::name(3)), text + u"x"_s);
-        QCOMPARE(store->readValue(u"mysave9"_s, u"myd999"_s), QString(5000, u'あ'));
+        QCOMPARE(test::readOrDie(*store, keys::name(3)), text + u"x"_s);
+        QCOMPARE(test::readOrDie(*store, {u"mysave9"_s, u"myd999"_s}), QString(5000, u'あ'));
     }
 
     void batchLandsWholeOrNotAtAll() {
@@ -74,8 +75,8 @@ private slots:
             batch.write(keys::workedDays(2), u"1"_s);
             // dropped without commit: a crash before the commit
         }
-        QCOMPARE(store->readValue(keys::workedDays(1)), u"3"_s);
-        QCOMPARE(store->readValue(keys::workedDays(2), u"absent"_s), u"absent"_s);
+        QCOMPARE(test::readOrDie(*store, keys::workedDays(1)), u"3"_s);
+        QCOMPARE(test::readOrDie(*store, keys::workedDays(2), u"absent"_s), u"absent"_s);
         {
             SettingsStore::Batch batch(*store);
             for (int slot = 1; slot <= keys::kSlotCount; ++slot)
@@ -84,7 +85,7 @@ private slots:
         }
         auto later = openStore(path);
         for (int slot = 1; slot <= keys::kSlotCount; ++slot)
-            QCOMPARE(later->readValue(keys::workedDays(slot)), QString::number(slot));
+            QCOMPARE(test::readOrDie(*later, keys::workedDays(slot)), QString::number(slot));
     }
 
     void damagedFileIsKeptAsideNotOverwritten() {
@@ -103,7 +104,7 @@ private slots:
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), garbage);
         QVERIFY(opened.store->writeValue(keys::name(1), u"a"_s));
-        QCOMPARE(opened.store->readValue(keys::name(1)), u"a"_s);
+        QCOMPARE(test::readOrDie(*opened.store, keys::name(1)), u"a"_s);
     }
 
     void unwritableFolderIsReportedWithTheFile() {
@@ -130,7 +131,7 @@ private slots:
         const auto status = store->writeValue(keys::name(1), u"changed"_s);
         QVERIFY(!status.ok);
         QVERIFY2(status.error.contains(path), qPrintable(status.error));
-        QCOMPARE(store->readValue(keys::name(1)), u"a"_s);
+        QCOMPARE(test::readOrDie(*store, keys::name(1)), u"a"_s);
     }
 };
 

@@ -41,7 +41,7 @@ void Workspace::put(const StoreKey& key, const QString& value) {
 }
 
 QString Workspace::get(const StoreKey& key, const QString& defaultValue) const {
-    return m_store->readValue(key, defaultValue);
+    return readOrDie(*m_store, key, defaultValue);
 }
 
 void Workspace::seedRoster(const QStringList& names) {
@@ -58,6 +58,14 @@ void Workspace::seedRoster(const QStringList& names) {
 void Workspace::settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+QString readOrDie(const SettingsStore& store, const StoreKey& key, const QString& defaultValue) {
+    StoreStatus status;
+    QString value = store.readValue(key, status, defaultValue);
+    if (!status.ok)
+        qFatal("test store read failed: %s", qPrintable(status.error));
+    return value;
 }
 
 QByteArray readBytes(const QString& path) {

@@ -42,6 +42,11 @@ public:
     static void settle();
 };
 
+// A stored value, or defaultValue when absent; a read that fails ends the
+// test program, since no check could trust what it gave.
+QString readOrDie(const SettingsStore& store, const StoreKey& key,
+                  const QString& defaultValue = {});
+
 // The whole text of a file as bytes, or empty when missing.
 QByteArray readBytes(const QString& path);
 
