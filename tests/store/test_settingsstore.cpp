@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -86,6 +87,72 @@ private slots:
         auto later = openStore(path);
         for (int slot = 1; slot <= keys::kSlotCount; ++slot)
             QCOMPARE(test::readOrDie(*later, keys::workedDays(slot)), QString::number(slot));
+    }
+
+    void failedReadIsAnErrorNotAnAbsentKey() {
+        QTemporaryDir dir;
+        auto store = openStore(dir.filePath(u"q.db"_s));
+        QVERIFY(store->writeValue(keys::workedMinutes(1), u"465"_s));
+        QVERIFY(store->writeValue(keys::workedMinutes(2), u"30"_s));
+        int reads = 0;
+        store->setFaultHook([&reads](SettingsStore::Operation op) {
+            return op == SettingsStore::Operation::Read && ++reads == 1 ? SQLITE_IOERR : SQLITE_OK;
+        });
+        StoreStatus status;
+        QCOMPARE(store->readValue(keys::workedMinutes(1), status, u"0"_s), u"0"_s);
+        QVERIFY(!status.ok);
+        QVERIFY2(status.error.contains(store->path()) &&
+                     status.error.contains(QString::fromUtf8(sqlite3_errstr(SQLITE_IOERR))),
+                 qPrintable(status.error));
+        // Later reads work, but the first failure is what the status keeps.
+        const QString first = status.error;
+        QCOMPARE(store->readValue(keys::workedMinutes(2), status, u"0"_s), u"30"_s);
+        QCOMPARE(status.error, first);
+        QVERIFY(!status.ok);
+    }
+
+    void batchWithAFailedWriteStoresNothing_data() {
+        QTest::addColumn<int>("failingWrite"); // 1-based; 0: the commit fails
+        QTest::newRow("first write") << 1;
+        QTest::newRow("middle write") << 5;
+        QTest::newRow("last write") << 10;
+        QTest::newRow("commit") << 0;
+    }
+    void batchWithAFailedWriteStoresNothing() {
+        QFETCH(int, failingWrite);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"q.db"_s);
+        auto store = openStore(path);
+        for (int slot = 1; slot <= keys::kSlotCount; ++slot)
+            QVERIFY(store->writeValue(keys::workedDays(slot), u"old"_s));
+        int writes = 0;
+        store->setFaultHook([&](SettingsStore::Operation op) {
+            if (op == SettingsStore::Operation::Write)
+                return ++writes == failingWrite ? SQLITE_FULL : SQLITE_OK;
+            return op == SettingsStore::Operation::Commit && failingWrite == 0 ? SQLITE_FULL
+                                                                               : SQLITE_OK;
+        });
+        StoreStatus status;
+        {
+            SettingsStore::Batch batch(*store);
+            for (int slot = 1; slot <= keys::kSlotCount; ++slot)
+                batch.write(keys::workedDays(slot), u"new"_s);
+            status = batch.commit();
+        }
+        QVERIFY(!status.ok);
+        QVERIFY2(status.error.contains(path) &&
+                     status.error.contains(QString::fromUtf8(sqlite3_errstr(SQLITE_FULL))),
+                 qPrintable(status.error));
+        // Nothing of it, neither in this connection nor on disk.
+        store->setFaultHook({});
+        auto other = openStore(path);
+        for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
+            QCOMPARE(test::readOrDie(*store, keys::workedDays(slot)), u"old"_s);
+            QCOMPARE(test::readOrDie(*other, keys::workedDays(slot)), u"old"_s);
+        }
+        // The failed batch left no transaction open behind it.
+        QVERIFY(store->writeValue(keys::workedDays(1), u"after"_s));
+        QCOMPARE(test::readOrDie(*other, keys::workedDays(1)), u"after"_s);
     }
 
     void damagedFileIsKeptAsideNotOverwritten() {
