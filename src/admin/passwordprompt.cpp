@@ -37,14 +37,17 @@ PasswordPrompt::PasswordPrompt(ScreenContext& context, const Variant& variant)
 }
 
 void PasswordPrompt::load() {
-    m_storedRecord = m_ctx.store.readValue(keys::password());
-    if (!m_storedRecord.isEmpty())
+    StoreStatus read;
+    m_storedRecord = m_ctx.store.readValue(keys::password(), read);
+    // An unread record is not "no password": the owner's area stays shut.
+    m_unread = !loaded(read);
+    if (!m_storedRecord.isEmpty() || m_unread)
         Label2->setText(kEnterPassword);
     Text1->setFocus();
 }
 
 void PasswordPrompt::confirmEntry() {
-    const bool match = password::matches(Text1->text(), m_storedRecord);
+    const bool match = !m_unread && password::matches(Text1->text(), m_storedRecord);
     m_ctx.host.close(this);
     m_ctx.host.show(match ? m_onMatch : m_otherwise);
 }

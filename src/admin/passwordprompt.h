@@ -43,6 +43,7 @@ private:
     ScreenId m_onMatch;
     ScreenId m_otherwise;
     QString m_storedRecord; // never shown
+    bool m_unread = false;  // the record could not be read: no entry matches
 };
 
 class Form7 : public PasswordPrompt {

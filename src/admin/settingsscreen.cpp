@@ -189,17 +189,27 @@ void Form3::setSelected(const Choice& choice, bool selected) {
 
 void Form3::load() {
     returnFlag = u"0"_s;
+    StoreStatus read;
     for (int n = 1; n <= kTextCount; ++n)
-        text(n)->setText(m_ctx.store.readValue(keyOfText(n)));
+        text(n)->setText(m_ctx.store.readValue(keyOfText(n), read));
     // A choice whose stored text is not a truth value keeps its button as it
     // stands.
     for (const Choice& choice : choices())
-        if (const auto selected = strictTruth(m_ctx.store.readValue(choice.key)))
+        if (const auto selected = strictTruth(m_ctx.store.readValue(choice.key, read)))
             setSelected(choice, *selected);
+    m_unread = !loaded(read);
     text(1)->setFocus();
 }
 
 bool Form3::save() {
+    // Writing the screen back would put empty names and amounts over the
+    // stored ones it could not show. The owner may still leave the screen.
+    if (m_unread) {
+        m_ctx.messages.notice(
+            u"設定データを読み込めなかったため、この画面の内容は保存していません。"_s,
+            NoticeIcon::Warning);
+        return true;
+    }
     SettingsStore::Batch batch(m_ctx.store);
     for (int n = 1; n <= kTextCount; ++n)
         batch.write(keyOfText(n), text(n)->text());

@@ -63,7 +63,9 @@ private:
     // empty text when every amount reads as shown.
     QString amountsProblem() const;
     // Saving is part of "OK", before the screen closes, so that a save that
-    // fails leaves the screen open with what the owner typed.
+    // fails leaves the screen open with what the owner typed. Whether the
+    // screen may be left: after a failed read nothing is written, and the
+    // owner may still go.
     bool save();
     void confirm();
     void openHomePage();
@@ -71,6 +73,7 @@ private:
     std::array<QLineEdit*, kTextCount> m_texts{};
     QButtonGroup* m_roundingGroup;
     QButtonGroup* m_breakGroup;
+    bool m_unread = false; // some stored value could not be read: nothing is written back
 };
 
 } // namespace quillo

@@ -191,14 +191,38 @@ LogStatus AttendanceLog::append(const QStringList& lines) {
         bytes = text.toUtf8();
     }
 
+    // A full disk can take part of a record; the part must not stay, or the
+    // file would no longer be a sequence of whole records.
+    const auto cutBack = [&](const QString& what) {
+        const int error = errno;
+        if (::ftruncate(fd.get(), info.st_size) == 0)
+            ::fdatasync(fd.get());
+        return failed(what, path, error);
+    };
     if (!writeAll(fd.get(), bytes))
-        return failed(u"勤務記録ファイルに書き込めません"_s, path, errno);
+        return cutBack(u"勤務記録ファイルに書き込めません"_s);
     if (::fdatasync(fd.get()) != 0)
-        return failed(u"勤務記録ファイルを保存できません"_s, path, errno);
+        return cutBack(u"勤務記録ファイルを保存できません"_s);
+    // From here the record is on disk, so it can be taken back whatever follows.
+    m_sizeBeforeAppend = info.st_size;
     if (!fd.close())
         return failed(u"勤務記録ファイルを保存できません"_s, path, errno);
     if (!existed && !syncFolder(m_folder.absolutePath()))
         return failed(u"勤務記録のフォルダを保存できません"_s, m_folder.absolutePath(), errno);
+    return {};
+}
+
+LogStatus AttendanceLog::takeBackAppend() {
+    if (m_sizeBeforeAppend < 0)
+        return {};
+    const QString path = filePath();
+    Fd fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return failed(u"勤務記録ファイルを開けません"_s, path, errno);
+    if (::ftruncate(fd.get(), off_t(m_sizeBeforeAppend)) != 0 || ::fdatasync(fd.get()) != 0 ||
+        !fd.close())
+        return failed(u"勤務記録ファイルを元に戻せません"_s, path, errno);
+    m_sizeBeforeAppend = -1;
     return {};
 }
 

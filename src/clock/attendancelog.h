@@ -46,8 +46,14 @@ public:
 
     QString filePath() const;
 
+    // An append either lands whole or, when it fails, leaves the file as it
+    // was (as far as the disk still lets it be cut back).
     LogStatus appendClockIn(const QDate& date, const QString& clockInText);
     LogStatus appendClockOut(const QString& clockOutText);
+    // Cuts the file back to its size before this object's last successful
+    // append and syncs it: a punch the store could not book must leave no
+    // record behind. Nothing to take back is not an error.
+    LogStatus takeBackAppend();
     // Creates the file empty when missing; an existing file is left as it is.
     LogStatus touch();
     LogLines readLines() const;
@@ -59,6 +65,7 @@ private:
 
     QDir m_folder;
     QString m_name;
+    qint64 m_sizeBeforeAppend = -1; // none appended yet
 };
 
 } // namespace quillo

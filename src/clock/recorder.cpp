@@ -123,34 +123,46 @@ void Form4::load() {
     Timer1->start(kTickMs);
 
     const SettingsStore& store = m_ctx.store;
+    StoreStatus read;
     for (int k = 1; k <= keys::kSlotCount; ++k)
-        work(k).slotName = store.readValue(keys::name(k));
+        work(k).slotName = store.readValue(keys::name(k), read);
     for (int k = 1; k <= keys::kSlotCount; ++k)
-        work(k).loadedMinutes = store.readValue(keys::workedMinutes(k), u"0"_s);
+        work(k).loadedMinutes = store.readValue(keys::workedMinutes(k), read, u"0"_s);
     for (int k = 1; k <= keys::kSlotCount; ++k)
-        work(k).totalMinutes = store.readValue(keys::workedMinutes(k), u"0"_s);
+        work(k).totalMinutes = store.readValue(keys::workedMinutes(k), read, u"0"_s);
     for (int k = 1; k <= keys::kSlotCount; ++k)
-        work(k).clockInText = store.readValue(keys::openShift(k));
+        work(k).clockInText = store.readValue(keys::openShift(k), read);
     for (int k = 1; k <= keys::kSlotCount; ++k)
-        work(k).workedDays = store.readValue(keys::workedDays(k), u"0"_s);
+        work(k).workedDays = store.readValue(keys::workedDays(k), read, u"0"_s);
 
     for (int k = 1; k <= keys::kSlotCount; ++k)
         nameButton(k)->setText(buttonCaption(work(k).slotName));
 
-    // A missing or unreadable choice counts as not selected; with none
-    // selected the punches keep their exact minutes.
-    const auto selected = [&store](keys::Rounding unit) {
-        return strictTruth(store.readValue(keys::rounding(unit))).value_or(false);
+    // A missing or damaged choice counts as not selected; with none selected
+    // the punches keep their exact minutes.
+    const auto selected = [&store, &read](keys::Rounding unit) {
+        return strictTruth(store.readValue(keys::rounding(unit), read)).value_or(false);
     };
     m_unit = chooseUnit(selected(keys::Rounding::OneHour), selected(keys::Rounding::ThirtyMinutes),
                         selected(keys::Rounding::FifteenMinutes));
     Option1->setChecked(m_unit == RoundingUnit::OneHour);
     Option2->setChecked(m_unit == RoundingUnit::ThirtyMinutes);
     Option3->setChecked(m_unit == RoundingUnit::FifteenMinutes);
+
+    // A punch on totals and shifts that were never read would be written
+    // back over the real ones; the clerk can only leave.
+    if (!loaded(read)) {
+        m_unread = true;
+        for (int k = 1; k <= keys::kSlotCount; ++k)
+            nameButton(k)->setEnabled(false);
+        Command13->setEnabled(true);
+    }
 }
 
 void Form4::unload() {
     Timer1->stop();
+    if (m_unread)
+        return;
     SettingsStore::Batch batch(m_ctx.store);
     for (int k = 1; k <= keys::kSlotCount; ++k)
         batch.write(keys::workedMinutes(k), work(k).totalMinutes);
@@ -158,7 +170,14 @@ void Form4::unload() {
         batch.write(keys::openShift(k), work(k).clockInText);
     for (int k = 1; k <= keys::kSlotCount; ++k)
         batch.write(keys::workedDays(k), work(k).workedDays);
-    commit(batch);
+    if (commit(batch) || !m_punchLog)
+        return;
+    // The punch did not happen: its record goes, so that the retry does not
+    // log it twice, and so do the notes that spoke of it as recorded.
+    m_afterHandOver.clear();
+    if (const LogStatus undone = m_punchLog->takeBackAppend(); !undone)
+        m_afterHandOver.append(u"勤務記録ファイルには、記録されなかった打刻が残っています。\n"_s +
+                               undone.error);
 }
 
 void Form4::showTime() {
@@ -186,9 +205,10 @@ void Form4::clockIn() {
 
     // The log is appended (and synced) before the store commits at close, so
     // after a crash the log holds at most one record more than the store
-    // booked. A log that cannot be written does not lose the punch.
+    // booked; a commit that fails takes the record back. A log that cannot be
+    // written does not lose the punch.
     const LogStatus logged =
-        AttendanceLog(m_ctx.logDir, selectedName).appendClockIn(now.date(), slot.clockInText);
+        m_punchLog.emplace(m_ctx.logDir, selectedName).appendClockIn(now.date(), slot.clockInText);
     if (!logged)
         m_afterHandOver.append(
             u"出勤は記録しましたが、勤務記録ファイルに書き込めませんでした。\n"_s + logged.error);
@@ -224,7 +244,7 @@ void Form4::clockOut() {
     if (!selectedName.isEmpty()) {
         // Appended before the store commits at close, as for a clock-in.
         const LogStatus logged =
-            AttendanceLog(m_ctx.logDir, selectedName).appendClockOut(clockOutText);
+            m_punchLog.emplace(m_ctx.logDir, selectedName).appendClockOut(clockOutText);
         if (!logged)
             m_afterHandOver.append(
                 u"退勤は記録しましたが、勤務記録ファイルに書き込めませんでした。\n"_s +

@@ -4,11 +4,13 @@
 // which the screen writes the running state back and hands over to the control
 // panel.
 
+#include "clock/attendancelog.h"
 #include "clock/punchtime.h"
 #include "store/keys.h"
 #include "ui/screen.h"
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -82,6 +84,10 @@ private:
     // Told once the control panel is up, so the user reads them over the
     // screen that already holds the booked punch.
     QStringList m_afterHandOver;
+    // The log the punch appended to, taken back when the store cannot book it.
+    std::optional<AttendanceLog> m_punchLog;
+    // The running state could not be read: nothing is punched or written back.
+    bool m_unread = false;
 };
 
 } // namespace quillo

@@ -60,16 +60,17 @@ PayrollInputs readPayrollInputs(const SettingsStore& store) {
     PayrollInputs inputs;
     for (int k = 1; k <= keys::kSlotCount; ++k) {
         SlotInputs& slot = inputs.bySlot[k - 1];
-        slot.name = store.readValue(keys::name(k));
-        slot.wage = store.readValue(keys::wage(k), zero);
-        slot.monthlyTransport = store.readValue(keys::monthlyTransport(k), zero);
-        slot.dailyTransport = store.readValue(keys::dailyTransport(k), zero);
-        slot.workedMinutes = store.readValue(keys::workedMinutes(k), zero);
-        slot.workedDays = store.readValue(keys::workedDays(k), zero);
+        slot.name = store.readValue(keys::name(k), inputs.read);
+        slot.wage = store.readValue(keys::wage(k), inputs.read, zero);
+        slot.monthlyTransport = store.readValue(keys::monthlyTransport(k), inputs.read, zero);
+        slot.dailyTransport = store.readValue(keys::dailyTransport(k), inputs.read, zero);
+        slot.workedMinutes = store.readValue(keys::workedMinutes(k), inputs.read, zero);
+        slot.workedDays = store.readValue(keys::workedDays(k), inputs.read, zero);
     }
     for (int c = 0; c < keys::kChoiceCount; ++c)
-        inputs.breakChoice[c] = store.readValue(keys::breakChoice(keys::BreakChoice(c)));
-    inputs.resetDate = store.readValue(keys::resetDate());
+        inputs.breakChoice[c] =
+            store.readValue(keys::breakChoice(keys::BreakChoice(c)), inputs.read);
+    inputs.resetDate = store.readValue(keys::resetDate(), inputs.read);
     return inputs;
 }
 

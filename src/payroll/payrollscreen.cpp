@@ -214,6 +214,7 @@ void Form6::load() {
     setWindowTitle(u"人件費概要  "_s + shortDateText(m_ctx.clock.now().date()));
 
     const PayrollInputs inputs = readPayrollInputs(m_ctx.store);
+    loaded(inputs.read);
     const PayrollGrid grid = computeGrid(inputs);
     switch (grid.breakChoice) {
     case keys::BreakChoice::None:

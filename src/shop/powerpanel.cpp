@@ -94,9 +94,11 @@ Form2::Form2(ScreenContext& context)
 void Form2::load() {
     // A switch stored ON turns ON here and so counts itself down; one stored
     // OFF, or stored as anything the program never writes, stays OFF.
+    StoreStatus read;
     for (int n = 1; n <= keys::kSwitchCount; ++n)
         switchControl(n)->setChecked(
-            shop::storedSwitchOn(m_ctx.store.readValue(keys::switchState(n))));
+            shop::storedSwitchOn(m_ctx.store.readValue(keys::switchState(n), read)));
+    m_unread = !loaded(read);
 }
 
 void Form2::switchChanged(int n, bool on) {
@@ -124,6 +126,8 @@ void Form2::openOrClose() {
 }
 
 void Form2::unload() {
+    if (m_unread)
+        return;
     SettingsStore::Batch batch(m_ctx.store);
     for (int n = 1; n <= keys::kSwitchCount; ++n)
         batch.write(keys::switchState(n), shop::switchStateText(switchControl(n)->isChecked()));

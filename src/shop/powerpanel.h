@@ -53,6 +53,7 @@ private:
     QPushButton* switchControl(int n) const { return m_switches[size_t(n - 1)]; }
 
     std::array<QPushButton*, keys::kSwitchCount> m_switches{};
+    bool m_unread = false; // the stored states could not be read: none is written back
 };
 
 } // namespace quillo

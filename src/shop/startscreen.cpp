@@ -41,8 +41,11 @@ Form1::Form1(ScreenContext& context) : Screen(context, ScreenId::Start) {
 
 void Form1::load() {
     // Only slot 1 is tested: the settings screen fills the roster from the top.
-    firstSlotName = m_ctx.store.readValue(keys::name(1));
-    if (firstSlotName.isEmpty()) {
+    StoreStatus read;
+    firstSlotName = m_ctx.store.readValue(keys::name(1), read);
+    if (!loaded(read)) {
+        Command1->setEnabled(false); // the roster is not known to be there
+    } else if (firstSlotName.isEmpty()) {
         Command1->setEnabled(false);
         m_ctx.messages.notice(
             u"データがありません。設定ボタンを押してください。設定フォーム上で、順に氏名、時給、交通費等を入力してください"_s);

@@ -60,8 +60,15 @@ SettingsStore::SettingsStore(QString path) : m_path(std::move(path)) {}
 
 SettingsStore::~SettingsStore() = default;
 
-QString SettingsStore::failure(const QString& what) const {
-    return what + u"（"_s + m_path + u"：" + m_db.errorText() + u"）"_s;
+int SettingsStore::injected(Operation operation) const {
+    return m_faultHook ? m_faultHook(operation) : SQLITE_OK;
+}
+
+QString SettingsStore::failure(const QString& what, int injectedCode) const {
+    const QString reason = injectedCode != SQLITE_OK
+                               ? QString::fromUtf8(sqlite3_errstr(injectedCode))
+                               : m_db.errorText();
+    return what + u"（"_s + m_path + u"：" + reason + u"）"_s;
 }
 
 SettingsStore::Opened SettingsStore::open(const QString& path) {
@@ -101,31 +108,42 @@ SettingsStore::Opened SettingsStore::open(const QString& path) {
     return result;
 }
 
-QString SettingsStore::readValue(const QString& section, const QString& key,
+QString SettingsStore::readValue(const QString& section, const QString& key, StoreStatus& status,
                                  const QString& defaultValue) const {
+    if (const int code = injected(Operation::Read); code != SQLITE_OK) {
+        if (status.ok)
+            status = {false, failure(u"設定データを読み込めません"_s, code)};
+        return defaultValue;
+    }
     m_read.reset();
-    m_read.bind(1, section);
-    m_read.bind(2, key);
-    const bool found = m_read.step() == SQLITE_ROW;
-    QString value = found ? m_read.columnText(0) : defaultValue;
+    const bool bound = m_read.bind(1, section) && m_read.bind(2, key);
+    const int step = bound ? m_read.step() : SQLITE_ERROR;
+    QString value = defaultValue;
+    if (step == SQLITE_ROW)
+        value = m_read.columnText(0);
+    else if (step != SQLITE_DONE && status.ok)
+        status = {false, failure(u"設定データを読み込めません"_s)};
     m_read.reset();
     return value;
 }
 
-bool SettingsStore::put(const QString& section, const QString& key, const QString& value) {
+StoreStatus SettingsStore::put(const QString& section, const QString& key, const QString& value) {
+    if (const int code = injected(Operation::Write); code != SQLITE_OK)
+        return {false, failure(u"設定データに書き込めません"_s, code)};
     m_write.reset();
     const bool ok = m_write.bind(1, section) && m_write.bind(2, key) && m_write.bind(3, value) &&
                     m_write.step() == SQLITE_DONE;
+    StoreStatus status;
+    if (!ok)
+        status = {false, failure(u"設定データに書き込めません"_s)};
     m_write.reset();
-    return ok;
+    return status;
 }
 
 StoreStatus SettingsStore::writeValue(const QString& section, const QString& key,
                                       const QString& value) {
     // Outside a batch every statement is its own durable commit.
-    if (!put(section, key, value))
-        return {false, failure(u"設定データに書き込めません"_s)};
-    return {};
+    return put(section, key, value);
 }
 
 SettingsStore::Batch::Batch(SettingsStore& store) : m_store(store) {
@@ -146,8 +164,10 @@ SettingsStore::Batch::~Batch() {
 }
 
 void SettingsStore::Batch::write(const QString& section, const QString& key, const QString& value) {
-    if (m_status.ok && !m_store.put(section, key, value))
-        m_status = {false, m_store.failure(u"設定データに書き込めません"_s)};
+    // After a failed write the rest are not even tried: the batch is lost as
+    // a whole, and SQLite may already have rolled it back.
+    if (m_status.ok)
+        m_status = m_store.put(section, key, value);
 }
 
 void SettingsStore::Batch::write(const StoreKey& key, const QString& value) {
@@ -157,8 +177,12 @@ void SettingsStore::Batch::write(const StoreKey& key, const QString& value) {
 StoreStatus SettingsStore::Batch::commit() {
     if (!m_open)
         return m_status;
-    if (m_status.ok && !m_store.m_db.exec("COMMIT"))
-        m_status = {false, m_store.failure(u"設定データに書き込めません"_s)};
+    if (m_status.ok) {
+        if (const int code = m_store.injected(Operation::Commit); code != SQLITE_OK)
+            m_status = {false, m_store.failure(u"設定データに書き込めません"_s, code)};
+        else if (!m_store.m_db.exec("COMMIT"))
+            m_status = {false, m_store.failure(u"設定データに書き込めません"_s)};
+    }
     if (!m_status.ok)
         m_store.m_db.exec("ROLLBACK");
     m_open = false;

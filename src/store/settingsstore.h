@@ -10,6 +10,7 @@
 #include "store/sqlite.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace quillo {
@@ -19,7 +20,7 @@ struct StoreKey {
     QString key;
 };
 
-// Outcome of a write. A failed write says which file and why.
+// Outcome of a write, or of a screen's reads. A failure says which file and why.
 struct StoreStatus {
     bool ok = true;
     QString error;
@@ -44,10 +45,14 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     // The stored text, or defaultValue when the key is absent. Never writes.
-    QString readValue(const QString& section, const QString& key,
+    // A read that fails is not an absent key: it gives defaultValue too, but
+    // records the failure in status (unless status already holds an earlier
+    // one), so a screen reads all it needs and then checks once.
+    QString readValue(const QString& section, const QString& key, StoreStatus& status,
                       const QString& defaultValue = {}) const;
-    QString readValue(const StoreKey& key, const QString& defaultValue = {}) const {
-        return readValue(key.section, key.key, defaultValue);
+    QString readValue(const StoreKey& key, StoreStatus& status,
+                      const QString& defaultValue = {}) const {
+        return readValue(key.section, key.key, status, defaultValue);
     }
 
     // Stores the text, replacing an earlier value; durable when it returns ok.
@@ -58,6 +63,13 @@ public:
     }
 
     const QString& path() const { return m_path; }
+
+    // For tests, which cannot make a real disk fail on one chosen read, write
+    // or commit: the hook is asked before each of them, and a SQLite result
+    // code other than SQLITE_OK makes that one fail as if SQLite had given it.
+    enum class Operation { Read, Write, Commit };
+    using FaultHook = std::function<int(Operation)>;
+    void setFaultHook(FaultHook hook) { m_faultHook = std::move(hook); }
 
     // Several writes that land together in one durable commit, or not at all.
     // A batch left without commit() is rolled back.
@@ -80,14 +92,18 @@ public:
 
 private:
     explicit SettingsStore(QString path);
-    QString failure(const QString& what) const;
-    bool put(const QString& section, const QString& key, const QString& value);
+    // The injected result code for the operation, or SQLITE_OK.
+    int injected(Operation operation) const;
+    // What failed, the file and the reason: the injected code's, else SQLite's last error.
+    QString failure(const QString& what, int injectedCode = 0) const;
+    StoreStatus put(const QString& section, const QString& key, const QString& value);
 
     QString m_path;
     mutable sqlite::Connection m_db;
     mutable sqlite::Statement m_read;
     sqlite::Statement m_write;
     bool m_inBatch = false;
+    FaultHook m_faultHook;
 };
 
 } // namespace quillo

@@ -60,6 +60,8 @@ protected:
     // written and why. Returns whether the values are stored.
     bool commit(SettingsStore::Batch& batch);
     bool saved(const StoreStatus& status);
+    // The same for the reads of a load step: whether all of them succeeded.
+    bool loaded(const StoreStatus& reads) { return saved(reads); }
 
     ScreenContext& m_ctx;
 

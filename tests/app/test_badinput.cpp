@@ -8,6 +8,7 @@
 #include "payroll/payrollgrid.h"
 #include "payroll/payrollscreen.h"
 #include "shop/powerpanel.h"
+#include "shop/shopday.h"
 #include "store/keys.h"
 #include "support/workspace.h"
 
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
@@ -47,6 +49,20 @@ bool noticeMentions(const Workspace& ws, const QString& text) {
         if (message.text.contains(text))
             return true;
     return false;
+}
+
+// From now on the store's nth read fails, as a disk read error would; the
+// reads before and after it work.
+void failRead(Workspace& ws, int nth) {
+    ws.store().setFaultHook([nth, reads = 0](SettingsStore::Operation op) mutable {
+        return op == SettingsStore::Operation::Read && ++reads == nth ? SQLITE_IOERR : SQLITE_OK;
+    });
+}
+
+// The failed read was told, with the store and the reason.
+bool readFailureTold(const Workspace& ws) {
+    return noticeMentions(ws, ws.storePath()) &&
+           noticeMentions(ws, QString::fromUtf8(sqlite3_errstr(SQLITE_IOERR)));
 }
 
 // Saves the settings screen with slot 1 (and optionally slot 2) renamed.
@@ -243,6 +259,52 @@ const QList<Row>& rows() {
              QCOMPARE(ws.get(keys::openShift(2)), u"9:30:00"_s); // the punch is kept
              QVERIFY(noticeMentions(ws, blocker.fileName()));
          }},
+        // A read that fails in the middle of a load step: the screen says so
+        // and writes nothing back over what it could not show.
+        {"store read failing at the time recorder",
+         [](Workspace& ws) {
+             failRead(ws, 21); // slot 1's total, as the recorder carries it
+             auto* recorder = ws.host.show<Form4>(ScreenId::Recorder);
+             QVERIFY(readFailureTold(ws));
+             QVERIFY(!recorder->Command1->isEnabled()); // no punch on unread totals
+             recorder->Command13->click();
+             QCOMPARE(ws.host.current()->screenId(), ScreenId::ControlPanel);
+         }},
+        {"store read failing at the settings screen",
+         [](Workspace& ws) {
+             failRead(ws, 11); // slot 1's wage
+             auto* settings = ws.host.show<Form3>(ScreenId::Settings);
+             QVERIFY(readFailureTold(ws));
+             settings->Command1->click();
+             QCOMPARE(ws.host.current()->screenId(), ScreenId::Start);
+             QVERIFY(noticeMentions(ws, u"保存していません"_s));
+         }},
+        {"store read failing at the power switch panel",
+         [](Workspace& ws) {
+             for (int n = 1; n <= keys::kSwitchCount; ++n)
+                 ws.put(keys::switchState(n), u"1"_s);
+             failRead(ws, 3); // switch 3, which then shows OFF
+             auto* panel = ws.host.show<Form2>(ScreenId::PowerPanel);
+             panel->panelMode = shop::kClosingMode;
+             QVERIFY(readFailureTold(ws));
+             QVERIFY(!panel->Check3->isChecked());
+             for (QPushButton* check : {panel->Check1, panel->Check2, panel->Check4, panel->Check5,
+                                        panel->Check6, panel->Check7, panel->Check8})
+                 check->click();
+             panel->Command1->click();
+             QVERIFY(ws.host.hasEnded());
+             ws.store().setFaultHook({});
+             for (int n = 1; n <= keys::kSwitchCount; ++n)
+                 QCOMPARE(ws.get(keys::switchState(n)), u"1"_s);
+         }},
+        {"store read failing at the password prompt",
+         [](Workspace& ws) {
+             failRead(ws, 1); // the password record, here "none set"
+             auto* prompt = ws.host.show<Form8>(ScreenId::SettingsPrompt);
+             QVERIFY(readFailureTold(ws));
+             prompt->Command1->click(); // the empty entry that matches no password
+             QCOMPARE(ws.host.current()->screenId(), ScreenId::Start);
+         }},
         {"store that cannot be written",
          [](Workspace& ws) {
              // Another writer holds the store: every commit of the program fails.
@@ -254,8 +316,8 @@ const QList<Row>& rows() {
              QVERIFY(noticeMentions(ws, ws.storePath()));
              holding.reset();
              QCOMPARE(ws.get(keys::openShift(2)), QString()); // not reported as booked
-             // The log holds the punch the store could not book.
-             QVERIFY(test::readBytes(ws.logPath(u"佐藤"_s)).contains("9:30:00"));
+             // Nor logged: the retry must not find a record of its own before it.
+             QCOMPARE(test::readBytes(ws.logPath(u"佐藤"_s)), QByteArray());
          }},
     };
     return table;
@@ -287,6 +349,7 @@ private slots:
             rows()[row].run(ws);
             if (QTest::currentTestFailed())
                 return;
+            ws.store().setFaultHook({});
             if (rows()[row].keepsShop)
                 verifyShopKept(ws);
             for (Screen* screen : ws.host.openScreens())

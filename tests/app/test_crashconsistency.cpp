@@ -7,6 +7,7 @@
 #include "store/keys.h"
 #include "store/settingsstore.h"
 #include "store/sqlite.h"
+#include "support/storeread.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +75,7 @@ void checkFolder(const QDir& folder, int kill) {
     auto opened = SettingsStore::open(dbPath);
     QVERIFY2(opened.store && opened.keptAside.isEmpty(), qPrintable(where + opened.error));
     const SettingsStore& store = *opened.store;
-    auto read = [&](const StoreKey& key) { return store.readValue(key, kAbsent); };
+    auto read = [&](const StoreKey& key) { return test::readOrDie(store, key, kAbsent); };
 
     // The settings burst: every amount carries the same cycle, or none is there.
     const QString marker = read(keys::wage(1));
@@ -104,9 +105,9 @@ void checkFolder(const QDir& folder, int kill) {
         resetDate == kAbsent
             ? 0
             : int(kFirstDay.daysTo(QDate::fromString(resetDate.left(10), u"yyyy/MM/dd"_s)));
-    const int days = store.readValue(keys::workedDays(1), u"0"_s).toInt();
-    const int minutes = store.readValue(keys::workedMinutes(1), u"0"_s).toInt();
-    const QString open = store.readValue(keys::openShift(1));
+    const int days = test::readOrDie(store, keys::workedDays(1), u"0"_s).toInt();
+    const int minutes = test::readOrDie(store, keys::workedMinutes(1), u"0"_s).toInt();
+    const QString open = test::readOrDie(store, keys::openShift(1));
     QVERIFY2(minutes == kShiftMinutes * days,
              qPrintable(where + u"minutes "_s + QString::number(minutes) + u" for "_s +
                         QString::number(days) + u" days"_s));

@@ -5,6 +5,7 @@
 #include "store/keys.h"
 #include "store/settingsstore.h"
 #include "support/fakes.h"
+#include "support/workspace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,7 +45,7 @@ private slots:
         // A roster was found: no first-run message, no damage notice.
         QCOMPARE(messages.messages.size(), 0);
         auto reopened = SettingsStore::open(crashed.filePath(u"quillo.db"_s));
-        QCOMPARE(reopened.store->readValue(keys::name(1)), u"山田"_s);
+        QCOMPARE(test::readOrDie(*reopened.store, keys::name(1)), u"山田"_s);
     }
 
     void damagedDatabaseIsKeptAsideAndSaidSo() {

@@ -12,6 +12,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
+#include <sqlite3.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -28,7 +31,7 @@ public:
     explicit PanelStandIn(ScreenContext& context) : Screen(context, ScreenId::ControlPanel) {}
     void load() override {
         for (int k = 1; k <= keys::kSlotCount; ++k)
-            openShiftsAtLoad.append(m_ctx.store.readValue(keys::openShift(k)));
+            openShiftsAtLoad.append(test::readOrDie(m_ctx.store, keys::openShift(k)));
     }
     QStringList openShiftsAtLoad;
 };
@@ -102,6 +105,42 @@ QString selected(Form4* screen) {
 
 const QByteArray kClockIn = "\r\n\r\n==========\xe5\x87\xba\xe5\x8b\xa4================\r\n";
 const QByteArray kClockOutBanner = "==========\xe9\x80\x80\xe5\x8b\xa4================\r\n";
+
+// A small file system of its own, mounted for the test's life (root only).
+class SmallDisk {
+public:
+    SmallDisk() {
+        if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0,
+                    "size=256k") == 0)
+            m_mounted = true;
+        else
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~SmallDisk() {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    const QString& error() const { return m_error; }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+    // Writes a file until the disk refuses more; gives whether it got full.
+    bool fill() {
+        QFile filler(filePath(u"filler"_s));
+        if (!filler.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        return filler.error() != QFileDevice::NoError;
+    }
+    void makeRoom() { QFile::remove(filePath(u"filler"_s)); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+    QString m_error;
+};
 
 } // namespace
 
@@ -302,6 +341,130 @@ private slots:
         QCOMPARE(shop.slot(1), (QStringList{u"450"_s, u""_s, u"1"_s}));
         QCOMPARE(shop.ws.messages.messages.size(), 1);
         QVERIFY(shop.ws.messages.messages[0].text.contains(path));
+    }
+
+    // A punch the store could not book leaves the log as it was, so that the
+    // retry logs it once.
+    void aPunchTheStoreRefusesLeavesNoRecord_data() {
+        QTest::addColumn<bool>("in");
+        QTest::newRow("clock-in") << true;
+        QTest::newRow("clock-out") << false;
+    }
+    void aPunchTheStoreRefusesLeavesNoRecord() {
+        QFETCH(bool, in);
+        Shop shop({u"佐藤"_s});
+        const QStringList stored{u"60"_s, in ? QString() : u"9:30:00"_s, u"1"_s};
+        shop.setSlot(1, stored[0], stored[1], stored[2]);
+        const QByteArray earlier = kClockIn + "2026/03/31\r\n9:30:00\r\n";
+        {
+            QFile log(shop.logs.filePath(u"佐藤"_s));
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            log.write(in ? QByteArray(earlier + "\r\n\r\n17:30:00\r\n" + kClockOutBanner)
+                         : earlier);
+        }
+        const QByteArray before = shop.log(u"佐藤"_s);
+        shop.ws.store().setFaultHook([](SettingsStore::Operation op) {
+            return op == SettingsStore::Operation::Commit ? SQLITE_FULL : SQLITE_OK;
+        });
+        Form4* screen = shop.openAt(17, 52);
+        press(screen, 1);
+        press(screen, in ? 11 : 12);
+
+        QVERIFY(shop.panel());
+        QCOMPARE(shop.log(u"佐藤"_s), before);
+        shop.ws.store().setFaultHook({});
+        QCOMPARE(shop.slot(1), stored);
+        // Only the store's failure is told; nothing claims the punch was kept.
+        QCOMPARE(shop.ws.messages.texts().size(), 1);
+        QVERIFY2(shop.ws.messages.texts()[0].contains(shop.ws.storePath()),
+                 qPrintable(shop.ws.messages.texts()[0]));
+
+        Workspace::settle();
+        screen = shop.openAt(17, 52);
+        press(screen, 1);
+        press(screen, in ? 11 : 12);
+        QCOMPARE(shop.log(u"佐藤"_s),
+                 before + (in ? QByteArray(kClockIn + "2026/04/01\r\n18:00:00\r\n")
+                              : QByteArray("\r\n\r\n17:30:00\r\n" + kClockOutBanner)));
+        QCOMPARE(shop.slot(1), in ? (QStringList{u"60"_s, u"18:00:00"_s, u"1"_s})
+                                  : (QStringList{u"540"_s, u""_s, u"2"_s}));
+    }
+
+    // The same on a real full disk under the store.
+    void aFullDiskTakesThePunchBackOutOfTheLog() {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small file system for the store needs root");
+        SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(u"cannot mount a small file system: "_s + disk.error()));
+        auto opened = SettingsStore::open(disk.filePath(u"quillo.db"_s));
+        QVERIFY2(opened.store, qPrintable(opened.error));
+        SettingsStore& store = *opened.store;
+        Shop shop;
+        ScreenContext onDisk{store, shop.ws.clock, shop.ws.messages, shop.host, shop.logs, {}};
+        shop.host.setContext(&onDisk);
+        for (const auto& [key, value] : {std::pair{keys::name(1), u"佐藤"_s},
+                                         {keys::openShift(1), u"9:30:00"_s},
+                                         {keys::workedMinutes(1), u"60"_s},
+                                         {keys::workedDays(1), u"1"_s}})
+            QVERIFY(store.writeValue(key, value));
+        QVERIFY(disk.fill());
+
+        Form4* screen = shop.openAt(17, 52);
+        press(screen, 1);
+        press(screen, 12);
+        QVERIFY(shop.panel());
+        QCOMPARE(shop.ws.messages.texts().size(), 1);
+        const QString notice = shop.ws.messages.texts()[0];
+        QVERIFY2(notice.contains(store.path()) &&
+                     notice.contains(QString::fromUtf8(sqlite3_errstr(SQLITE_FULL))),
+                 qPrintable(notice));
+        QCOMPARE(shop.log(u"佐藤"_s), QByteArray());
+        QCOMPARE(test::readOrDie(store, keys::openShift(1)), u"9:30:00"_s);
+
+        disk.makeRoom();
+        Workspace::settle();
+        screen = shop.openAt(17, 52);
+        press(screen, 1);
+        press(screen, 12);
+        // No rounding unit stored: the exact minutes count.
+        QCOMPARE(shop.log(u"佐藤"_s), "\r\n\r\n17:52:00\r\n" + kClockOutBanner);
+        QCOMPARE(test::readOrDie(store, keys::workedMinutes(1)), u"562"_s);
+        QCOMPARE(test::readOrDie(store, keys::openShift(1)), QString());
+        shop.host.close(shop.host.current());
+        Workspace::settle();
+    }
+
+    // A full disk under the log takes part of a record; the part is cut off
+    // again, so the file stays a sequence of whole records.
+    void aFullDiskLeavesNoPartOfARecord() {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small file system for the logs needs root");
+        SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP(qPrintable(u"cannot mount a small file system: "_s + disk.error()));
+        Shop shop({u"佐藤"_s});
+        shop.context.logDir = QDir(disk.filePath(QString()));
+        // Ends a few bytes before its last block is full: the record's first
+        // bytes still fit there, the rest needs a block the disk has not got.
+        const QByteArray before = QByteArray(4088, 'x') + "\r\n";
+        {
+            QFile log(disk.filePath(u"佐藤"_s));
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            QCOMPARE(log.write(before), before.size());
+        }
+        QVERIFY(disk.fill());
+
+        Form4* screen = shop.openAt(9, 0);
+        press(screen, 1);
+        press(screen, 11);
+        QVERIFY(shop.panel());
+        QCOMPARE(readBytes(disk.filePath(u"佐藤"_s)), before);
+        QCOMPARE(shop.slot(1), (QStringList{u"0"_s, u"9:30:00"_s, u"0"_s})); // the punch is kept
+        QCOMPARE(shop.ws.messages.texts().size(), 1);
+        QVERIFY(shop.ws.messages.texts()[0].contains(disk.filePath(u"佐藤"_s)));
+        shop.host.close(shop.host.current());
+        Workspace::settle();
     }
 
     void anUnreadableClockInStillClosesTheShift() {

@@ -1,10 +1,12 @@
 #include "store/keys.h"
 #include "store/settingsstore.h"
+#include "support/storeread.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -25,16 +27,16 @@ private slots:
         QTemporaryDir dir;
         auto store = openStore(dir.filePath(u"q.db"_s));
         QVERIFY(store);
-        QCOMPARE(store->readValue(keys::openingTime()), QString());
-        QCOMPARE(store->readValue(keys::workedMinutes(5), u"0"_s), u"0"_s);
-        QCOMPARE(store->readValue(keys::switchState(1)), QString());
+        QCOMPARE(test::readOrDie(*store, keys::openingTime()), QString());
+        QCOMPARE(test::readOrDie(*store, keys::workedMinutes(5), u"0"_s), u"0"_s);
+        QCOMPARE(test::readOrDie(*store, keys::switchState(1)), QString());
     }
 
     void storedEmptyTextIsNotTheDefault() {
         QTemporaryDir dir;
         auto store = openStore(dir.filePath(u"q.db"_s));
         QVERIFY(store->writeValue(keys::workedMinutes(1), QString()));
-        QCOMPARE(store->readValue(keys::workedMinutes(1), u"0"_s), QString());
+        QCOMPARE(test::readOrDie(*store, keys::workedMinutes(1), u"0"_s), QString());
     }
 
     void sectionsAreIndependent() {
@@ -43,8 +45,8 @@ private slots:
         QVERIFY(store->writeValue(keys::workedMinutes(1), u"465"_s));
         QVERIFY(store->writeValue(keys::name(1), u"山田"_s));
         QCOMPARE(keys::name(1).key, keys::workedMinutes(1).key);
-        QCOMPARE(store->readValue(keys::workedMinutes(1)), u"465"_s);
-        QCOMPARE(store->readValue(keys::name(1)), u"山田"_s);
+        QCOMPARE(test::readOrDie(*store, keys::workedMinutes(1)), u"465"_s);
+        QCOMPARE(test::readOrDie(*store, keys::name(1)), u"山田"_s);
     }
 
     void valuesSurviveALaterRun() {
@@ -59,8 +61,8 @@ private slots:
             QVERIFY(store->writeValue(u"mysave9"_s, u"myd999"_s, QString(5000, u'あ')));
         }
         auto store = openStore(path);
-        QCOMPARE(store->readValue(keys::name(3)), text + u"x"_s);
-        QCOMPARE(store->readValue(u"mysave9"_s, u"myd999"_s), QString(5000, u'あ'));
+        QCOMPARE(test::readOrDie(*store, keys::name(3)), text + u"x"_s);
+        QCOMPARE(test::readOrDie(*store, {u"mysave9"_s, u"myd999"_s}), QString(5000, u'あ'));
     }
 
     void batchLandsWholeOrNotAtAll() {
@@ -74,8 +76,8 @@ private slots:
             batch.write(keys::workedDays(2), u"1"_s);
             // dropped without commit: a crash before the commit
         }
-        QCOMPARE(store->readValue(keys::workedDays(1)), u"3"_s);
-        QCOMPARE(store->readValue(keys::workedDays(2), u"absent"_s), u"absent"_s);
+        QCOMPARE(test::readOrDie(*store, keys::workedDays(1)), u"3"_s);
+        QCOMPARE(test::readOrDie(*store, keys::workedDays(2), u"absent"_s), u"absent"_s);
         {
             SettingsStore::Batch batch(*store);
             for (int slot = 1; slot <= keys::kSlotCount; ++slot)
@@ -84,7 +86,73 @@ private slots:
         }
         auto later = openStore(path);
         for (int slot = 1; slot <= keys::kSlotCount; ++slot)
-            QCOMPARE(later->readValue(keys::workedDays(slot)), QString::number(slot));
+            QCOMPARE(test::readOrDie(*later, keys::workedDays(slot)), QString::number(slot));
+    }
+
+    void failedReadIsAnErrorNotAnAbsentKey() {
+        QTemporaryDir dir;
+        auto store = openStore(dir.filePath(u"q.db"_s));
+        QVERIFY(store->writeValue(keys::workedMinutes(1), u"465"_s));
+        QVERIFY(store->writeValue(keys::workedMinutes(2), u"30"_s));
+        int reads = 0;
+        store->setFaultHook([&reads](SettingsStore::Operation op) {
+            return op == SettingsStore::Operation::Read && ++reads == 1 ? SQLITE_IOERR : SQLITE_OK;
+        });
+        StoreStatus status;
+        QCOMPARE(store->readValue(keys::workedMinutes(1), status, u"0"_s), u"0"_s);
+        QVERIFY(!status.ok);
+        QVERIFY2(status.error.contains(store->path()) &&
+                     status.error.contains(QString::fromUtf8(sqlite3_errstr(SQLITE_IOERR))),
+                 qPrintable(status.error));
+        // Later reads work, but the first failure is what the status keeps.
+        const QString first = status.error;
+        QCOMPARE(store->readValue(keys::workedMinutes(2), status, u"0"_s), u"30"_s);
+        QCOMPARE(status.error, first);
+        QVERIFY(!status.ok);
+    }
+
+    void batchWithAFailedWriteStoresNothing_data() {
+        QTest::addColumn<int>("failingWrite"); // 1-based; 0: the commit fails
+        QTest::newRow("first write") << 1;
+        QTest::newRow("middle write") << 5;
+        QTest::newRow("last write") << 10;
+        QTest::newRow("commit") << 0;
+    }
+    void batchWithAFailedWriteStoresNothing() {
+        QFETCH(int, failingWrite);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"q.db"_s);
+        auto store = openStore(path);
+        for (int slot = 1; slot <= keys::kSlotCount; ++slot)
+            QVERIFY(store->writeValue(keys::workedDays(slot), u"old"_s));
+        int writes = 0;
+        store->setFaultHook([&](SettingsStore::Operation op) {
+            if (op == SettingsStore::Operation::Write)
+                return ++writes == failingWrite ? SQLITE_FULL : SQLITE_OK;
+            return op == SettingsStore::Operation::Commit && failingWrite == 0 ? SQLITE_FULL
+                                                                               : SQLITE_OK;
+        });
+        StoreStatus status;
+        {
+            SettingsStore::Batch batch(*store);
+            for (int slot = 1; slot <= keys::kSlotCount; ++slot)
+                batch.write(keys::workedDays(slot), u"new"_s);
+            status = batch.commit();
+        }
+        QVERIFY(!status.ok);
+        QVERIFY2(status.error.contains(path) &&
+                     status.error.contains(QString::fromUtf8(sqlite3_errstr(SQLITE_FULL))),
+                 qPrintable(status.error));
+        // Nothing of it, neither in this connection nor on disk.
+        store->setFaultHook({});
+        auto other = openStore(path);
+        for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
+            QCOMPARE(test::readOrDie(*store, keys::workedDays(slot)), u"old"_s);
+            QCOMPARE(test::readOrDie(*other, keys::workedDays(slot)), u"old"_s);
+        }
+        // The failed batch left no transaction open behind it.
+        QVERIFY(store->writeValue(keys::workedDays(1), u"after"_s));
+        QCOMPARE(test::readOrDie(*other, keys::workedDays(1)), u"after"_s);
     }
 
     void damagedFileIsKeptAsideNotOverwritten() {
@@ -103,7 +171,7 @@ private slots:
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), garbage);
         QVERIFY(opened.store->writeValue(keys::name(1), u"a"_s));
-        QCOMPARE(opened.store->readValue(keys::name(1)), u"a"_s);
+        QCOMPARE(test::readOrDie(*opened.store, keys::name(1)), u"a"_s);
     }
 
     void unwritableFolderIsReportedWithTheFile() {
@@ -130,7 +198,7 @@ private slots:
         const auto status = store->writeValue(keys::name(1), u"changed"_s);
         QVERIFY(!status.ok);
         QVERIFY2(status.error.contains(path), qPrintable(status.error));
-        QCOMPARE(store->readValue(keys::name(1)), u"a"_s);
+        QCOMPARE(test::readOrDie(*store, keys::name(1)), u"a"_s);
     }
 };
 

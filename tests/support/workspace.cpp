@@ -41,7 +41,7 @@ void Workspace::put(const StoreKey& key, const QString& value) {
 }
 
 QString Workspace::get(const StoreKey& key, const QString& defaultValue) const {
-    return m_store->readValue(key, defaultValue);
+    return readOrDie(*m_store, key, defaultValue);
 }
 
 void Workspace::seedRoster(const QStringList& names) {

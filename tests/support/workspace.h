@@ -3,6 +3,7 @@
 // attendance logs, the fakes, and a screen host with the real screens.
 
 #include "fakes.h"
+#include "storeread.h"
 #include "store/keys.h"
 #include "store/settingsstore.h"
 #include "ui/screenhost.h"
