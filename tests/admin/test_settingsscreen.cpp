@@ -23,28 +23,19 @@ namespace {
 
 const QString kAbsent = u"<absent>"_s;
 
-// The store key of each text box, slot by slot: names, wages, monthly and
-// daily transport.
+// The store key of each text box as the key table gives it: Text1..Text40
+// are mysave1/myd1..myd40 (names, wages, monthly and daily transport, ten
+// each). Spelled out here rather than through the key functions, so that a
+// wrong key in either place shows.
 StoreKey keyOfText(int n) {
-    const int slot = (n - 1) % keys::kSlotCount + 1;
-    switch ((n - 1) / keys::kSlotCount) {
-    case 0:
-        return keys::name(slot);
-    case 1:
-        return keys::wage(slot);
-    case 2:
-        return keys::monthlyTransport(slot);
-    default:
-        return keys::dailyTransport(slot);
-    }
+    return {u"mysave1"_s, u"myd"_s + QString::number(n)};
 }
 
-const QList<StoreKey> kChoiceKeys = {keys::rounding(keys::Rounding::OneHour),
-                                     keys::rounding(keys::Rounding::ThirtyMinutes),
-                                     keys::rounding(keys::Rounding::FifteenMinutes),
-                                     keys::breakChoice(keys::BreakChoice::None),
-                                     keys::breakChoice(keys::BreakChoice::ThirtyMinutes),
-                                     keys::breakChoice(keys::BreakChoice::SixtyMinutes)};
+// Rounding 1 hour, 30 and 15 minutes (myd41..43); break none, 30 and 60
+// minutes (myd54..56).
+const QList<StoreKey> kChoiceKeys = {{u"mysave1"_s, u"myd41"_s}, {u"mysave1"_s, u"myd42"_s},
+                                     {u"mysave1"_s, u"myd43"_s}, {u"mysave1"_s, u"myd54"_s},
+                                     {u"mysave1"_s, u"myd55"_s}, {u"mysave1"_s, u"myd56"_s}};
 
 QList<QRadioButton*> options(const Form3* screen) {
     return {screen->Option1, screen->Option2, screen->Option3,
