@@ -6,9 +6,8 @@
 namespace quillo {
 
 void prepareBrowserEngine() {
-    // The engine's OpenGL sharing is set up by its plugin on first use (Qt
-    // warns once then that the engine was started from a plugin); asking Qt
-    // for it here would load the OpenGL drivers into every start.
+    // The engine's OpenGL sharing is set up by its loader on first use;
+    // asking Qt for it here would load the OpenGL drivers into every start.
     //
     // The engine's sandbox refuses to start for root (as on CI machines).
     // Only there is it switched off; ordinary users always keep it.

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTimer>
 #include <QToolBar>
 
@@ -102,7 +101,9 @@ frmBrowser::frmBrowser(std::unique_ptr<BrowserEngine> engine, QWidget* parent)
     // no entries added on Enter, no completion.
     cboAddress->setInsertPolicy(QComboBox::NoInsert);
     cboAddress->setCompleter(nullptr);
-    cboAddress->lineEdit()->installEventFilter(this);
+    // The box itself holds the keyboard focus and hands keys to its line edit
+    // directly, past any filter on the line edit: Enter is caught here.
+    cboAddress->installEventFilter(this);
     ui::place(cboAddress, kCboAddress);
     lblAddress->setBuddy(cboAddress);
     connect(cboAddress, &QComboBox::activated, this, [this] { cboAddressClick(); });
@@ -200,7 +201,7 @@ void frmBrowser::cboAddressClick() {
 }
 
 bool frmBrowser::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cboAddress->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (watched == cboAddress && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // Handled here so that the combo box does not also pick a

@@ -7,7 +7,9 @@
 #include "ui/screen.h"
 
 #include <QGuiApplication>
+#include <QRect>
 #include <QScreen>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -39,10 +41,16 @@ void HomePageOpener::open() {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->StartingAddress = m_startingAddress;
     m_windows.append(window);
-    // Some window managers will not maximise a tool window; covering the
-    // screen's free area first gives the same window there.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window->setGeometry(screen->availableGeometry());
+    // Where the window manager does not maximise it, the window keeps its own
+    // size in the middle of the screen's free area. A position given before
+    // the window is shown is where its frame goes, so the title bar stays
+    // within reach.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        QRect frame = window->rect();
+        frame.moveCenter(free.center());
+        window->move(std::max(frame.left(), free.left()), std::max(frame.top(), free.top()));
+    }
     // Showing runs the window's load step, which goes to the start address.
     window->showMaximized();
 }

@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,10 +223,17 @@ private slots:
         QTRY_VERIFY(!b.timer()->isActive());
         b.engine->calls.clear();
 
-        QLineEdit* edit = b.address()->lineEdit();
-        edit->clear();
-        QTest::keyClicks(edit, typed);
-        QTest::keyClick(edit, Qt::Key(key));
+        // As a person types: into the box a click on its text gives the focus
+        // to, which is not the line edit that shows the text.
+        b.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(b.window.get()));
+        QTest::mouseClick(b.address()->lineEdit(), Qt::LeftButton);
+        QWidget* focus = QApplication::focusWidget();
+        QCOMPARE(focus, b.address());
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_Delete);
+        QTest::keyClicks(focus, typed);
+        QTest::keyClick(focus, Qt::Key(key));
         QCOMPARE(b.engine->calls, QStringList{u"navigate "_s + typed});
         QCOMPARE(b.address()->currentText(), typed);
         // The list changes only once a page arrives.

@@ -1,7 +1,8 @@
 // The browser window on the real engine (the WebEngine plugin as the
 // program loads it), on pages served by the test on the loopback interface:
-// the build's start page, page titles, the address list when revisiting and
-// when redirected, the busy title and "Stop", and back and forward.
+// the build's start page, page titles, the drawn page, the address list when
+// revisiting and when redirected, the busy title and "Stop", back and
+// forward, and where the window comes up with and without a window manager.
 
 #include "browser/browserenvironment.h"
 #include "browser/browserplugin.h"
@@ -15,6 +16,11 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QOpenGLContext>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -33,9 +39,12 @@ namespace {
 
 constexpr int kLoadTimeoutMs = 30000;
 
-// Pages /a and /b, /redirect, which answers with a redirect to /b, and
-// /slow, which keeps the browser waiting and then gives up. A
-// plain socket server on a thread of its own, on 127.0.0.1 only.
+// The background of /painted, unlike anything the window draws itself.
+const QColor kPageColour(0x1f, 0x6f, 0xb2);
+
+// Pages /a and /b, /painted in one colour, /redirect, which answers with a
+// redirect to /b, and /slow, which keeps the browser waiting and then gives
+// up. A plain socket server on a thread of its own, on 127.0.0.1 only.
 class PageServer {
 public:
     ~PageServer() {
@@ -90,6 +99,11 @@ private:
             head = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n";
             body = "<!DOCTYPE html><html><head><title>Page " + path.mid(1).toUpper() +
                    "</title></head><body>" + path + "</body></html>";
+        } else if (path == "/painted") {
+            head = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n";
+            body = "<!DOCTYPE html><html><head><title>Painted</title></head><body "
+                   "style=\"background:" +
+                   kPageColour.name().toLatin1() + "\"></body></html>";
         } else if (path == "/slow") {
             // Long enough to be seen loading and stopped.
             std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -108,6 +122,50 @@ private:
     quint16 m_port = 0;
     std::thread m_thread;
 };
+
+// openbox on the test's display for as long as this lives: with its own
+// settings, which maximise a window that asks for it, or with a rule that
+// maximises no window.
+class WindowManager {
+public:
+    ~WindowManager() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            m_process.waitForFinished(5000);
+        }
+    }
+    bool start(bool maximises) {
+        QStringList arguments{u"--sm-disable"_s};
+        if (!maximises) {
+            QFile config(m_dir.filePath(u"rc.xml"_s));
+            if (!config.open(QIODevice::WriteOnly) ||
+                config.write("<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><applications>"
+                             "<application class=\"*\"><maximized>no</maximized></application>"
+                             "</applications></openbox_config>\n") < 0)
+                return false;
+            arguments << u"--config-file"_s << config.fileName();
+        }
+        // Run by openbox once it manages the screen.
+        const QString ready = m_dir.filePath(u"ready"_s);
+        arguments << u"--startup"_s << u"touch "_s + ready;
+        m_process.start(u"openbox"_s, arguments);
+        return m_process.waitForStarted() &&
+               QTest::qWaitFor([&] { return QFile::exists(ready); }, 10000);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+};
+
+// The share of the picture in exactly that colour.
+double share(const QImage& image, const QColor& colour) {
+    qsizetype count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y).rgb() == colour.rgb();
+    return double(count) / (double(image.width()) * image.height());
+}
 
 QString findPlugin() {
     QDirIterator it(QStringLiteral(QUILLO_BINARY_DIR), {BrowserPlugin::fileName()}, QDir::Files,
@@ -149,10 +207,11 @@ private:
         return QTest::qWaitFor(
             [&] { return !timer->isActive() && m_window->windowTitle() == title; }, kLoadTimeoutMs);
     }
+    // Enter goes to the box, which holds the focus, not to its line edit.
     void enter(const QString& address) const {
-        QLineEdit* edit = m_window->findChild<QComboBox*>(u"cboAddress"_s)->lineEdit();
-        edit->setText(address);
-        QTest::keyClick(edit, Qt::Key_Return);
+        auto* box = m_window->findChild<QComboBox*>(u"cboAddress"_s);
+        box->lineEdit()->setText(address);
+        QTest::keyClick(box, Qt::Key_Return);
     }
     void click(const QString& key) const {
         auto* action = m_window->findChild<QAction*>(key);
@@ -181,6 +240,10 @@ private slots:
         QVERIFY(m_server.start());
     }
 
+    // The engine comes up without Qt's complaints about its OpenGL set-up,
+    // which the first test that opens a window would see.
+    void init() { QTest::failOnWarning(QRegularExpression(u"AA_ShareOpenGLContexts"_s)); }
+
     void cleanup() { m_opener.reset(); }
 
     void titleAndListAfterLoading() {
@@ -197,6 +260,18 @@ private slots:
         QVERIFY(startAt(start));
         QVERIFY(arrivedAt(u"Quillo"_s));
         QCOMPARE(list(), QStringList{start});
+    }
+
+    void pageIsDrawn() {
+        QVERIFY(startAt(m_server.url(u"/painted"_s)));
+        QVERIFY(arrivedAt(u"Painted"_s));
+        auto* page = m_window->findChild<QWidget*>(u"brwWebBrowser"_s);
+        // The picture follows the load by a frame or two.
+        double painted = 0;
+        const bool drawn = QTest::qWaitFor(
+            [&] { return (painted = share(page->grab().toImage(), kPageColour)) > 0.9; },
+            kLoadTimeoutMs);
+        QVERIFY2(drawn, qPrintable(u"%1 of the page area in the page's colour"_s.arg(painted)));
     }
 
     void revisitedPageMovesToTheTop() {
@@ -245,6 +320,41 @@ private slots:
         QVERIFY(arrivedAt(u"Page B"_s));
         QCOMPARE(list(), (QStringList{m_server.url(u"/b"_s), m_server.url(u"/a"_s)}));
         QVERIFY(m_messages.messages.isEmpty());
+    }
+
+    void placedOnTheScreen_data() {
+        QTest::addColumn<bool>("managed");
+        QTest::addColumn<bool>("maximises");
+        QTest::newRow("window manager that maximises") << true << true;
+        QTest::newRow("window manager that does not maximise") << true << false;
+        QTest::newRow("no window manager") << false << false;
+    }
+    void placedOnTheScreen() {
+        QFETCH(bool, managed);
+        QFETCH(bool, maximises);
+        WindowManager manager;
+        if (managed) {
+            if (QStandardPaths::findExecutable(u"openbox"_s).isEmpty())
+                QSKIP("openbox is not installed");
+            QVERIFY(manager.start(maximises));
+        }
+        QVERIFY(startAt(m_server.url(u"/a"_s)));
+        QVERIFY(arrivedAt(u"Page A"_s));
+        // The window as the window manager has framed and placed it.
+        if (managed)
+            QTRY_VERIFY(m_window->frameGeometry() != m_window->geometry());
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        if (maximises) {
+            QTRY_COMPARE(m_window->frameGeometry(), free);
+            QVERIFY(m_window->isMaximized());
+        } else {
+            QTest::qWait(200);
+            QVERIFY2(free.contains(m_window->frameGeometry()),
+                     qPrintable(u"frame %1,%2 %3x%4"_s.arg(m_window->frameGeometry().x())
+                                    .arg(m_window->frameGeometry().y())
+                                    .arg(m_window->frameGeometry().width())
+                                    .arg(m_window->frameGeometry().height())));
+        }
     }
 };
 

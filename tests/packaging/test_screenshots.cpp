@@ -1,14 +1,17 @@
 // The screenshot maker on a virtual display: every screen appears and comes
 // out as a real picture (not one flat colour) at least as large as the
-// window, and every picture the metainfo offers is made and committed.
+// window, the browser shows its start page, and every picture the metainfo
+// offers is made and committed.
 
 #include "browser/browserplugin.h"
+#include "browser/homepageopener.h"
 #include "support/workspace.h"
 
 #include <QDir>
 #include <QHash>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +31,25 @@ double flatShare(const QImage& image) {
         for (int x = 0; x < image.width(); ++x)
             most = std::max(most, ++counts[image.pixel(x, y)]);
     return double(most) / (double(image.width()) * image.height());
+}
+
+// The share of the picture in exactly that colour.
+double colourShare(const QImage& image, QRgb colour) {
+    qsizetype count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour;
+    return double(count) / (double(image.width()) * image.height());
+}
+
+// The background colour the start page that comes with the plugin sets for
+// itself, or an invalid colour when it sets none.
+QColor startPageBackground() {
+    QFile file(QStringLiteral(QUILLO_SOURCE_DIR) + u"/src/browser/webengine/home.html"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression rule(u"body\\s*\\{[^}]*background:\\s*(#[0-9a-fA-F]{6})"_s);
+    return QColor(rule.match(QString::fromUtf8(file.readAll())).captured(1));
 }
 
 QStringList metainfoImages() {
@@ -108,6 +130,15 @@ private slots:
         const QImage image = picture(u"browser.png"_s);
         QVERIFY(!image.isNull());
         QVERIFY2(flatShare(image) < 0.95, "the browser picture is blank");
+        if (!HomePageOpener::defaultStartingAddress().startsWith(u"qrc:"_s))
+            QSKIP("This build starts on a page elsewhere, whose look the test does not know.");
+        // The page fills most of the window; left blank, the page area would
+        // show none of the page's own background.
+        const QColor background = startPageBackground();
+        QVERIFY(background.isValid());
+        const double shown = colourShare(image, background.rgb());
+        QVERIFY2(shown > 0.5,
+                 qPrintable(u"the start page's background covers %1 of the picture"_s.arg(shown)));
     }
 
     // The software centre and the README show these; they must exist.

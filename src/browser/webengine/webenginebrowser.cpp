@@ -12,6 +12,11 @@ WebEngineBrowser::WebEngineBrowser(QUrl home, QUrl search)
       m_profile(std::make_unique<QWebEngineProfile>()), // off the record
       m_view(std::make_unique<QWebEngineView>()) {
     m_view->setPage(new QWebEnginePage(m_profile.get(), m_view.get()));
+    // Asking for the history sets the page up now, without loading anything.
+    // The page draws through an OpenGL child that it makes then; made at the
+    // first address instead, after the window is shown, it would make Qt
+    // create the window anew, and the new one comes up unmaximised.
+    m_view->history()->count();
     QObject::connect(m_view.get(), &QWebEngineView::loadStarted, m_view.get(),
                      [this] { m_loading = true; });
     QObject::connect(m_view.get(), &QWebEngineView::loadFinished, m_view.get(), [this](bool ok) {
