@@ -91,7 +91,7 @@ void Form5::load() {
     setWindowTitle(u"店舗管理   "_s + shortDateText(m_ctx.clock.now().date()));
     showTime();
     Timer1->start(kTickMs);
-    StoreStatus read;
+    Result read;
     for (int slot = 1; slot <= keys::kSlotCount; ++slot)
         slotClockIns[size_t(slot - 1)] = m_ctx.store.readValue(keys::openShift(slot), read);
     Label13->setText(m_ctx.store.readValue(keys::openingTime(), read));

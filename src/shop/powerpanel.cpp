@@ -94,7 +94,7 @@ Form2::Form2(ScreenContext& context)
 void Form2::load() {
     // A switch stored ON turns ON here and so counts itself down; one stored
     // OFF, or stored as anything the program never writes, stays OFF.
-    StoreStatus read;
+    Result read;
     for (int n = 1; n <= keys::kSwitchCount; ++n)
         switchControl(n)->setChecked(
             shop::storedSwitchOn(m_ctx.store.readValue(keys::switchState(n), read)));

@@ -41,7 +41,7 @@ Form1::Form1(ScreenContext& context) : Screen(context, ScreenId::Start) {
 
 void Form1::load() {
     // Only slot 1 is tested: the settings screen fills the roster from the top.
-    StoreStatus read;
+    Result read;
     firstSlotName = m_ctx.store.readValue(keys::name(1), read);
     if (!loaded(read)) {
         Command1->setEnabled(false); // the roster is not known to be there
