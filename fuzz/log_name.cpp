@@ -1,4 +1,4 @@
-// AttendanceLog::nameProblem on any name. A name it accepts is a file of its
+// AttendanceLog's name check on any name. A name it accepts is a file of its
 // own in the log folder: touch() creates exactly that entry there and nothing
 // anywhere else. A name it refuses creates nothing at all.
 
@@ -40,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QDir folder(places.folder.path());
     const QDir elsewhere(places.elsewhere.path());
 
-    const bool accepted = quillo::AttendanceLog::nameProblem(name).isEmpty();
-    const auto created = quillo::AttendanceLog(folder, name).touch();
+    quillo::AttendanceLog log(folder, name);
+    const bool accepted = log.nameProblem().isEmpty();
+    const auto created = log.touch();
     const QStringList inFolder = folder.entryList(kEverything);
     const QStringList outside = elsewhere.entryList(kEverything);
 

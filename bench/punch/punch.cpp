@@ -94,8 +94,8 @@ void benchIo(int rounds) {
     for (int round = -5; round < rounds; ++round) { // five rounds to warm up
         QElapsedTimer timer;
         timer.start();
-        const LogStatus logged = round % 2 == 0 ? log.appendClockIn(QDate(2026, 4, 1), u"9:15:00"_s)
-                                                : log.appendClockOut(u"17:45:00"_s);
+        const Result logged = round % 2 == 0 ? log.appendClockIn(QDate(2026, 4, 1), u"9:15:00"_s)
+                                             : log.appendClockOut(u"17:45:00"_s);
         if (!logged)
             fail(logged.error);
         const double logMs = millisSince(timer);

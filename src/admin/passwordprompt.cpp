@@ -37,7 +37,7 @@ PasswordPrompt::PasswordPrompt(ScreenContext& context, const Variant& variant)
 }
 
 void PasswordPrompt::load() {
-    StoreStatus read;
+    Result read;
     m_storedRecord = m_ctx.store.readValue(keys::password(), read);
     // An unread record is not "no password": the owner's area stays shut.
     m_unread = !loaded(read);

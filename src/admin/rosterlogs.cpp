@@ -15,20 +15,22 @@ QList<RefusedName> prepareLogFiles(const QDir& folder, const QStringList& names)
             refused.append({name, reason});
     };
 
+    // Each log checks its name once, when made; the second pass works on the
+    // same logs.
+    QList<AttendanceLog> logs;
     for (const QString& name : names) {
         if (name.isEmpty())
             continue;
-        if (const QString problem = AttendanceLog::nameProblem(name); !problem.isEmpty())
-            refuse(name, problem);
+        const AttendanceLog& log = logs.emplace_back(folder, name);
+        if (!log.nameProblem().isEmpty())
+            refuse(name, log.nameProblem());
     }
     if (!refused.isEmpty())
         return refused;
 
-    for (const QString& name : names) {
-        if (name.isEmpty())
-            continue;
-        if (const LogStatus status = AttendanceLog(folder, name).touch(); !status.ok)
-            refuse(name, status.error);
+    for (AttendanceLog& log : logs) {
+        if (const Result made = log.touch(); !made)
+            refuse(log.name(), made.error);
     }
     return refused;
 }

@@ -189,7 +189,7 @@ void Form3::setSelected(const Choice& choice, bool selected) {
 
 void Form3::load() {
     returnFlag = u"0"_s;
-    StoreStatus read;
+    Result read;
     for (int n = 1; n <= kTextCount; ++n)
         text(n)->setText(m_ctx.store.readValue(keyOfText(n), read));
     // A choice whose stored text is not a truth value keeps its button as it

@@ -73,7 +73,8 @@ int programMain(int argc, char** argv, const std::function<void(StartupOptions&)
 int runQuillo(QApplication& app, const StartupOptions& options, MessageService& messages) {
     // One running copy only, decided before the store is touched. The lock
     // file lives beside the store; a lock left by a killed copy is stale
-    // (its process is gone) and is taken over.
+    // (its process is gone) and is taken over. So the store's folder is made
+    // here, the one place that makes it.
     const QString folder = QFileInfo(options.storePath).absolutePath();
     if (!QDir().mkpath(folder)) {
         messages.notice(u"設定データのフォルダを作れません（"_s + folder + u"）"_s,

@@ -42,7 +42,7 @@ QString BrowserPlugin::fileName() {
 BrowserEngineFactory* BrowserPlugin::factory() {
     if (!m_factory && ensureSharedContext())
         m_factory = qobject_cast<BrowserEngineFactory*>(
-            ui::loadPlugin(m_loader, fileName(), m_folders, QUILLO_BROWSER_ENGINE_FACTORY_IID));
+            loadPlugin(m_loader, fileName(), m_folders, QUILLO_BROWSER_ENGINE_FACTORY_IID));
     return m_factory;
 }
 

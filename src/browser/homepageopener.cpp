@@ -56,7 +56,7 @@ void HomePageOpener::open() {
 }
 
 std::function<void()> homePageOpener(MessageService& messages) {
-    auto plugin = std::make_shared<BrowserPlugin>(ui::pluginFolders());
+    auto plugin = std::make_shared<BrowserPlugin>(pluginFolders());
     auto opener =
         std::make_shared<HomePageOpener>(messages, HomePageOpener::defaultStartingAddress(),
                                          [plugin] { return plugin->createEngine(); });

@@ -69,7 +69,7 @@ QString reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-LogStatus failed(const QString& what, const QString& path, int error) {
+Result failed(const QString& what, const QString& path, int error) {
     return {false, what + u"（"_s + path + u"：" + reason(error) + u"）"_s};
 }
 
@@ -114,9 +114,8 @@ bool syncFolder(const QString& folder) {
     return dir.get() >= 0 && ::fsync(dir.get()) == 0;
 }
 
-} // namespace
-
-QString AttendanceLog::nameProblem(const QString& name) {
+// Why a name cannot be a log file of its own in the folder; see nameProblem().
+QString nameProblemOf(const QString& name) {
     if (name.isEmpty())
         return u"氏名が空です"_s;
     if (name == u"."_s || name == u".."_s)
@@ -130,8 +129,14 @@ QString AttendanceLog::nameProblem(const QString& name) {
     return {};
 }
 
+} // namespace
+
 AttendanceLog::AttendanceLog(const QDir& folder, const QString& name)
-    : m_folder(folder), m_name(name) {}
+    : m_folder(folder), m_name(name), m_nameProblem(nameProblemOf(name)) {}
+
+Result AttendanceLog::refused() const {
+    return {false, m_nameProblem + u"（"_s + filePath() + u"）"_s};
+}
 
 QString AttendanceLog::filePath() const {
     // Joined by hand: QDir::filePath would take a name such as ":a" for a Qt
@@ -139,18 +144,18 @@ QString AttendanceLog::filePath() const {
     return m_folder.absolutePath() + u'/' + m_name;
 }
 
-LogStatus AttendanceLog::appendClockIn(const QDate& date, const QString& clockInText) {
+Result AttendanceLog::appendClockIn(const QDate& date, const QString& clockInText) {
     return append({QString(), QString(), kClockInBanner, shortDateText(date), clockInText});
 }
 
-LogStatus AttendanceLog::appendClockOut(const QString& clockOutText) {
+Result AttendanceLog::appendClockOut(const QString& clockOutText) {
     return append({QString(), QString(), clockOutText, kClockOutBanner});
 }
 
-LogStatus AttendanceLog::append(const QStringList& lines) {
+Result AttendanceLog::append(const QStringList& lines) {
+    if (!m_nameProblem.isEmpty())
+        return refused();
     const QString path = filePath();
-    if (const QString problem = nameProblem(m_name); !problem.isEmpty())
-        return {false, problem + u"（"_s + path + u"）"_s};
 
     const QByteArray file = QFile::encodeName(path);
     const bool existed = ::access(file.constData(), F_OK) == 0;
@@ -212,7 +217,7 @@ LogStatus AttendanceLog::append(const QStringList& lines) {
     return {};
 }
 
-LogStatus AttendanceLog::takeBackAppend() {
+Result AttendanceLog::takeBackAppend() {
     if (m_sizeBeforeAppend < 0)
         return {};
     const QString path = filePath();
@@ -226,10 +231,10 @@ LogStatus AttendanceLog::takeBackAppend() {
     return {};
 }
 
-LogStatus AttendanceLog::touch() {
+Result AttendanceLog::touch() {
+    if (!m_nameProblem.isEmpty())
+        return refused();
     const QString path = filePath();
-    if (const QString problem = nameProblem(m_name); !problem.isEmpty())
-        return {false, problem + u"（"_s + path + u"）"_s};
     const QByteArray file = QFile::encodeName(path);
     const bool existed = ::access(file.constData(), F_OK) == 0;
     Fd fd(::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
@@ -243,13 +248,10 @@ LogStatus AttendanceLog::touch() {
 }
 
 LogLines AttendanceLog::readLines() const {
+    if (!m_nameProblem.isEmpty())
+        return {refused(), {}};
     LogLines result;
     const QString path = filePath();
-    if (const QString problem = nameProblem(m_name); !problem.isEmpty()) {
-        result.ok = false;
-        result.error = problem + u"（"_s + path + u"）"_s;
-        return result;
-    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.ok = false;
@@ -282,10 +284,10 @@ LogLines AttendanceLog::readLines() const {
     return result;
 }
 
-LogStatus AttendanceLog::clear() {
+Result AttendanceLog::clear() {
+    if (!m_nameProblem.isEmpty())
+        return refused();
     const QString path = filePath();
-    if (const QString problem = nameProblem(m_name); !problem.isEmpty())
-        return {false, problem + u"（"_s + path + u"）"_s};
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
         return failed(u"勤務記録ファイルを消去できません"_s, path, errno);
     return touch();

@@ -16,6 +16,8 @@
 // (fdatasync, and the folder is synced when the file is new) before they
 // return.
 
+#include "common/result.h"
+
 #include <QDate>
 #include <QDir>
 #include <QString>
@@ -23,48 +25,47 @@
 
 namespace quillo {
 
-struct LogStatus {
-    bool ok = true;
-    QString error; // names the file and the reason
-    explicit operator bool() const { return ok; }
-};
-
-struct LogLines {
-    bool ok = true;
-    QString error;
+struct LogLines : Result {
     QStringList lines; // without their line ends, empty lines included
 };
 
 class AttendanceLog {
 public:
-    // Why a (non-empty) name cannot be a log file of its own in the folder,
-    // or the empty text when it can: ".", "..", a "/" or NUL, or longer than
-    // a file name may be. No accepted name reaches outside the folder.
-    static QString nameProblem(const QString& name);
-
+    // The name is checked here, once: every operation on a log whose name
+    // cannot be a file refuses with nameProblem() and touches nothing, so a
+    // caller that checks first and then works on the same log asks once.
     AttendanceLog(const QDir& folder, const QString& name);
 
+    // Why the name cannot be a log file of its own in the folder, or the
+    // empty text when it can: empty, ".", "..", a "/" or NUL, or longer than
+    // a file name may be. No accepted name reaches outside the folder.
+    const QString& nameProblem() const { return m_nameProblem; }
+
+    const QString& name() const { return m_name; }
     QString filePath() const;
 
     // An append either lands whole or, when it fails, leaves the file as it
     // was (as far as the disk still lets it be cut back).
-    LogStatus appendClockIn(const QDate& date, const QString& clockInText);
-    LogStatus appendClockOut(const QString& clockOutText);
+    Result appendClockIn(const QDate& date, const QString& clockInText);
+    Result appendClockOut(const QString& clockOutText);
     // Cuts the file back to its size before this object's last successful
     // append and syncs it: a punch the store could not book must leave no
     // record behind. Nothing to take back is not an error.
-    LogStatus takeBackAppend();
+    Result takeBackAppend();
     // Creates the file empty when missing; an existing file is left as it is.
-    LogStatus touch();
+    Result touch();
     LogLines readLines() const;
     // Deletes the file and creates it again, empty.
-    LogStatus clear();
+    Result clear();
 
 private:
-    LogStatus append(const QStringList& lines);
+    Result append(const QStringList& lines);
+    // The refusal of an operation on a name that cannot be a file.
+    Result refused() const;
 
     QDir m_folder;
     QString m_name;
+    QString m_nameProblem;
     qint64 m_sizeBeforeAppend = -1; // none appended yet
 };
 

@@ -123,7 +123,7 @@ void Form4::load() {
     Timer1->start(kTickMs);
 
     const SettingsStore& store = m_ctx.store;
-    StoreStatus read;
+    Result read;
     for (int k = 1; k <= keys::kSlotCount; ++k)
         work(k).slotName = store.readValue(keys::name(k), read);
     for (int k = 1; k <= keys::kSlotCount; ++k)
@@ -175,7 +175,7 @@ void Form4::unload() {
     // The punch did not happen: its record goes, so that the retry does not
     // log it twice, and so do the notes that spoke of it as recorded.
     m_afterHandOver.clear();
-    if (const LogStatus undone = m_punchLog->takeBackAppend(); !undone)
+    if (const Result undone = m_punchLog->takeBackAppend(); !undone)
         m_afterHandOver.append(u"勤務記録ファイルには、記録されなかった打刻が残っています。\n"_s +
                                undone.error);
 }
@@ -207,7 +207,7 @@ void Form4::clockIn() {
     // after a crash the log holds at most one record more than the store
     // booked; a commit that fails takes the record back. A log that cannot be
     // written does not lose the punch.
-    const LogStatus logged =
+    const Result logged =
         m_punchLog.emplace(m_ctx.logDir, selectedName).appendClockIn(now.date(), slot.clockInText);
     if (!logged)
         m_afterHandOver.append(
@@ -243,7 +243,7 @@ void Form4::clockOut() {
     // log file left to write to; its shift is closed in the store alone.
     if (!selectedName.isEmpty()) {
         // Appended before the store commits at close, as for a clock-in.
-        const LogStatus logged =
+        const Result logged =
             m_punchLog.emplace(m_ctx.logDir, selectedName).appendClockOut(clockOutText);
         if (!logged)
             m_afterHandOver.append(

@@ -29,7 +29,7 @@ struct PayrollInputs {
     // The three break-choice texts, in key order (none, 30 minutes, 60 minutes).
     std::array<QString, keys::kChoiceCount> breakChoice;
     QString resetDate;
-    StoreStatus read; // whether every input could be read
+    Result read; // whether every input could be read
 };
 
 // One row of the grid: the stored texts as shown, and the computed cells.

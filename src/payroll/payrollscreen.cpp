@@ -332,7 +332,7 @@ void Form6::printSummary() {
         printoutLines(Text1->text(), momentText(m_ctx.clock.now()), shownGrid());
     // Printed in the screens' Gothic, whose narrow digits keep every line on
     // the width of the paper.
-    const PrintStatus status = print(lines, ui::gothicFont(12.0, true).family());
+    const PrintResult status = print(lines, ui::gothicFont(12.0, true).family());
     if (!status.ok) {
         qWarning("printing the labour-cost summary failed: %s", qUtf8Printable(status.error));
         m_ctx.messages.notice(kPrintFailed);

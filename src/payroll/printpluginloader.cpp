@@ -12,18 +12,18 @@ QString PrintPlugin::fileName() {
     return QStringLiteral(QUILLO_PRINT_PLUGIN_FILE);
 }
 
-PrintStatus PrintPlugin::print(const QStringList& lines, const QString& fontFamily) {
+PrintResult PrintPlugin::print(const QStringList& lines, const QString& fontFamily) {
     if (!m_service)
         m_service = qobject_cast<PrintService*>(
-            ui::loadPlugin(m_loader, fileName(), m_folders, QUILLO_PRINT_SERVICE_IID));
+            loadPlugin(m_loader, fileName(), m_folders, QUILLO_PRINT_SERVICE_IID));
     if (!m_service)
-        return {false, u"印刷プラグイン "_s + fileName() + u" を読み込めません"_s, 0};
+        return {{false, u"印刷プラグイン "_s + fileName() + u" を読み込めません"_s}, 0};
     return m_service->printOnDefaultPrinter(lines, fontFamily);
 }
 
-PrintStatus printWithInstalledPlugin(const QStringList& lines, const QString& fontFamily) {
+PrintResult printWithInstalledPlugin(const QStringList& lines, const QString& fontFamily) {
     // Kept to the end of the process, like the plugin it holds.
-    static auto* const plugin = new PrintPlugin(ui::pluginFolders());
+    static auto* const plugin = new PrintPlugin(pluginFolders());
     return plugin->print(lines, fontFamily);
 }
 

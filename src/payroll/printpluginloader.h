@@ -18,7 +18,7 @@ public:
     static QString fileName();
 
     // Prints through the plugin; fails, saying so, when it cannot be loaded.
-    PrintStatus print(const QStringList& lines, const QString& fontFamily);
+    PrintResult print(const QStringList& lines, const QString& fontFamily);
 
 private:
     QStringList m_folders;
@@ -29,6 +29,6 @@ private:
 
 // Prints on the default printer through the plugin from the program's plugin
 // folders, loaded once for the whole program.
-PrintStatus printWithInstalledPlugin(const QStringList& lines, const QString& fontFamily);
+PrintResult printWithInstalledPlugin(const QStringList& lines, const QString& fontFamily);
 
 } // namespace quillo

@@ -3,6 +3,8 @@
 // job on the default printer. The printing itself lives in a plugin of its
 // own, so that the program starts without the print libraries.
 
+#include "common/result.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtPlugin>
@@ -10,22 +12,20 @@
 
 namespace quillo {
 
-struct PrintStatus {
-    bool ok = true;
-    QString error; // why not, for the log; the owner sees one fixed message
+// The error is for the log; the owner sees one fixed message.
+struct PrintResult : Result {
     int pages = 0;
-    explicit operator bool() const { return ok; }
 };
 
 // Prints the lines in the given typeface (the printer's own when empty).
 using PrintFunction =
-    std::function<PrintStatus(const QStringList& lines, const QString& fontFamily)>;
+    std::function<PrintResult(const QStringList& lines, const QString& fontFamily)>;
 
 // The root object of the print plugin.
 class PrintService {
 public:
     virtual ~PrintService() = default;
-    virtual PrintStatus printOnDefaultPrinter(const QStringList& lines,
+    virtual PrintResult printOnDefaultPrinter(const QStringList& lines,
                                               const QString& fontFamily) = 0;
 };
 

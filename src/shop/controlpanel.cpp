@@ -91,11 +91,11 @@ void Form5::load() {
     setWindowTitle(u"店舗管理   "_s + shortDateText(m_ctx.clock.now().date()));
     showTime();
     Timer1->start(kTickMs);
-    StoreStatus read;
+    Result read;
     for (int slot = 1; slot <= keys::kSlotCount; ++slot)
         slotClockIns[size_t(slot - 1)] = m_ctx.store.readValue(keys::openShift(slot), read);
     Label13->setText(m_ctx.store.readValue(keys::openingTime(), read));
-    clockedInFlag = shop::clockedInFlagFor(slotClockIns);
+    clockedInFlag = clockedInFlagFor(slotClockIns);
     loaded(read);
 }
 
@@ -111,14 +111,14 @@ void Form5::openRecorder() {
 }
 
 void Form5::closeShop() {
-    if (shop::someoneClockedIn(clockedInFlag)) {
+    if (someoneClockedIn(clockedInFlag)) {
         m_ctx.messages.notice(
             u"まだ退勤処理が出来ていない人がいます。退勤処理を完了させてください"_s);
         return;
     }
     // The panel comes up before this one goes.
     if (auto* panel = m_ctx.host.show<Form2>(ScreenId::PowerPanel))
-        panel->panelMode = shop::kClosingMode;
+        panel->panelMode = kClosingMode;
     m_ctx.host.close(this);
 }
 

@@ -30,7 +30,7 @@ public:
     QTimer* Timer1 = nullptr;
 
     // The open clock-in of slots 1..10 as read at load, empty when not in.
-    shop::SlotClockIns slotClockIns;
+    SlotClockIns slotClockIns;
     // "1" while anyone has an open clock-in, "0" when nobody has.
     QString clockedInFlag;
 

@@ -51,7 +51,7 @@ const QString kOff = u"OFF"_s;
 } // namespace
 
 Form2::Form2(ScreenContext& context)
-    : Screen(context, ScreenId::PowerPanel), panelMode(shop::kOpeningMode), switchCounter(u"0"_s) {
+    : Screen(context, ScreenId::PowerPanel), panelMode(kOpeningMode), switchCounter(u"0"_s) {
     ui::setupFixedWindow(this, u"電源スイッチ"_s, kLayout.width, kLayout.height);
 
     Label11 = ui::addLabel(
@@ -94,10 +94,10 @@ Form2::Form2(ScreenContext& context)
 void Form2::load() {
     // A switch stored ON turns ON here and so counts itself down; one stored
     // OFF, or stored as anything the program never writes, stays OFF.
-    StoreStatus read;
+    Result read;
     for (int n = 1; n <= keys::kSwitchCount; ++n)
         switchControl(n)->setChecked(
-            shop::storedSwitchOn(m_ctx.store.readValue(keys::switchState(n), read)));
+            storedSwitchOn(m_ctx.store.readValue(keys::switchState(n), read)));
     m_unread = !loaded(read);
 }
 
@@ -105,21 +105,21 @@ void Form2::switchChanged(int n, bool on) {
     QPushButton* check = switchControl(n);
     ui::setBackground(check, on ? ui::colour::red : ui::colour::green);
     check->setText(on ? kOn : kOff);
-    switchCounter = shop::countSwitch(switchCounter, on);
+    switchCounter = countSwitch(switchCounter, on);
 }
 
 void Form2::openOrClose() {
-    switch (shop::panelOutcome(switchCounter, panelMode)) {
-    case shop::PanelOutcome::OpenShop:
+    switch (panelOutcome(switchCounter, panelMode)) {
+    case PanelOutcome::OpenShop:
         m_ctx.host.close(this);
         m_ctx.host.show(ScreenId::Recorder);
         return;
-    case shop::PanelOutcome::CloseShop:
+    case PanelOutcome::CloseShop:
         m_ctx.host.close(this);
         m_ctx.messages.notice(u"お疲れ様でした。気をつけてお帰りください。"_s);
         m_ctx.host.endProgram();
         return;
-    case shop::PanelOutcome::CheckPower:
+    case PanelOutcome::CheckPower:
         m_ctx.messages.notice(u"電源を確認してください"_s);
         return;
     }
@@ -130,7 +130,7 @@ void Form2::unload() {
         return;
     SettingsStore::Batch batch(m_ctx.store);
     for (int n = 1; n <= keys::kSwitchCount; ++n)
-        batch.write(keys::switchState(n), shop::switchStateText(switchControl(n)->isChecked()));
+        batch.write(keys::switchState(n), switchStateText(switchControl(n)->isChecked()));
     commit(batch);
 }
 

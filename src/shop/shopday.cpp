@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace quillo::shop {
+namespace quillo {
 
 bool storedSwitchOn(const QString& stored) {
     return strictNumber(stored) == 1.0;
@@ -49,4 +49,4 @@ bool someoneClockedIn(const QString& clockedInFlag) {
     return strictNumber(clockedInFlag) == 1.0;
 }
 
-} // namespace quillo::shop
+} // namespace quillo

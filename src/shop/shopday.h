@@ -8,7 +8,7 @@
 #include <QString>
 #include <array>
 
-namespace quillo::shop {
+namespace quillo {
 
 // The power switch panel's modes, set by the screen that shows it.
 inline const QString kOpeningMode = QStringLiteral("1");
@@ -38,4 +38,4 @@ using SlotClockIns = std::array<QString, keys::kSlotCount>;
 QString clockedInFlagFor(const SlotClockIns& slotClockIns);
 bool someoneClockedIn(const QString& clockedInFlag);
 
-} // namespace quillo::shop
+} // namespace quillo

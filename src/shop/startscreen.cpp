@@ -41,7 +41,7 @@ Form1::Form1(ScreenContext& context) : Screen(context, ScreenId::Start) {
 
 void Form1::load() {
     // Only slot 1 is tested: the settings screen fills the roster from the top.
-    StoreStatus read;
+    Result read;
     firstSlotName = m_ctx.store.readValue(keys::name(1), read);
     if (!loaded(read)) {
         Command1->setEnabled(false); // the roster is not known to be there
@@ -56,7 +56,7 @@ void Form1::load() {
 void Form1::startBusiness() {
     m_ctx.host.close(this);
     if (auto* panel = m_ctx.host.show<Form2>(ScreenId::PowerPanel))
-        panel->panelMode = shop::kOpeningMode;
+        panel->panelMode = kOpeningMode;
     saved(m_ctx.store.writeValue(keys::businessStart(), timeText(m_ctx.clock.now().time())));
 }
 
@@ -74,7 +74,7 @@ void Form1::unload() {
     // earlier run (or one stopped from outside) left behind.
     SettingsStore::Batch batch(m_ctx.store);
     for (int n = 1; n <= keys::kSwitchCount; ++n)
-        batch.write(keys::switchState(n), shop::switchStateText(false));
+        batch.write(keys::switchState(n), switchStateText(false));
     batch.write(keys::openingTime(), startScreenTime);
     commit(batch);
 }

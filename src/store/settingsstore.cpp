@@ -1,7 +1,6 @@
 #include "settingsstore.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -73,42 +72,36 @@ QString SettingsStore::failure(const QString& what, int injectedCode) const {
 
 SettingsStore::Opened SettingsStore::open(const QString& path) {
     Opened result;
+    const auto failed = [&result](const QString& error) {
+        result.ok = false;
+        result.error = error;
+        return std::move(result);
+    };
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        result.error = u"設定データのフォルダを作れません（"_s + info.absolutePath() + u"）"_s;
-        return result;
-    }
-
     std::unique_ptr<SettingsStore> store(new SettingsStore(info.absoluteFilePath()));
     bool opened = store->m_db.open(store->m_path);
     if (opened && info.exists() && looksDamaged(store->m_db)) {
         store->m_db.close();
         result.keptAside = keepAside(store->m_path);
-        if (result.keptAside.isEmpty()) {
-            result.error =
-                u"設定データが壊れていて、退避もできません（"_s + store->m_path + u"）"_s;
-            return result;
-        }
+        if (result.keptAside.isEmpty())
+            return failed(u"設定データが壊れていて、退避もできません（"_s + store->m_path +
+                          u"）"_s);
         opened = store->m_db.open(store->m_path);
     }
-    if (!opened || !configure(store->m_db)) {
-        result.error = store->failure(u"設定データを開けません"_s);
-        return result;
-    }
+    if (!opened || !configure(store->m_db))
+        return failed(store->failure(u"設定データを開けません"_s));
     store->m_read = sqlite::Statement(store->m_db.handle(),
                                       "SELECT value FROM settings WHERE section = ? AND key = ?");
     store->m_write = sqlite::Statement(
         store->m_db.handle(), "INSERT INTO settings (section, key, value) VALUES (?, ?, ?)"
                               " ON CONFLICT (section, key) DO UPDATE SET value = excluded.value");
-    if (!store->m_read.valid() || !store->m_write.valid()) {
-        result.error = store->failure(u"設定データを開けません"_s);
-        return result;
-    }
+    if (!store->m_read.valid() || !store->m_write.valid())
+        return failed(store->failure(u"設定データを開けません"_s));
     result.store = std::move(store);
     return result;
 }
 
-QString SettingsStore::readValue(const QString& section, const QString& key, StoreStatus& status,
+QString SettingsStore::readValue(const QString& section, const QString& key, Result& status,
                                  const QString& defaultValue) const {
     if (const int code = injected(Operation::Read); code != SQLITE_OK) {
         if (status.ok)
@@ -127,21 +120,20 @@ QString SettingsStore::readValue(const QString& section, const QString& key, Sto
     return value;
 }
 
-StoreStatus SettingsStore::put(const QString& section, const QString& key, const QString& value) {
+Result SettingsStore::put(const QString& section, const QString& key, const QString& value) {
     if (const int code = injected(Operation::Write); code != SQLITE_OK)
         return {false, failure(u"設定データに書き込めません"_s, code)};
     m_write.reset();
     const bool ok = m_write.bind(1, section) && m_write.bind(2, key) && m_write.bind(3, value) &&
                     m_write.step() == SQLITE_DONE;
-    StoreStatus status;
+    Result status;
     if (!ok)
         status = {false, failure(u"設定データに書き込めません"_s)};
     m_write.reset();
     return status;
 }
 
-StoreStatus SettingsStore::writeValue(const QString& section, const QString& key,
-                                      const QString& value) {
+Result SettingsStore::writeValue(const QString& section, const QString& key, const QString& value) {
     // Outside a batch every statement is its own durable commit.
     return put(section, key, value);
 }
@@ -174,7 +166,7 @@ void SettingsStore::Batch::write(const StoreKey& key, const QString& value) {
     write(key.section, key.key, value);
 }
 
-StoreStatus SettingsStore::Batch::commit() {
+Result SettingsStore::Batch::commit() {
     if (!m_open)
         return m_status;
     if (m_status.ok) {

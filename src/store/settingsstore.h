@@ -7,6 +7,7 @@
 // Backed by one SQLite table, in WAL mode with synchronous=FULL, so every
 // write is on disk when it returns, and a batch of writes lands as one commit.
 
+#include "common/result.h"
 #include "store/sqlite.h"
 
 #include <QString>
@@ -20,24 +21,19 @@ struct StoreKey {
     QString key;
 };
 
-// Outcome of a write, or of a screen's reads. A failure says which file and why.
-struct StoreStatus {
-    bool ok = true;
-    QString error;
-    explicit operator bool() const { return ok; }
-};
-
 class SettingsStore {
 public:
-    struct Opened {
-        std::unique_ptr<SettingsStore> store; // null when the file cannot be used
-        QString error;                        // why, naming the file
-        QString keptAside;                    // a damaged file was renamed to this
+    // Not ok exactly when store is null: the file cannot be used.
+    struct Opened : Result {
+        std::unique_ptr<SettingsStore> store;
+        QString keptAside; // a damaged file was renamed to this
     };
 
-    // Opens the store file, creating it and its folder when missing. A file
-    // that is not a sound database is renamed aside (with a timestamp) and a
-    // fresh one started; keptAside then names where the old one went.
+    // Opens the store file, creating it when missing; its folder must exist
+    // (the program makes it at start, before it takes the single-instance
+    // lock that lives beside the file). A file that is not a sound database
+    // is renamed aside (with a timestamp) and a fresh one started; keptAside
+    // then names where the old one went.
     static Opened open(const QString& path);
 
     ~SettingsStore();
@@ -48,17 +44,16 @@ public:
     // A read that fails is not an absent key: it gives defaultValue too, but
     // records the failure in status (unless status already holds an earlier
     // one), so a screen reads all it needs and then checks once.
-    QString readValue(const QString& section, const QString& key, StoreStatus& status,
+    QString readValue(const QString& section, const QString& key, Result& status,
                       const QString& defaultValue = {}) const;
-    QString readValue(const StoreKey& key, StoreStatus& status,
-                      const QString& defaultValue = {}) const {
+    QString readValue(const StoreKey& key, Result& status, const QString& defaultValue = {}) const {
         return readValue(key.section, key.key, status, defaultValue);
     }
 
     // Stores the text, replacing an earlier value; durable when it returns ok.
-    [[nodiscard]] StoreStatus writeValue(const QString& section, const QString& key,
-                                         const QString& value);
-    [[nodiscard]] StoreStatus writeValue(const StoreKey& key, const QString& value) {
+    [[nodiscard]] Result writeValue(const QString& section, const QString& key,
+                                    const QString& value);
+    [[nodiscard]] Result writeValue(const StoreKey& key, const QString& value) {
         return writeValue(key.section, key.key, value);
     }
 
@@ -82,11 +77,11 @@ public:
 
         void write(const StoreKey& key, const QString& value);
         void write(const QString& section, const QString& key, const QString& value);
-        [[nodiscard]] StoreStatus commit();
+        [[nodiscard]] Result commit();
 
     private:
         SettingsStore& m_store;
-        StoreStatus m_status;
+        Result m_status;
         bool m_open = false;
     };
 
@@ -96,7 +91,7 @@ private:
     int injected(Operation operation) const;
     // What failed, the file and the reason: the injected code's, else SQLite's last error.
     QString failure(const QString& what, int injectedCode = 0) const;
-    StoreStatus put(const QString& section, const QString& key, const QString& value);
+    Result put(const QString& section, const QString& key, const QString& value);
 
     QString m_path;
     mutable sqlite::Connection m_db;

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcPluginLoader, "quillo.plugin")
 
-namespace quillo::ui {
+namespace quillo {
 
 QStringList pluginFolders() {
     return {QCoreApplication::applicationDirPath(), QStringLiteral(QUILLO_PLUGIN_INSTALL_DIR)};
@@ -36,4 +36,4 @@ QObject* loadPlugin(QPluginLoader& loader, const QString& fileName, const QStrin
     return nullptr;
 }
 
-} // namespace quillo::ui
+} // namespace quillo

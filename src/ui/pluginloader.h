@@ -9,7 +9,7 @@
 class QObject;
 class QPluginLoader;
 
-namespace quillo::ui {
+namespace quillo {
 
 // The folder of the executable, then the installed plugin folder.
 QStringList pluginFolders();
@@ -21,4 +21,4 @@ QStringList pluginFolders();
 QObject* loadPlugin(QPluginLoader& loader, const QString& fileName, const QStringList& folders,
                     const char* iid);
 
-} // namespace quillo::ui
+} // namespace quillo

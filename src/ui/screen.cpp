@@ -22,7 +22,7 @@ bool Screen::commit(SettingsStore::Batch& batch) {
     return saved(batch.commit());
 }
 
-bool Screen::saved(const StoreStatus& status) {
+bool Screen::saved(const Result& status) {
     if (!status.ok)
         m_ctx.messages.notice(status.error, NoticeIcon::Warning);
     return status.ok;

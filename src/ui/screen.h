@@ -59,9 +59,9 @@ protected:
     // Commits a batch; on failure tells the user which file could not be
     // written and why. Returns whether the values are stored.
     bool commit(SettingsStore::Batch& batch);
-    bool saved(const StoreStatus& status);
+    bool saved(const Result& status);
     // The same for the reads of a load step: whether all of them succeeded.
-    bool loaded(const StoreStatus& reads) { return saved(reads); }
+    bool loaded(const Result& reads) { return saved(reads); }
 
     ScreenContext& m_ctx;
 

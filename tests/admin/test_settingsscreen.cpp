@@ -290,9 +290,10 @@ private slots:
 
         QCOMPARE(ws.messages.messages.size(), 1);
         const QString notice = ws.messages.messages.first().text;
-        QString reason = AttendanceLog::nameProblem(name);
+        AttendanceLog log(QDir(ws.path()), name);
+        QString reason = log.nameProblem();
         if (reason.isEmpty())
-            reason = AttendanceLog(QDir(ws.path()), name).touch().error;
+            reason = log.touch().error;
         QVERIFY(!reason.isEmpty());
         QVERIFY2(notice.contains(u"「"_s + name + u"」"_s), qPrintable(notice));
         QVERIFY2(notice.contains(reason), qPrintable(notice));

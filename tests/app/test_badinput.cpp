@@ -285,7 +285,7 @@ const QList<Row>& rows() {
                  ws.put(keys::switchState(n), u"1"_s);
              failRead(ws, 3); // switch 3, which then shows OFF
              auto* panel = ws.host.show<Form2>(ScreenId::PowerPanel);
-             panel->panelMode = shop::kClosingMode;
+             panel->panelMode = kClosingMode;
              QVERIFY(readFailureTold(ws));
              QVERIFY(!panel->Check3->isChecked());
              for (QPushButton* check : {panel->Check1, panel->Check2, panel->Check4, panel->Check5,

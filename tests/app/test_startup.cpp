@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,14 +69,42 @@ private slots:
         QVERIFY(damage.text.contains(dir.filePath(aside.first())));
     }
 
+    void unusableStoreEndsWithAMessage_data() {
+        QTest::addColumn<QString>("folderInTheWay");
+        QTest::addColumn<QString>("fileInTheWay");
+        QTest::addColumn<QString>("storeFile");
+        QTest::addColumn<QString>("named"); // what the message names
+        QTest::newRow("a folder where the file should be")
+            << u"quillo.db"_s << QString() << u"quillo.db"_s << u"quillo.db"_s;
+        QTest::newRow("a file where the folder should be")
+            << QString() << u"data"_s << u"data/quillo/quillo.db"_s << u"data/quillo"_s;
+    }
     void unusableStoreEndsWithAMessage() {
+        QFETCH(QString, folderInTheWay);
+        QFETCH(QString, fileInTheWay);
+        QFETCH(QString, storeFile);
+        QFETCH(QString, named);
         QTemporaryDir dir;
-        const QString path = dir.filePath(u"quillo.db"_s);
-        QVERIFY(QDir().mkpath(path)); // a folder where the file should be
+        if (!folderInTheWay.isEmpty())
+            QVERIFY(QDir().mkpath(dir.filePath(folderInTheWay)));
+        if (!fileInTheWay.isEmpty()) {
+            QFile file(dir.filePath(fileInTheWay));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
         test::FakeMessageService messages;
-        QCOMPARE(run(path, messages), 1);
+        QCOMPARE(run(dir.filePath(storeFile), messages), 1);
         QCOMPARE(messages.messages.size(), 1);
-        QVERIFY2(messages.messages[0].text.contains(path), qPrintable(messages.messages[0].text));
+        QCOMPARE(messages.messages[0].icon, NoticeIcon::Warning);
+        QVERIFY2(messages.messages[0].text.contains(dir.filePath(named)),
+                 qPrintable(messages.messages[0].text));
+    }
+
+    void missingStoreFolderIsMadeAtStart() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"share/quillo/quillo.db"_s);
+        test::FakeMessageService messages;
+        QCOMPARE(run(path, messages), 0);
+        QVERIFY(QFileInfo(path).isFile());
     }
 };
 

@@ -159,10 +159,10 @@ private slots:
     void namesThatCannotBeFilesInTheFolder() {
         QFETCH(QString, name);
         QFETCH(bool, usable);
-        QCOMPARE(AttendanceLog::nameProblem(name).isEmpty(), usable);
         QTemporaryDir dir;
         QDir(dir.path()).mkdir(u"sub"_s);
         AttendanceLog log(QDir(dir.filePath(u"sub"_s)), name);
+        QCOMPARE(log.nameProblem().isEmpty(), usable);
         const auto status = log.appendClockOut(u"9:00:00"_s);
         QCOMPARE(status.ok, usable);
         if (usable) {
@@ -183,7 +183,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(u"田中"_s)); // a folder where the log should be
         AttendanceLog log(QDir(dir.path()), u"田中"_s);
-        for (const LogStatus& status :
+        for (const Result& status :
              {log.appendClockIn(QDate(2026, 4, 1), u"9:00:00"_s), log.touch()}) {
             QVERIFY(!status.ok);
             QVERIFY2(status.error.contains(dir.filePath(u"田中"_s)), qPrintable(status.error));

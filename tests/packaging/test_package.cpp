@@ -180,13 +180,13 @@ private slots:
     void browserPluginWhereTheProgramLooks() {
         if (!pluginBuilt())
             QSKIP("this build has no browser plugin (Qt WebEngine missing)");
-        const QString installed = ui::pluginFolders().last() + u"/"_s + BrowserPlugin::fileName();
+        const QString installed = pluginFolders().last() + u"/"_s + BrowserPlugin::fileName();
         QVERIFY2(QFile::exists(inRoot(installed)), qPrintable(installed));
     }
 
     // Printing is a plugin too, and always built.
     void printPluginWhereTheProgramLooks() {
-        const QString installed = ui::pluginFolders().last() + u"/"_s + PrintPlugin::fileName();
+        const QString installed = pluginFolders().last() + u"/"_s + PrintPlugin::fileName();
         QVERIFY2(QFile::exists(inRoot(installed)), qPrintable(installed));
     }
 

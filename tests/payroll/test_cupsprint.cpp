@@ -319,7 +319,7 @@ private slots:
         reference.setOutputFileName(dir.filePath(u"reference.pdf"_s));
         reference.setPageLayout(
             QPrinter(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution).pageLayout());
-        const PrintStatus expected =
+        const PrintResult expected =
             printDocument(&reference, goldenLines(), ui::gothicFont(12.0, true).family());
         QVERIFY2(expected.ok, qPrintable(expected.error));
         const int pages = pdfPageCount(bytes);

@@ -101,7 +101,7 @@ private slots:
         const QStringList lines = printoutLines(kStart, kEnd, fixtureGrid());
         QPainter painter;
         QVERIFY(painter.begin(printer.get()));
-        const PrintStatus result = paintLines(painter, *printer, lines, gothic());
+        const PrintResult result = paintLines(painter, *printer, lines, gothic());
         QVERIFY(painter.font().bold());
         QCOMPARE(painter.font().pointSizeF(), 12.0);
         QVERIFY(painter.end());
@@ -124,7 +124,7 @@ private slots:
         const QStringList lines = printoutLines(kStart, kEnd, fixtureGrid());
         QPainter painter;
         QVERIFY(painter.begin(printer.get()));
-        const PrintStatus result = paintLines(painter, *printer, lines, gothic());
+        const PrintResult result = paintLines(painter, *printer, lines, gothic());
         QVERIFY(painter.end());
         QVERIFY2(result.ok, qPrintable(result.error));
         QVERIFY2(result.pages > 1, "58 lines of 12 pt cannot fit on one A6 page");
@@ -152,14 +152,14 @@ private slots:
         QTemporaryDir dir;
         const QString unwritable = dir.filePath(u"missing/folder/out.pdf"_s);
         auto broken = pdfPrinter(unwritable, QPageSize(QPageSize::A4));
-        const PrintStatus status = printDocument(broken.get(), lines);
+        const PrintResult status = printDocument(broken.get(), lines);
         QVERIFY(!status.ok);
         QVERIFY(!status.error.isEmpty());
         QVERIFY(!QFile::exists(unwritable));
 
         const QString path = dir.filePath(u"ok.pdf"_s);
         auto printer = pdfPrinter(path, QPageSize(QPageSize::A4));
-        const PrintStatus printed = printDocument(printer.get(), lines);
+        const PrintResult printed = printDocument(printer.get(), lines);
         QVERIFY2(printed.ok, qPrintable(printed.error));
         QCOMPARE(pdfPageCount(bytesOf(path)), printed.pages);
     }

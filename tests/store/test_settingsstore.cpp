@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
@@ -51,7 +52,7 @@ private slots:
 
     void valuesSurviveALaterRun() {
         QTemporaryDir dir;
-        const QString path = dir.filePath(u"sub/folder/q.db"_s);
+        const QString path = dir.filePath(u"q.db"_s);
         const QString text = u"  山田 花子　 "_s;
         {
             auto store = openStore(path);
@@ -98,7 +99,7 @@ private slots:
         store->setFaultHook([&reads](SettingsStore::Operation op) {
             return op == SettingsStore::Operation::Read && ++reads == 1 ? SQLITE_IOERR : SQLITE_OK;
         });
-        StoreStatus status;
+        Result status;
         QCOMPARE(store->readValue(keys::workedMinutes(1), status, u"0"_s), u"0"_s);
         QVERIFY(!status.ok);
         QVERIFY2(status.error.contains(store->path()) &&
@@ -132,7 +133,7 @@ private slots:
             return op == SettingsStore::Operation::Commit && failingWrite == 0 ? SQLITE_FULL
                                                                                : SQLITE_OK;
         });
-        StoreStatus status;
+        Result status;
         {
             SettingsStore::Batch batch(*store);
             for (int slot = 1; slot <= keys::kSlotCount; ++slot)
@@ -184,6 +185,18 @@ private slots:
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!opened.store);
         QVERIFY2(opened.error.contains(path), qPrintable(opened.error));
+    }
+
+    void missingFolderIsNotMadeHere() {
+        // The program makes the folder at start, before the lock that lives
+        // in it; a store that made it too would hide a start-up that did not.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"missing/q.db"_s);
+        auto opened = SettingsStore::open(path);
+        QVERIFY(!opened.store);
+        QVERIFY(!opened.ok);
+        QVERIFY2(opened.error.contains(path), qPrintable(opened.error));
+        QVERIFY(!QFileInfo::exists(dir.filePath(u"missing"_s)));
     }
 
     void failedWriteIsNotReportedAsDone() {

@@ -11,7 +11,7 @@ namespace quillo::test {
 // test program, since no check could trust what it gave.
 inline QString readOrDie(const SettingsStore& store, const StoreKey& key,
                          const QString& defaultValue = {}) {
-    StoreStatus status;
+    Result status;
     QString value = store.readValue(key, status, defaultValue);
     if (!status.ok)
         qFatal("test store read failed: %s", qPrintable(status.error));

@@ -6,7 +6,7 @@
 
 namespace quillo {
 
-PrintStatus DefaultPrinterPlugin::printOnDefaultPrinter(const QStringList& lines,
+PrintResult DefaultPrinterPlugin::printOnDefaultPrinter(const QStringList& lines,
                                                         const QString& fontFamily) {
     const std::unique_ptr<QPrinter> printer = openDefaultPrinter();
     return printDocument(printer.get(), lines, fontFamily);

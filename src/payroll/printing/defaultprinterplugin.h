@@ -13,7 +13,7 @@ class DefaultPrinterPlugin final : public QObject, public PrintService {
     Q_PLUGIN_METADATA(IID QUILLO_PRINT_SERVICE_IID)
     Q_INTERFACES(quillo::PrintService)
 public:
-    PrintStatus printOnDefaultPrinter(const QStringList& lines, const QString& fontFamily) override;
+    PrintResult printOnDefaultPrinter(const QStringList& lines, const QString& fontFamily) override;
 };
 
 } // namespace quillo

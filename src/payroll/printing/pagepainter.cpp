@@ -48,9 +48,9 @@ QStringList fitted(const QString& line, const QFontMetricsF& metrics, qreal widt
 
 } // namespace
 
-PrintStatus paintLines(QPainter& painter, QPagedPaintDevice& device, const QStringList& lines,
+PrintResult paintLines(QPainter& painter, QPagedPaintDevice& device, const QStringList& lines,
                        const QString& fontFamily) {
-    PrintStatus result;
+    PrintResult result;
     if (!painter.isActive()) {
         result.ok = false;
         result.error = u"印刷を始められません"_s;

@@ -17,7 +17,7 @@ namespace quillo {
 // starts a new page when the next line with text would not fit. A line wider
 // than the page goes on below rather than being cut off at the edge. The
 // painter must be active on the device.
-PrintStatus paintLines(QPainter& painter, QPagedPaintDevice& device, const QStringList& lines,
+PrintResult paintLines(QPainter& painter, QPagedPaintDevice& device, const QStringList& lines,
                        const QString& fontFamily = {});
 
 } // namespace quillo

@@ -14,12 +14,12 @@ using namespace Qt::StringLiterals;
 namespace quillo {
 namespace {
 
-PrintStatus failed(const QString& why) {
-    return {false, why, 0};
+PrintResult failed(const QString& why) {
+    return {{false, why}, 0};
 }
 
 // Hands a finished document to the print queue and says whether it was taken.
-PrintStatus submit(const QPrinter& printer, const QString& file, int pages) {
+PrintResult submit(const QPrinter& printer, const QString& file, int pages) {
     // The queue's own name, without an instance of its options after "/".
     const QByteArray queue = printer.printerName().section(u'/', 0, 0).toLocal8Bit();
     const QByteArray media = printer.pageLayout().pageSize().key().toLocal8Bit();
@@ -33,7 +33,7 @@ PrintStatus submit(const QPrinter& printer, const QString& file, int pages) {
     if (job == 0)
         return failed(u"プリンター "_s + printer.printerName() + u" が印刷を受け付けません："_s +
                       QString::fromUtf8(cupsLastErrorString()));
-    return {true, {}, pages};
+    return {Result{}, pages};
 }
 
 } // namespace
@@ -47,7 +47,7 @@ std::unique_ptr<QPrinter> openDefaultPrinter() {
     return printer;
 }
 
-PrintStatus printDocument(QPrinter* printer, const QStringList& lines, const QString& fontFamily) {
+PrintResult printDocument(QPrinter* printer, const QStringList& lines, const QString& fontFamily) {
     if (!printer)
         return failed(u"既定のプリンターがありません"_s);
     if (!printer->isValid())
@@ -68,7 +68,7 @@ PrintStatus printDocument(QPrinter* printer, const QStringList& lines, const QSt
     QPainter painter;
     if (!painter.begin(printer))
         return failed(u"印刷を始められません"_s);
-    const PrintStatus painted = paintLines(painter, *printer, lines, fontFamily);
+    const PrintResult painted = paintLines(painter, *printer, lines, fontFamily);
     if (!painted.ok || printer->printerState() == QPrinter::Error) {
         printer->abort();
         painter.end();
@@ -77,7 +77,7 @@ PrintStatus printDocument(QPrinter* printer, const QStringList& lines, const QSt
     if (!painter.end() || printer->printerState() == QPrinter::Error)
         return failed(u"印刷データを作れません"_s);
     if (!toQueue)
-        return {true, {}, painted.pages};
+        return {Result{}, painted.pages};
     return submit(*printer, spool.fileName(), painted.pages);
 }
 

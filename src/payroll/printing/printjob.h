@@ -17,7 +17,7 @@ std::unique_ptr<QPrinter> openDefaultPrinter();
 // Paints the lines in the given typeface and hands the document over. On any
 // failure after the document was begun the job is abandoned rather than sent
 // half done.
-PrintStatus printDocument(QPrinter* printer, const QStringList& lines,
+PrintResult printDocument(QPrinter* printer, const QStringList& lines,
                           const QString& fontFamily = {});
 
 } // namespace quillo
