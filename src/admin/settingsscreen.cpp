@@ -270,10 +270,9 @@ void Form3::confirm() {
 }
 
 void Form3::openHomePage() {
+    // The opener says so itself when there is no browser.
     if (m_ctx.openHomePage)
         m_ctx.openHomePage();
-    else
-        m_ctx.messages.notice(browserUnavailableNotice());
 }
 
 } // namespace quillo

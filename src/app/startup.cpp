@@ -4,8 +4,10 @@
 #include "browser/browserenvironment.h"
 #include "browser/homepageopener.h"
 #include "common/clock.h"
+#include "payroll/printpluginloader.h"
 #include "store/settingsstore.h"
 #include "ui/messageservice.h"
+#include "ui/pluginloader.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
 
@@ -108,8 +110,16 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
 
     SystemClock clock;
     ScreenHost host(&createScreen);
-    ScreenContext context{*opened.store,           clock, messages, host, QDir(options.logDir),
-                          homePageOpener(messages)};
+    PrintPluginLoader printer(pluginFolders());
+    ScreenContext context{*opened.store,
+                          clock,
+                          messages,
+                          host,
+                          QDir(options.logDir),
+                          homePageOpener(messages),
+                          [&printer](const QStringList& lines, const QString& fontFamily) -> Result {
+                              return printer.print(lines, fontFamily);
+                          }};
     host.setContext(&context);
     // exit() rather than quit(): quit() first asks every window to close, and
     // the screens refuse a close that does not come through the host.

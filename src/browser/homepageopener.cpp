@@ -1,10 +1,9 @@
 #include "homepageopener.h"
 
-#include "browser/browserplugin.h"
+#include "browser/browserpluginloader.h"
 #include "browser/browserwindow.h"
 #include "ui/messageservice.h"
 #include "ui/pluginloader.h"
-#include "ui/screen.h"
 
 #include <QGuiApplication>
 #include <QRect>
@@ -33,7 +32,7 @@ QString HomePageOpener::defaultStartingAddress() {
 void HomePageOpener::open() {
     std::unique_ptr<BrowserEngine> engine = m_engines();
     if (!engine) {
-        m_messages.notice(browserUnavailableNotice());
+        m_messages.notice(u"ブラウザは利用できません。"_s);
         return;
     }
     m_windows.removeIf([](const QPointer<frmBrowser>& window) { return window.isNull(); });
@@ -56,7 +55,7 @@ void HomePageOpener::open() {
 }
 
 std::function<void()> homePageOpener(MessageService& messages) {
-    auto plugin = std::make_shared<BrowserPlugin>(pluginFolders());
+    auto plugin = std::make_shared<BrowserPluginLoader>(pluginFolders());
     auto opener =
         std::make_shared<HomePageOpener>(messages, HomePageOpener::defaultStartingAddress(),
                                          [plugin] { return plugin->createEngine(); });

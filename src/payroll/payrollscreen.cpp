@@ -6,7 +6,6 @@
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "payroll/printout.h"
-#include "payroll/printpluginloader.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
@@ -134,7 +133,7 @@ QRadioButton* addOption(QWidget* parent, const char* name, const QString& captio
 } // namespace
 
 Form6::Form6(ScreenContext& context)
-    : Screen(context, ScreenId::Payroll), print(&printWithInstalledPlugin) {
+    : Screen(context, ScreenId::Payroll) {
     ui::setupFixedWindow(this, u"給料"_s, kWidth, kHeight);
 
     Shape1 = new ui::FrameLine(this, "Shape1", colour::yellow, 2, kShape1);
@@ -332,7 +331,8 @@ void Form6::printSummary() {
         printoutLines(Text1->text(), momentText(m_ctx.clock.now()), shownGrid());
     // Printed in the screens' Gothic, whose narrow digits keep every line on
     // the width of the paper.
-    const PrintResult status = print(lines, ui::gothicFont(12.0, true).family());
+    const Result status = m_ctx.print ? m_ctx.print(lines, ui::gothicFont(12.0, true).family())
+                                      : Result{false, u"印刷の手段がありません"_s};
     if (!status.ok) {
         qWarning("printing the labour-cost summary failed: %s", qUtf8Printable(status.error));
         m_ctx.messages.notice(kPrintFailed);

@@ -4,7 +4,6 @@
 // the owner password change.
 
 #include "payroll/payrollgrid.h"
-#include "payroll/printservice.h"
 #include "ui/screen.h"
 
 #include <array>
@@ -27,11 +26,6 @@ public:
     explicit Form6(ScreenContext& context);
 
     void load() override;
-
-    // How "印刷" prints the summary: on the default printer through the print
-    // plugin, unless a test puts its own printing here before pressing the
-    // button.
-    PrintFunction print;
 
     // The cells of one slot's row. Slot k holds Command(2+k), Label(10+k),
     // Label(30+k), Label(40+k) and so on, each control named so.

@@ -1,14 +1,14 @@
 #pragma once
-// What printing offers the payroll screen: the summary lines printed as one
-// job on the default printer. The printing itself lives in a plugin of its
-// own, so that the program starts without the print libraries.
+// The interface of the print plugin, the one header the plugin stands on:
+// the summary lines printed as one job on the default printer. The printing
+// itself lives in the plugin, so that the program starts without the print
+// libraries; the screens reach it through ScreenContext::print.
 
 #include "common/result.h"
 
 #include <QString>
 #include <QStringList>
 #include <QtPlugin>
-#include <functional>
 
 namespace quillo {
 
@@ -16,10 +16,6 @@ namespace quillo {
 struct PrintResult : Result {
     int pages = 0;
 };
-
-// Prints the lines in the given typeface (the printer's own when empty).
-using PrintFunction =
-    std::function<PrintResult(const QStringList& lines, const QString& fontFamily)>;
 
 // The root object of the print plugin.
 class PrintService {

@@ -4,10 +4,10 @@
 // without their libraries. Plugins are looked up only in fixed folders, never
 // on a search path the environment can change.
 
+#include <QPluginLoader>
 #include <QStringList>
 
 class QObject;
-class QPluginLoader;
 
 namespace quillo {
 
@@ -20,5 +20,33 @@ QStringList pluginFolders();
 // what the plugin made.
 QObject* loadPlugin(QPluginLoader& loader, const QString& fileName, const QStringList& folders,
                     const char* iid);
+
+// One plugin offering Interface (declared with Q_DECLARE_INTERFACE), loaded
+// on the first get() and never unloaded: what it made may live to the end of
+// the process, and Qt's print support keeps state of its own once used. A
+// plugin that could not be loaded is tried again at the next get().
+template <class Interface>
+class PluginHandle {
+public:
+    PluginHandle(QString fileName, QStringList folders)
+        : m_fileName(std::move(fileName)), m_folders(std::move(folders)) {}
+
+    const QString& fileName() const { return m_fileName; }
+    bool loaded() const { return m_root != nullptr; }
+
+    // The plugin's root object, or null when there is no usable plugin.
+    Interface* get() {
+        if (!m_root)
+            m_root = qobject_cast<Interface*>(
+                loadPlugin(m_loader, m_fileName, m_folders, qobject_interface_iid<Interface*>()));
+        return m_root;
+    }
+
+private:
+    QString m_fileName;
+    QStringList m_folders;
+    QPluginLoader m_loader;
+    Interface* m_root = nullptr;
+};
 
 } // namespace quillo

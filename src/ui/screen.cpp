@@ -8,10 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace quillo {
 
-QString browserUnavailableNotice() {
-    return u"ブラウザは利用できません。"_s;
-}
-
 Screen::Screen(ScreenContext& context, ScreenId id) : m_ctx(context), m_id(id) {}
 
 void Screen::closeEvent(QCloseEvent* event) {

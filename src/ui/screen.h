@@ -4,9 +4,11 @@
 // the ScreenHost and share nothing in memory but the working fields that a
 // screen sets on the next one right after showing it.
 
+#include "common/result.h"
 #include "store/settingsstore.h"
 
 #include <QDir>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -35,12 +37,13 @@ struct ScreenContext {
     MessageService& messages;
     ScreenHost& host;
     QDir logDir;
-    // Opens a new home page browser window; unset when no browser is built in.
+    // Opens a new home page browser window, or tells the user why there is
+    // none.
     std::function<void()> openHomePage;
+    // Prints the lines as one document on the default printer in the given
+    // typeface (the printer's own when empty).
+    std::function<Result(const QStringList& lines, const QString& fontFamily)> print;
 };
-
-// The notice when no browser window can be opened.
-QString browserUnavailableNotice();
 
 class Screen : public QWidget {
     Q_OBJECT

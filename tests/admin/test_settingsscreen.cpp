@@ -439,19 +439,14 @@ private slots:
         QCOMPARE(currentScreen(ws), next);
     }
 
+    // Each click opens a window through the context; the screen stays.
     void homePage() {
         Workspace ws;
-        int opened = 0;
-        ws.context.openHomePage = [&opened] { ++opened; };
         Form3* screen = openSettings(ws);
         QTest::mouseClick(screen->Command3, Qt::LeftButton);
         QTest::mouseClick(screen->Command3, Qt::LeftButton);
-        QCOMPARE(opened, 2);
+        QCOMPARE(ws.homePagesOpened, 2);
         QVERIFY(ws.messages.messages.isEmpty());
-
-        ws.context.openHomePage = {};
-        QTest::mouseClick(screen->Command3, Qt::LeftButton);
-        QCOMPARE(ws.messages.texts(), QStringList{u"ブラウザは利用できません。"_s});
         QCOMPARE(ws.host.current(), screen);
         QCOMPARE(ws.get(keys::name(1), kAbsent), kAbsent);
     }

@@ -2,7 +2,7 @@
 // maximised on the start address, and a notice when there is no engine
 // (no plugin, or a file that is not one).
 
-#include "browser/browserplugin.h"
+#include "browser/browserpluginloader.h"
 #include "browser/browserwindow.h"
 #include "browser/homepageopener.h"
 #include "support/fakebrowserengine.h"
@@ -85,11 +85,11 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         if (!pluginFile.isEmpty()) {
-            QFile file(folder.filePath(BrowserPlugin::fileName()));
+            QFile file(folder.filePath(BrowserPluginLoader::fileName()));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(pluginFile);
         }
-        BrowserPlugin plugin({folder.path()});
+        BrowserPluginLoader plugin({folder.path()});
         FakeMessageService messages;
         HomePageOpener opener(messages, u"http://home.example/"_s,
                               [&plugin] { return plugin.createEngine(); });

@@ -5,7 +5,7 @@
 // forward, and where the window comes up with and without a window manager.
 
 #include "browser/browserenvironment.h"
-#include "browser/browserplugin.h"
+#include "browser/browserpluginloader.h"
 #include "browser/browserwindow.h"
 #include "browser/homepageopener.h"
 #include "support/fakes.h"
@@ -168,7 +168,7 @@ double share(const QImage& image, const QColor& colour) {
 }
 
 QString findPlugin() {
-    QDirIterator it(QStringLiteral(QUILLO_BINARY_DIR), {BrowserPlugin::fileName()}, QDir::Files,
+    QDirIterator it(QStringLiteral(QUILLO_BINARY_DIR), {BrowserPluginLoader::fileName()}, QDir::Files,
                     QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
 }
@@ -180,7 +180,7 @@ class WebEngineTest : public QObject {
 
 private:
     PageServer m_server;
-    std::unique_ptr<BrowserPlugin> m_plugin;
+    std::unique_ptr<BrowserPluginLoader> m_plugin;
     FakeMessageService m_messages;
     std::unique_ptr<HomePageOpener> m_opener;
     frmBrowser* m_window = nullptr;
@@ -236,7 +236,7 @@ private slots:
         if (!probe.create())
             QSKIP("The engine draws with OpenGL, which this display does not offer; the "
                   "test runs under xvfb-run where it is installed.");
-        m_plugin = std::make_unique<BrowserPlugin>(QStringList{QFileInfo(plugin).path()});
+        m_plugin = std::make_unique<BrowserPluginLoader>(QStringList{QFileInfo(plugin).path()});
         QVERIFY(m_server.start());
     }
 

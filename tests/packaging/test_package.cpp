@@ -3,7 +3,7 @@
 // metainfo, the browser plugin where the program looks for it), what it
 // depends on, and the launcher starting the program in the attendance folder.
 
-#include "browser/browserplugin.h"
+#include "browser/browserpluginloader.h"
 #include "payroll/printpluginloader.h"
 #include "ui/pluginloader.h"
 
@@ -70,7 +70,7 @@ QStringList elementTexts(const QString& path, const QString& element) {
 
 bool pluginBuilt() {
     return QFile::exists(QStringLiteral(QUILLO_BINARY_DIR) + u"/src/app/"_s +
-                         BrowserPlugin::fileName());
+                         BrowserPluginLoader::fileName());
 }
 
 } // namespace
@@ -180,13 +180,13 @@ private slots:
     void browserPluginWhereTheProgramLooks() {
         if (!pluginBuilt())
             QSKIP("this build has no browser plugin (Qt WebEngine missing)");
-        const QString installed = pluginFolders().last() + u"/"_s + BrowserPlugin::fileName();
+        const QString installed = pluginFolders().last() + u"/"_s + BrowserPluginLoader::fileName();
         QVERIFY2(QFile::exists(inRoot(installed)), qPrintable(installed));
     }
 
     // Printing is a plugin too, and always built.
     void printPluginWhereTheProgramLooks() {
-        const QString installed = pluginFolders().last() + u"/"_s + PrintPlugin::fileName();
+        const QString installed = pluginFolders().last() + u"/"_s + PrintPluginLoader::fileName();
         QVERIFY2(QFile::exists(inRoot(installed)), qPrintable(installed));
     }
 

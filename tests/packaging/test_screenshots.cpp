@@ -3,7 +3,7 @@
 // window, the browser shows its start page, and every picture the metainfo
 // offers is made and committed.
 
-#include "browser/browserplugin.h"
+#include "browser/browserpluginloader.h"
 #include "browser/homepageopener.h"
 #include "support/workspace.h"
 
@@ -125,7 +125,7 @@ private slots:
 
     void browser() {
         if (!QFile::exists(QStringLiteral(QUILLO_BINARY_DIR) + u"/src/app/"_s +
-                           BrowserPlugin::fileName()))
+                           BrowserPluginLoader::fileName()))
             QSKIP("this build has no browser plugin (Qt WebEngine missing)");
         const QImage image = picture(u"browser.png"_s);
         QVERIFY(!image.isNull());

@@ -241,7 +241,7 @@ void seedGoldenPeriod(Workspace& ws) {
 
 // The folder of the print plugin the build made.
 QString builtPluginFolder() {
-    QDirIterator it(QStringLiteral(QUILLO_BINARY_DIR), {PrintPlugin::fileName()}, QDir::Files,
+    QDirIterator it(QStringLiteral(QUILLO_BINARY_DIR), {PrintPluginLoader::fileName()}, QDir::Files,
                     QDirIterator::Subdirectories);
     return it.hasNext() ? QFileInfo(it.next()).path() : QString();
 }
@@ -265,7 +265,7 @@ private slots:
         ui::installFontSubstitutions();
         const QString plugins = builtPluginFolder();
         QVERIFY2(!plugins.isEmpty(), "the print plugin was not built");
-        m_plugin = std::make_unique<PrintPlugin>(QStringList{plugins});
+        m_plugin = std::make_unique<PrintPluginLoader>(QStringList{plugins});
         m_serverUp = g_server->start(&m_whyNot);
     }
 
@@ -360,15 +360,13 @@ private:
     // The payroll screen on the golden period, printing through the plugin.
     Form6* showPayroll(Workspace& ws) {
         seedGoldenPeriod(ws);
-        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
-        if (screen)
-            screen->print = [this](const QStringList& lines, const QString& fontFamily) {
-                return m_plugin->print(lines, fontFamily);
-            };
-        return screen;
+        ws.context.print = [this](const QStringList& lines, const QString& fontFamily) -> Result {
+            return m_plugin->print(lines, fontFamily);
+        };
+        return ws.host.show<Form6>(ScreenId::Payroll);
     }
 
-    std::unique_ptr<PrintPlugin> m_plugin;
+    std::unique_ptr<PrintPluginLoader> m_plugin;
     bool m_queueMade = false;
     bool m_serverUp = false;
     QString m_whyNot;

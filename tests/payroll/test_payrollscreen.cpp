@@ -372,7 +372,7 @@ private slots:
         auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
         const QString path = ws.logPath(u"summary.pdf"_s);
         int opened = 0;
-        screen->print = [&](const QStringList& lines, const QString& fontFamily) {
+        ws.context.print = [&](const QStringList& lines, const QString& fontFamily) -> Result {
             ++opened;
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -429,12 +429,12 @@ private slots:
         QTemporaryDir plugins;
         QVERIFY(plugins.isValid());
         if (failure == u"not a plugin"_s) {
-            QFile file(plugins.filePath(PrintPlugin::fileName()));
+            QFile file(plugins.filePath(PrintPluginLoader::fileName()));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("not a shared library\n");
         }
-        PrintPlugin plugin({plugins.path()});
-        screen->print = [&](const QStringList& lines, const QString& fontFamily) {
+        PrintPluginLoader plugin({plugins.path()});
+        ws.context.print = [&](const QStringList& lines, const QString& fontFamily) -> Result {
             if (failure == u"no printer"_s)
                 return printDocument(nullptr, lines, fontFamily);
             if (failure == u"unwritable"_s) {

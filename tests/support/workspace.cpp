@@ -26,6 +26,7 @@ Workspace::Workspace()
                                    messages,
                                    host,
                                    QDir(m_dir.path()),
+                                   [this] { ++homePagesOpened; },
                                    {}} {
     host.setContext(&context);
 }

@@ -31,6 +31,9 @@ public:
     FakeMessageService messages;
     ScreenHost host;
     ScreenContext context;
+    // How often the context's browser opener was asked for a window. Tests
+    // that print put their own printer in the context.
+    int homePagesOpened = 0;
 
     // Writes a value, failing the test when the write does not land.
     void put(const StoreKey& key, const QString& value);

@@ -7,7 +7,7 @@
 #include "app/screens.h"
 #include "app/startup.h"
 #include "browser/browserenvironment.h"
-#include "browser/browserplugin.h"
+#include "browser/browserpluginloader.h"
 #include "browser/browserwindow.h"
 #include "browser/homepageopener.h"
 #include "clock/attendancelog.h"
@@ -245,7 +245,7 @@ private:
 
     // The browser on its own start page, which comes with the plugin.
     void shootBrowser() {
-        BrowserPlugin plugin({QStringLiteral(QUILLO_BUILD_PLUGIN_DIR)});
+        BrowserPluginLoader plugin({QStringLiteral(QUILLO_BUILD_PLUGIN_DIR)});
         auto engine = plugin.createEngine();
         if (!engine) {
             std::printf("browser: the plugin cannot be loaded, no picture of it\n");

@@ -3,16 +3,15 @@
 // the program starts without the engine's libraries.
 
 #include "browser/browserengine.h"
+#include "ui/pluginloader.h"
 
-#include <QPluginLoader>
-#include <QStringList>
 #include <memory>
 
 namespace quillo {
 
-class BrowserPlugin {
+class BrowserPluginLoader {
 public:
-    explicit BrowserPlugin(QStringList folders);
+    explicit BrowserPluginLoader(QStringList folders);
 
     // The plugin's file name as the build makes it.
     static QString fileName();
@@ -23,10 +22,7 @@ public:
 private:
     BrowserEngineFactory* factory();
 
-    QStringList m_folders;
-    // Never unloaded: engines made by the plugin may live until the end.
-    QPluginLoader m_loader;
-    BrowserEngineFactory* m_factory = nullptr;
+    PluginHandle<BrowserEngineFactory> m_plugin;
 };
 
 } // namespace quillo

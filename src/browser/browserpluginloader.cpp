@@ -1,6 +1,4 @@
-#include "browserplugin.h"
-
-#include "ui/pluginloader.h"
+#include "browserpluginloader.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -33,20 +31,20 @@ bool ensureSharedContext() {
 
 } // namespace
 
-BrowserPlugin::BrowserPlugin(QStringList folders) : m_folders(std::move(folders)) {}
+BrowserPluginLoader::BrowserPluginLoader(QStringList folders)
+    : m_plugin(fileName(), std::move(folders)) {}
 
-QString BrowserPlugin::fileName() {
+QString BrowserPluginLoader::fileName() {
     return QStringLiteral(QUILLO_BROWSER_PLUGIN_FILE);
 }
 
-BrowserEngineFactory* BrowserPlugin::factory() {
-    if (!m_factory && ensureSharedContext())
-        m_factory = qobject_cast<BrowserEngineFactory*>(
-            loadPlugin(m_loader, fileName(), m_folders, QUILLO_BROWSER_ENGINE_FACTORY_IID));
-    return m_factory;
+BrowserEngineFactory* BrowserPluginLoader::factory() {
+    if (!m_plugin.loaded() && !ensureSharedContext())
+        return nullptr;
+    return m_plugin.get();
 }
 
-std::unique_ptr<BrowserEngine> BrowserPlugin::createEngine() {
+std::unique_ptr<BrowserEngine> BrowserPluginLoader::createEngine() {
     BrowserEngineFactory* engines = factory();
     return engines ? engines->createEngine() : nullptr;
 }
