@@ -18,6 +18,7 @@ QUILLO_PACKAGES=(
   desktop-file-utils
   appstream
   openbox
+  libxcb1-dev
 )
 
 ensure_packages() {
