@@ -47,8 +47,8 @@ public:
         // The keyboard's place shows in the frame, as the platform style does.
         const bool keyboardFocus = option->state.testFlag(State_HasFocus) &&
                                    option->state.testFlag(State_KeyboardFocusChange);
-        painter->setPen(
-            option->palette.color(keyboardFocus ? QPalette::Highlight : QPalette::Shadow));
+        painter->setPen(keyboardFocus ? option->palette.color(QPalette::Highlight)
+                                      : usualLine(widget));
         painter->drawRect(r.adjusted(0, 0, -1, -1));
         // Pressed, or a switch that stays in: a second line inside the top
         // and left edges, the face keeping its colour.
@@ -64,11 +64,17 @@ public:
         const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
         if (element == CE_ShapedFrame && frame && frame->frameShape == QFrame::Box &&
             !(frame->state & (State_Sunken | State_Raised))) {
-            qDrawPlainRect(painter, frame->rect, frame->palette.color(QPalette::Shadow),
-                           frame->lineWidth);
+            qDrawPlainRect(painter, frame->rect, usualLine(widget), frame->lineWidth);
             return;
         }
         QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    // What a frame is drawn in when nobody chose a colour: the application's
+    // text colour, not the one a label was given.
+    static QColor usualLine(const QWidget* widget) {
+        return QApplication::palette(widget).color(QPalette::WindowText);
     }
 };
 
@@ -117,10 +123,12 @@ xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name) {
 // refused by the screen.
 void tellWindowManager(QWidget* window, bool minimisable) {
 #if QT_CONFIG(xcb)
+    // Other platforms (offscreen among them) may answer for X11 without a
+    // connection to an X server.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window->testAttribute(Qt::WA_WState_Created))
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !window->testAttribute(Qt::WA_WState_Created))
         return;
-    xcb_connection_t* connection = x11->connection();
     const auto id = xcb_window_t(window->winId());
     const bool resizable = window->minimumSize() != window->maximumSize();
 
