@@ -143,15 +143,16 @@ void tellWindowManager(QWidget* window, bool minimisable) {
         decorations |= mwm::kDecorMinimize;
     }
     const uint32_t hints[5] = {mwm::kFunctions | mwm::kDecorations, functions, decorations, 0, 0};
-    const xcb_atom_t motif = internAtom(connection, "_MOTIF_WM_HINTS");
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, hints);
-
     const xcb_atom_t normal = internAtom(connection, "_NET_WM_WINDOW_TYPE_NORMAL");
     const xcb_atom_t types[2] = {
         minimisable ? normal : internAtom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR"), normal};
+    const xcb_atom_t motif = internAtom(connection, "_MOTIF_WM_HINTS");
+
+    // The type first: openbox reads it again only when the Motif hints change.
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id,
                         internAtom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
                         minimisable ? 1 : 2, types);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, hints);
     xcb_flush(connection);
 #else
     Q_UNUSED(window);

@@ -149,8 +149,11 @@ private slots:
         m_openbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_openbox.start(openbox, {u"--sm-disable"_s});
         QVERIFY2(m_openbox.waitForStarted(), qPrintable(m_openbox.errorString()));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !m_desktop->property(m_desktop->root(), "_NET_SUPPORTING_WM_CHECK").isEmpty(), 10000);
+        // Running once it takes in a window of its own.
+        QWidget probe;
+        probe.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&probe, 10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_desktop->allowedActions(idOf(&probe)).isEmpty(), 10000);
     }
 
     void cleanupTestCase() {
