@@ -2,12 +2,13 @@
 # installs only what its own job needs: ensure_packages installs what building
 # and running need, plus the lists it is given.
 
-# Building and running: the compiler and Qt, SQLite and libcrypto, the font,
+# Building and running: the compiler and Qt (with the X11 client library the
+# window hints are written with), SQLite and libcrypto, the font,
 # the print server (the shop prints) and, on a machine without a display, the
 # virtual display scripts/run falls back to and its screenshot.
 QUILLO_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev qt6-translations-l10n
   qt6-webengine-dev
   libsqlite3-dev libssl-dev
   fonts-ipafont-gothic

@@ -48,11 +48,6 @@ ui::Twips nameButtonAt(int slot) {
     return {kNameLefts[index % 5], kNameTops[index / 5], kNameWidth, kNameHeight};
 }
 
-// A name is shown as typed; "&" would otherwise mark a shortcut key.
-QString buttonCaption(const QString& name) {
-    return QString(name).replace(u'&', u"&&"_s);
-}
-
 QRadioButton* addOption(QWidget* parent, const QString& objectName, const QString& caption,
                         const ui::Twips& at) {
     auto* option = new QRadioButton(caption, parent);
@@ -136,7 +131,7 @@ void Form4::load() {
         work(k).workedDays = store.readValue(keys::workedDays(k), read, u"0"_s);
 
     for (int k = 1; k <= keys::kSlotCount; ++k)
-        nameButton(k)->setText(buttonCaption(work(k).slotName));
+        ui::setCaption(nameButton(k), work(k).slotName);
 
     // A missing or damaged choice counts as not selected; with none selected
     // the punches keep their exact minutes.

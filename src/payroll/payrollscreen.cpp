@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -98,13 +99,11 @@ QByteArray controlName(const char* kind, int number) {
     return QByteArray(kind) + QByteArray::number(number);
 }
 
-// A bordered label with centred plain text: names and amounts are shown as
-// typed, never read as markup.
+// A bordered label with centred text.
 QLabel* addCell(QWidget* parent, const QByteArray& name, const ui::Twips& at, const QColor& fill) {
     QLabel* label = ui::addLabel(parent, name.constData(), QString(), at);
     ui::setBordered(label, fill);
     label->setAlignment(Qt::AlignCenter);
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
@@ -115,7 +114,10 @@ void setCellText(QLabel* cell, const QString& text) {
     cell->setText(text);
     const bool fits = cell->fontMetrics().horizontalAdvance(text) <= cell->contentsRect().width();
     cell->setAlignment(fits ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    cell->setToolTip(fits ? QString() : text);
+    // A tooltip that looks like markup is read as markup; such a text (an
+    // amount is stored as typed) goes in escaped, to show as it stands.
+    const QString tip = Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
+    cell->setToolTip(fits ? QString() : tip);
 }
 
 QRadioButton* addOption(QWidget* parent, const char* name, const QString& caption,
@@ -229,7 +231,8 @@ void Form6::load() {
     for (int i = 0; i < keys::kSlotCount; ++i) {
         const SlotFigures& figures = grid.bySlot[i];
         Row& row = rows[i];
-        row.name->setText(figures.name);
+        slotNames[i] = figures.name;
+        ui::setCaption(row.name, figures.name);
         setCellText(row.days, figures.days);
         periodMinutes[i] = figures.minutes;
         setCellText(row.hours, figures.hours);
@@ -258,7 +261,7 @@ PayrollGrid Form6::shownGrid() const {
     for (int i = 0; i < keys::kSlotCount; ++i) {
         const Row& row = rows[i];
         SlotFigures& figures = grid.bySlot[i];
-        figures.name = row.name->text();
+        figures.name = slotNames[i];
         figures.days = row.days->text();
         figures.minutes = periodMinutes[i];
         figures.hours = row.hours->text();
@@ -276,7 +279,7 @@ PayrollGrid Form6::shownGrid() const {
 }
 
 void Form6::showLog(int slot) {
-    const QString name = rows[slot - 1].name->text();
+    const QString name = slotNames[slot - 1];
     if (name.isEmpty())
         return;
     List1->clear();

@@ -43,6 +43,8 @@ public:
     std::array<Row, keys::kSlotCount> rows{};
     // The worked minutes of each slot as stored; never shown.
     std::array<QString, keys::kSlotCount> periodMinutes;
+    // The name of each slot as stored, which its button shows.
+    std::array<QString, keys::kSlotCount> slotNames;
 
     QLabel* Label104;
     QLabel* Label105;

@@ -79,7 +79,7 @@ Form5::Form5(ScreenContext& context) : Screen(context, ScreenId::ControlPanel) {
     Timer1->setObjectName(u"Timer1"_s);
 
     connect(Timer1, &QTimer::timeout, this, &Form5::showTime);
-    connect(Command4, &QPushButton::clicked, this, &QWidget::showMinimized);
+    connect(Command4, &QPushButton::clicked, this, [this] { ui::minimise(this); });
     connect(Command1, &QPushButton::clicked, this, &Form5::openRecorder);
     connect(Command2, &QPushButton::clicked, this, &Form5::closeShop);
     connect(Command3, &QPushButton::clicked, this, &Form5::openOwnerArea);

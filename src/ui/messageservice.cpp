@@ -13,11 +13,14 @@ QString applicationTitle() {
 void BoxMessageService::notice(const QString& text, NoticeIcon icon) {
     QMessageBox box(icon == NoticeIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
                     applicationTitle(), text, QMessageBox::Ok);
+    // Messages quote names and stored texts, which are no markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
 bool BoxMessageService::confirm(const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok | QMessageBox::Cancel);
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
 }

@@ -1,17 +1,186 @@
 #include "uikit.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <cmath>
+#include <cstdlib>
+#include <qdrawutil.h>
+#include <string_view>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
 namespace quillo::ui {
+
+namespace {
+
+// The platform style shades a coloured button face into a gradient and draws
+// a label's box in the label's text colour. Faces given a colour are drawn
+// flat in exactly that colour instead, and boxes in the dark line a frame
+// usually has; everything else is left to the platform style.
+class FlatFaceStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_PanelButtonCommand) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QRect r = option->rect;
+        painter->save();
+        painter->fillRect(r, option->palette.brush(QPalette::Button));
+        // The keyboard's place shows in the frame, as the platform style does.
+        const bool keyboardFocus = option->state.testFlag(State_HasFocus) &&
+                                   option->state.testFlag(State_KeyboardFocusChange);
+        painter->setPen(keyboardFocus ? option->palette.color(QPalette::Highlight)
+                                      : usualLine(widget));
+        painter->drawRect(r.adjusted(0, 0, -1, -1));
+        // Pressed, or a switch that stays in: a second line inside the top
+        // and left edges, the face keeping its colour.
+        if (option->state & (State_Sunken | State_On)) {
+            painter->drawLine(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + 1);
+            painter->drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 1);
+        }
+        painter->restore();
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        if (element == CE_ShapedFrame && frame && frame->frameShape == QFrame::Box &&
+            !(frame->state & (State_Sunken | State_Raised))) {
+            qDrawPlainRect(painter, frame->rect, usualLine(widget), frame->lineWidth);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    // What a frame is drawn in when nobody chose a colour: the application's
+    // text colour, not the one a label was given.
+    static QColor usualLine(const QWidget* widget) {
+        return QApplication::palette(widget).color(QPalette::WindowText);
+    }
+};
+
+QStyle* flatFaceStyle() {
+    // One for the application, on top of its own style, gone with it.
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new FlatFaceStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+#if QT_CONFIG(xcb)
+// The Motif window manager hints: flags, functions, decorations, input mode,
+// status.
+namespace mwm {
+constexpr uint32_t kFunctions = 1u << 0;
+constexpr uint32_t kDecorations = 1u << 1;
+constexpr uint32_t kFuncResize = 1u << 1;
+constexpr uint32_t kFuncMove = 1u << 2;
+constexpr uint32_t kFuncMinimize = 1u << 3;
+constexpr uint32_t kDecorBorder = 1u << 1;
+constexpr uint32_t kDecorResizeHandle = 1u << 2;
+constexpr uint32_t kDecorTitle = 1u << 3;
+constexpr uint32_t kDecorMinimize = 1u << 5;
+} // namespace mwm
+
+xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.data()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+#endif
+
+// Tells an X11 window manager what a screen's frame offers: a title bar with
+// the caption and a border (one to drag for a window that can be resized),
+// moving, resizing where it can be resized, and minimising only while the
+// screen minimises itself; never maximising or closing. Qt's own hints for a
+// title bar without buttons name no decorations at all. Openbox ignores the
+// Motif functions for minimising, maximising and closing and goes by the
+// window type alone, and a toolbar window is the one kind it gives a title
+// bar without a minimise or maximise button; a close it still offers is
+// refused by the screen.
+void tellWindowManager(QWidget* window, bool minimisable) {
+#if QT_CONFIG(xcb)
+    // Other platforms (offscreen among them) may answer for X11 without a
+    // connection to an X server.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const bool resizable = window->minimumSize() != window->maximumSize();
+
+    uint32_t functions = mwm::kFuncMove;
+    uint32_t decorations = mwm::kDecorBorder | mwm::kDecorTitle;
+    if (resizable) {
+        functions |= mwm::kFuncResize;
+        decorations |= mwm::kDecorResizeHandle;
+    }
+    if (minimisable) {
+        functions |= mwm::kFuncMinimize;
+        decorations |= mwm::kDecorMinimize;
+    }
+    const uint32_t hints[5] = {mwm::kFunctions | mwm::kDecorations, functions, decorations, 0, 0};
+    const xcb_atom_t normal = internAtom(connection, "_NET_WM_WINDOW_TYPE_NORMAL");
+    const xcb_atom_t types[2] = {
+        minimisable ? normal : internAtom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR"), normal};
+    const xcb_atom_t motif = internAtom(connection, "_MOTIF_WM_HINTS");
+
+    // The type first: openbox reads it again only when the Motif hints change.
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id,
+                        internAtom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
+                        minimisable ? 1 : 2, types);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, hints);
+    xcb_flush(connection);
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(minimisable);
+#endif
+}
+
+// Writes the hints each time the window is about to appear (its native window
+// exists by then and is not yet mapped) and when it comes back from being
+// minimised.
+class FrameHints final : public QObject {
+public:
+    explicit FrameHints(QWidget* window) : QObject(window), m_window(window) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && !m_window->isMinimized() &&
+            (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange))
+            tellWindowManager(m_window, false);
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
+} // namespace
 
 int px(int twips) {
     return int(std::lround(double(twips) / kTwipsPerPixel));
@@ -30,6 +199,8 @@ void setBackground(QWidget* widget, const QColor& colour) {
         palette.setColor(QPalette::Button, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+    if (qobject_cast<QPushButton*>(widget) && widget->style() != flatFaceStyle())
+        widget->setStyle(flatFaceStyle());
 }
 
 void setTextColour(QWidget* widget, const QColor& colour) {
@@ -68,6 +239,7 @@ void setupWindow(QWidget* window, const QString& caption, int widthTwips, int he
     // Title only: no close box, no minimise or maximise button, so a screen is
     // left by its own buttons.
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    new FrameHints(window);
     const QSize client(px(widthTwips), px(heightTwips));
     if (resizable)
         window->resize(client);
@@ -87,6 +259,12 @@ void setupResizableWindow(QWidget* window, const QString& caption, int widthTwip
     setupWindow(window, caption, widthTwips, heightTwips, true);
 }
 
+void minimise(QWidget* window) {
+    // The window manager lets it go only once told that it may.
+    tellWindowManager(window, true);
+    window->showMinimized();
+}
+
 void centreOnScreen(QWidget* window) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -97,19 +275,26 @@ void centreOnScreen(QWidget* window) {
 }
 
 QLabel* addLabel(QWidget* parent, const char* objectName, const QString& text, const Twips& at) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
     label->setObjectName(QLatin1StringView(objectName));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     place(label, at);
     return label;
 }
 
 QPushButton* addButton(QWidget* parent, const char* objectName, const QString& text,
                        const Twips& at) {
-    auto* button = new QPushButton(text, parent);
+    auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1StringView(objectName));
+    setCaption(button, text);
     button->setAutoDefault(false);
     place(button, at);
     return button;
+}
+
+void setCaption(QAbstractButton* button, const QString& text) {
+    button->setText(QString(text).replace(u'&', u"&&"_s));
 }
 
 QLineEdit* addLineEdit(QWidget* parent, const char* objectName, const Twips& at) {
@@ -122,6 +307,7 @@ QLineEdit* addLineEdit(QWidget* parent, const char* objectName, const Twips& at)
 void setBordered(QLabel* label, const QColor& fill) {
     label->setFrameShape(QFrame::Box);
     label->setLineWidth(1);
+    label->setStyle(flatFaceStyle());
     setBackground(label, fill);
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,7 +44,8 @@ inline const QColor cyan{128, 255, 255};
 inline const QColor lilac{128, 128, 255};
 } // namespace colour
 
-// Background of a label, frame or window, or the face of a button.
+// Background of a label, frame or window, or the face of a button. A push
+// button's face is flat in exactly this colour, framed in the usual dark line.
 void setBackground(QWidget* widget, const QColor& colour);
 void setTextColour(QWidget* widget, const QColor& colour);
 QColor background(const QWidget* widget);
@@ -54,21 +56,28 @@ QColor textColour(const QWidget* widget);
 QFont gothicFont(double pointSize, bool bold);
 void installFontSubstitutions();
 
-enum class TitleButtons { None, Minimise };
-
 // A fixed-size window of the given client area, grey, with a single border,
-// the given caption and no title-bar buttons; it is centred when shown.
+// the given caption and no title-bar buttons; it is centred when shown. The
+// window manager is told that it may move the window and show its caption,
+// but not minimise, maximise or close it, and a close is refused all the same.
 void setupFixedWindow(QWidget* window, const QString& caption, int widthTwips, int heightTwips);
 // Same look with a border the user can drag (the password prompts).
 void setupResizableWindow(QWidget* window, const QString& caption, int widthTwips, int heightTwips);
 void centreOnScreen(QWidget* window);
+// Minimises a window set up above at its own request (a button of its own);
+// once it is shown again, the window manager offers no minimising as before.
+void minimise(QWidget* window);
 
+// Labels and buttons show their text as it stands: a stored name such as
+// "<b>山田" is no markup and "&山田" marks no shortcut key.
 QLabel* addLabel(QWidget* parent, const char* objectName, const QString& text, const Twips& at);
 QPushButton* addButton(QWidget* parent, const char* objectName, const QString& text,
                        const Twips& at);
+void setCaption(QAbstractButton* button, const QString& text);
 QLineEdit* addLineEdit(QWidget* parent, const char* objectName, const Twips& at);
 
-// A label with a single-line border, its background filled.
+// A label with a single-line border in the usual dark colour, whatever its
+// text colour, its background filled.
 void setBordered(QLabel* label, const QColor& background);
 
 // Input hints. Names take Japanese input; amounts prefer Latin digits but

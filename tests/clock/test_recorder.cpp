@@ -6,6 +6,7 @@
 #include "shop/controlpanel.h"
 #include "support/workspace.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -172,6 +173,30 @@ private slots:
         QCOMPARE(shop.host.current(), screen);
         QCOMPARE(shop.logs.entryList(QDir::Files), QStringList());
         QCOMPARE(shop.ws.get(keys::openShift(3), u"absent"_s), u"absent"_s);
+    }
+
+    // A name shows as it is stored, on its button (where "&" would mark a
+    // shortcut key) and in the name field (where "<b>" would be markup), and
+    // the punch goes to the log of that very name.
+    void namesShowAsStored_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("markup") << u"<b>山田"_s;
+        QTest::newRow("ampersand") << u"&山田"_s;
+    }
+    void namesShowAsStored() {
+        QFETCH(QString, name);
+        Shop shop({name});
+        Form4* screen = shop.open();
+        QPushButton* nameButton = button(screen, 1);
+        QCOMPARE(QAccessible::queryAccessibleInterface(nameButton)->text(QAccessible::Name), name);
+        QVERIFY(nameButton->shortcut().isEmpty());
+
+        press(screen, 1);
+        auto* field = screen->findChild<QLabel*>(u"Label1"_s);
+        QCOMPARE(field->text(), name);
+        QCOMPARE(field->textFormat(), Qt::PlainText);
+        press(screen, 11);
+        QCOMPARE(shop.logs.entryList(QDir::Files), QStringList{name});
     }
 
     // With the real screens: the control panel that follows a clock-in leads

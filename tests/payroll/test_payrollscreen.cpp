@@ -11,6 +11,7 @@
 #include "support/workspace.h"
 #include "ui/uikit.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -265,6 +266,32 @@ private slots:
         QCOMPARE(screen->Label101->text(), u"佐藤"_s);
         QCOMPARE(screen->List1->count(), 0);
         QVERIFY(ws.messages.messages.isEmpty());
+    }
+
+    // A name shows as it is stored, on its button (where "&" would mark a
+    // shortcut key) and over the viewer (where "<b>" would be markup); its
+    // button opens the log of that very name, and the printout names it so.
+    void namesShowAsStored_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("markup") << u"<b>山田"_s;
+        QTest::newRow("ampersand") << u"&山田"_s;
+    }
+    void namesShowAsStored() {
+        QFETCH(QString, name);
+        Workspace ws;
+        ws.seedRoster({name});
+        QVERIFY(AttendanceLog(QDir(ws.path()), name).appendClockOut(u"17:00:00"_s));
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QPushButton* nameButton = screen->rows[0].name;
+        QCOMPARE(QAccessible::queryAccessibleInterface(nameButton)->text(QAccessible::Name), name);
+        QVERIFY(nameButton->shortcut().isEmpty());
+
+        click(nameButton);
+        QCOMPARE(screen->Label101->text(), name);
+        QCOMPARE(screen->Label101->textFormat(), Qt::PlainText);
+        QVERIFY(listItems(screen->List1).contains(u"17:00:00"_s));
+        QVERIFY(ws.messages.messages.isEmpty());
+        QCOMPARE(screen->shownGrid().bySlot[0].name, name);
     }
 
     void viewerTellsWhenALogCannotBeRead() {
