@@ -1,5 +1,7 @@
 #include "messageservice.h"
 
+#include "ui/uikit.h"
+
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +17,7 @@ void BoxMessageService::notice(const QString& text, NoticeIcon icon) {
                     applicationTitle(), text, QMessageBox::Ok);
     // Messages quote names and stored texts, which are no markup.
     box.setTextFormat(Qt::PlainText);
+    ui::fixFrame(&box);
     box.exec();
 }
 
@@ -22,6 +25,7 @@ bool BoxMessageService::confirm(const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok | QMessageBox::Cancel);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
+    ui::fixFrame(&box);
     return box.exec() == QMessageBox::Ok;
 }
 

@@ -239,7 +239,7 @@ void setupWindow(QWidget* window, const QString& caption, int widthTwips, int he
     // Title only: no close box, no minimise or maximise button, so a screen is
     // left by its own buttons.
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    new FrameHints(window);
+    fixFrame(window);
     const QSize client(px(widthTwips), px(heightTwips));
     if (resizable)
         window->resize(client);
@@ -249,6 +249,10 @@ void setupWindow(QWidget* window, const QString& caption, int widthTwips, int he
 }
 
 } // namespace
+
+void fixFrame(QWidget* window) {
+    new FrameHints(window);
+}
 
 void setupFixedWindow(QWidget* window, const QString& caption, int widthTwips, int heightTwips) {
     setupWindow(window, caption, widthTwips, heightTwips, false);

@@ -64,6 +64,11 @@ void setupFixedWindow(QWidget* window, const QString& caption, int widthTwips, i
 // Same look with a border the user can drag (the password prompts).
 void setupResizableWindow(QWidget* window, const QString& caption, int widthTwips, int heightTwips);
 void centreOnScreen(QWidget* window);
+// Tells the window manager that the window offers no minimise, maximise or
+// close button, only a title bar with its caption (done by the two set-ups
+// above; message boxes take it too, since a minimised modal box would leave
+// the screen behind it unusable).
+void fixFrame(QWidget* window);
 // Minimises a window set up above at its own request (a button of its own);
 // once it is shown again, the window manager offers no minimising as before.
 void minimise(QWidget* window);

@@ -8,8 +8,11 @@
 #include "shop/controlpanel.h"
 #include "support/fakebrowserengine.h"
 #include "support/workspace.h"
+#include "ui/messageservice.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -238,6 +241,29 @@ private slots:
         m_desktop->request(window, "WM_CHANGE_STATE", {kIconicState, 0, 0, 0, 0});
         QTest::qWait(500);
         QCOMPARE(m_desktop->wmState(window), kNormalState);
+    }
+
+    // A message box cannot be minimised either: minimised, a modal box would
+    // leave the screen behind it unusable.
+    void messageBoxFrames() {
+        BoxMessageService messages;
+        QStringList actions;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            waitManaged(box);
+            actions = m_desktop->allowedActions(idOf(box));
+            m_desktop->request(idOf(box), "WM_CHANGE_STATE", {kIconicState, 0, 0, 0, 0});
+            QTest::qWait(300);
+            QCOMPARE(m_desktop->wmState(idOf(box)), kNormalState);
+            box->close();
+        });
+        messages.notice(u"お知らせ"_s);
+        QVERIFY(!actions.isEmpty());
+        for (const QString& action :
+             {u"_NET_WM_ACTION_MINIMIZE"_s, u"_NET_WM_ACTION_MAXIMIZE_HORZ"_s,
+              u"_NET_WM_ACTION_MAXIMIZE_VERT"_s})
+            QVERIFY2(!actions.contains(action), qPrintable(actions.join(u' ')));
     }
 
     void browserKeepsItsButtons() {
