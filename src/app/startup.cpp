@@ -99,7 +99,7 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
     }
 
     SystemClock clock;
-    ScreenHost host(&createScreen);
+    ScreenHost host(&createScreen, &screenBuiltAhead);
     ScreenContext context{*opened.store,           clock, messages, host, QDir(options.logDir),
                           homePageOpener(messages)};
     host.setContext(&context);

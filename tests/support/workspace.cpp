@@ -21,12 +21,13 @@ std::unique_ptr<SettingsStore> openOrDie(const QString& path) {
 } // namespace
 
 Workspace::Workspace()
-    : host(&createScreen), context{*(m_store = openOrDie(m_dir.filePath(u"quillo.db"_s))),
-                                   clock,
-                                   messages,
-                                   host,
-                                   QDir(m_dir.path()),
-                                   {}} {
+    : host(&createScreen, &screenBuiltAhead), context{*(m_store = openOrDie(
+                                                            m_dir.filePath(u"quillo.db"_s))),
+                                                      clock,
+                                                      messages,
+                                                      host,
+                                                      QDir(m_dir.path()),
+                                                      {}} {
     host.setContext(&context);
 }
 
