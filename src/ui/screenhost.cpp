@@ -104,10 +104,11 @@ void ScreenHost::buildAheadFor(const QPointer<Screen>& screen) {
     if (!next || (m_ahead && m_ahead->screenId() == *next))
         return;
     m_ahead.reset(m_factory(*next, *m_context));
-    // The style and the window system's (unmapped) window too: both are
-    // otherwise made at the show, while the user waits.
-    m_ahead->ensurePolished();
+    // Its window system window too (made, not mapped), and one drawing off
+    // screen, which styles the widgets and hands them the geometry they were
+    // given: all of it otherwise happens at the show, while the user waits.
     m_ahead->winId();
+    m_ahead->grab();
 }
 
 } // namespace quillo

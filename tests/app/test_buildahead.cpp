@@ -63,10 +63,10 @@ bool anyTimerRunning(const QObject* screen) {
     return std::any_of(timers.begin(), timers.end(), [](QTimer* t) { return t->isActive(); });
 }
 
-Screen* awaitBuiltAhead(Workspace& ws) {
-    if (!QTest::qWaitFor([&] { return ws.host.builtAhead() != nullptr; }))
+Screen* awaitBuiltAhead(const ScreenHost& host) {
+    if (!QTest::qWaitFor([&] { return host.builtAhead() != nullptr; }))
         return nullptr;
-    return ws.host.builtAhead();
+    return host.builtAhead();
 }
 
 } // namespace
@@ -74,8 +74,8 @@ Screen* awaitBuiltAhead(Workspace& ws) {
 class BuildAheadTest : public QObject {
     Q_OBJECT
 private slots:
-    // What the host does ahead is the factory's work: every screen's
-    // constructor must build widgets and nothing else.
+    // Any screen may be built ahead: every screen's constructor must build
+    // widgets and nothing else.
     void buildingAScreenTouchesNothing_data() {
         QTest::addColumn<ScreenId>("id");
         QTest::newRow("Form1 start") << ScreenId::Start;
@@ -91,14 +91,18 @@ private slots:
         QFETCH(ScreenId, id);
         Workspace ws;
         ws.seedRoster({u"山田"_s});
+        ScreenHost host(&createScreen, [id](ScreenId) { return std::optional(id); });
+        ScreenContext context{ws.store(), ws.clock, ws.messages, host, QDir(ws.path()), {}};
+        host.setContext(&context);
+        host.show(id == ScreenId::PowerPanel ? ScreenId::ControlPanel : ScreenId::PowerPanel);
         const QStringList before = folderState(ws);
         storeStatements = 0;
-        std::unique_ptr<Screen> screen(createScreen(id, ws.context));
-        screen->ensurePolished();
-        screen->winId();
+        Screen* screen = awaitBuiltAhead(host);
+        QVERIFY(screen);
+        QCOMPARE(screen->screenId(), id);
         QCOMPARE(storeStatements, 0);
         QVERIFY(!screen->isVisible());
-        QVERIFY(!anyTimerRunning(screen.get()));
+        QVERIFY(!anyTimerRunning(screen));
         QCOMPARE(ws.messages.messages.size(), 0);
         QCOMPARE(folderState(ws), before);
     }
@@ -121,7 +125,7 @@ private slots:
         ws.host.show(shown);
         const QStringList before = folderState(ws);
         storeStatements = 0;
-        Screen* built = awaitBuiltAhead(ws);
+        Screen* built = awaitBuiltAhead(ws.host);
         QVERIFY(built);
         QCOMPARE(built->screenId(), ahead);
         QCOMPARE(storeStatements, 0);
@@ -139,7 +143,7 @@ private slots:
         ws.put(keys::openingTime(), u"8:55:10"_s);
         ws.clock.set(9, 7);
         auto* recorder = ws.host.show<Form4>(ScreenId::Recorder);
-        QPointer<Screen> ahead = awaitBuiltAhead(ws);
+        QPointer<Screen> ahead = awaitBuiltAhead(ws.host);
         QVERIFY(ahead);
         ws.put(keys::openingTime(), u"9:01:00"_s);
 
@@ -160,7 +164,7 @@ private slots:
         Workspace ws;
         ws.seedRoster({u"山田"_s});
         auto* prompt = qobject_cast<PasswordPrompt*>(ws.host.show(ScreenId::PayrollPrompt));
-        QPointer<Screen> ahead = awaitBuiltAhead(ws);
+        QPointer<Screen> ahead = awaitBuiltAhead(ws.host);
         QVERIFY(ahead);
         ws.put(keys::name(1), u"鈴木"_s);
 
@@ -180,7 +184,7 @@ private slots:
         ws.put(keys::password(), password::makeRecord(u"secret"_s, 1000));
         const qsizetype widgetsBefore = QApplication::allWidgets().size();
         auto* prompt = qobject_cast<PasswordPrompt*>(ws.host.show(ScreenId::PayrollPrompt));
-        QPointer<Screen> ahead = awaitBuiltAhead(ws);
+        QPointer<Screen> ahead = awaitBuiltAhead(ws.host);
         QVERIFY(ahead);
 
         prompt->Text1->setText(u"wrong"_s);
