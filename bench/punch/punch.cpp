@@ -4,7 +4,8 @@
 //             (write + fdatasync of a small file); target at most 3x.
 //   handover  from the press of 出勤 or 退勤 until the control panel is shown
 //             and painted, against showing a bare window of the control
-//             panel's size; target at most 2x and under 16 ms, medians.
+//             panel's size; target at most 2x and under 16 ms, medians. The
+//             panel is built ahead while the recorder is up, as in the program.
 //   idle      CPU time of the recorder and of the control panel left open;
 //             target under 1% of one core each.
 // Usage: bench_punch [--rounds N] [--idle-seconds S] [--only io|handover|idle]
@@ -131,6 +132,18 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
+// The recorder stays up for seconds while the clerk picks a name; the host
+// builds the control panel in that time, after the recorder's first paint.
+void awaitBuiltAhead(const ScreenHost& host, ScreenId id) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!host.builtAhead() || host.builtAhead()->screenId() != id) {
+        if (waited.elapsed() > 5000)
+            fail(u"the next screen was not built ahead"_s);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
 // The real screens on a seeded store of their own, with the real clock (the
 // screens' one-second clocks must really change for the idle figure).
 struct Shop {
@@ -138,7 +151,7 @@ struct Shop {
     std::unique_ptr<SettingsStore> store = openStore(dir);
     SystemClock clock;
     test::FakeMessageService messages; // any message means the run left the normal path
-    ScreenHost host{&createScreen};
+    ScreenHost host{&createScreen, &screenBuiltAhead};
     ScreenContext context{*store, clock, messages, host, QDir(dir.path()), {}};
 
     Shop() {
@@ -160,6 +173,7 @@ void benchHandOver(int rounds) {
         if (!recorder)
             fail(u"the recorder did not open"_s);
         settle();
+        awaitBuiltAhead(host, ScreenId::ControlPanel);
         recorder->Command1->click();
         QPushButton* punch =
             recorder->Command11->isEnabled() ? recorder->Command11 : recorder->Command12;
@@ -177,8 +191,8 @@ void benchHandOver(int rounds) {
         host.close(panel);
         settle();
 
-        // The control panel shown on its own, to tell its share from the
-        // recorder's (the punch's I/O and the recorder's close).
+        // The control panel built and shown on its own, to tell its share
+        // from the recorder's (the punch's I/O and the recorder's close).
         timer.restart();
         panel = host.show(ScreenId::ControlPanel);
         QCoreApplication::processEvents();
@@ -212,7 +226,7 @@ void benchHandOver(int rounds) {
                     "(target <= 2 and < 16 ms) %s\n",
                     label, ms, bareMs, ms / bareMs, ok ? "ok" : "OVER");
     }
-    std::printf("handover: the control panel shown alone takes %.3f ms (median)\n",
+    std::printf("handover: the control panel built and shown alone takes %.3f ms (median)\n",
                 median(panelAlone));
 }
 

@@ -32,4 +32,21 @@ Screen* createScreen(ScreenId id, ScreenContext& context) {
     qFatal("no screen has the id %d", int(id)); // every id is handled above
 }
 
+std::optional<ScreenId> screenBuiltAhead(ScreenId shown) {
+    switch (shown) {
+    case ScreenId::Recorder:
+        return ScreenId::ControlPanel; // every punch, and the cancel, lead there
+    case ScreenId::PayrollPrompt:
+        return ScreenId::Payroll; // the owner is typing the password
+    case ScreenId::Start:
+    case ScreenId::PowerPanel:
+    case ScreenId::Settings:
+    case ScreenId::ControlPanel:
+    case ScreenId::Payroll:
+    case ScreenId::SettingsPrompt:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace quillo

@@ -109,17 +109,18 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
     }
 
     SystemClock clock;
-    ScreenHost host(&createScreen);
+    ScreenHost host(&createScreen, &screenBuiltAhead);
     PrintPluginLoader printer(pluginFolders());
-    ScreenContext context{*opened.store,
-                          clock,
-                          messages,
-                          host,
-                          QDir(options.logDir),
-                          homePageOpener(messages),
-                          [&printer](const QStringList& lines, const QString& fontFamily) -> Result {
-                              return printer.print(lines, fontFamily);
-                          }};
+    ScreenContext context{
+        *opened.store,
+        clock,
+        messages,
+        host,
+        QDir(options.logDir),
+        homePageOpener(messages),
+        [&printer](const QStringList& lines, const QString& fontFamily) -> Result {
+            return printer.print(lines, fontFamily);
+        }};
     host.setContext(&context);
     // exit() rather than quit(): quit() first asks every window to close, and
     // the screens refuse a close that does not come through the host.

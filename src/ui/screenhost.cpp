@@ -2,9 +2,12 @@
 
 #include "ui/uikit.h"
 
+#include <QEvent>
+
 namespace quillo {
 
-ScreenHost::ScreenHost(Factory factory) : m_factory(std::move(factory)) {}
+ScreenHost::ScreenHost(Factory factory, NextScreen next)
+    : m_factory(std::move(factory)), m_next(std::move(next)) {}
 
 ScreenHost::~ScreenHost() {
     // The program is over: the windows go without their unload steps.
@@ -16,7 +19,12 @@ Screen* ScreenHost::show(ScreenId id) {
     Q_ASSERT(m_context);
     if (m_ended)
         return nullptr;
-    Screen* screen = m_factory(id, *m_context);
+    // A screen built ahead for another hand-over was never shown and holds
+    // nothing read or written: it simply goes.
+    Screen* screen = m_ahead && m_ahead->screenId() == id ? m_ahead.release() : nullptr;
+    m_ahead.reset();
+    if (!screen)
+        screen = m_factory(id, *m_context);
     m_open.append(screen);
     screen->load();
     if (m_ended)
@@ -24,6 +32,7 @@ Screen* ScreenHost::show(ScreenId id) {
     screen->show();
     ui::centreOnScreen(screen);
     emit shown(screen);
+    buildAheadOnceShown(screen);
     return screen;
 }
 
@@ -40,6 +49,7 @@ void ScreenHost::endProgram() {
     if (m_ended)
         return;
     m_ended = true;
+    m_ahead.reset();
     const auto open = m_open;
     m_open.clear();
     for (const auto& screen : open) {
@@ -62,6 +72,43 @@ QList<Screen*> ScreenHost::openScreens() const {
 Screen* ScreenHost::current() const {
     const auto screens = openScreens();
     return screens.isEmpty() ? nullptr : screens.last();
+}
+
+void ScreenHost::buildAheadOnceShown(Screen* screen) {
+    if (!m_next || !m_next(screen->screenId()))
+        return;
+    if (m_awaitingPaint)
+        m_awaitingPaint->removeEventFilter(this);
+    m_awaitingPaint = screen;
+    screen->installEventFilter(this);
+}
+
+bool ScreenHost::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == m_awaitingPaint) {
+        watched->removeEventFilter(this);
+        const QPointer<Screen> screen = m_awaitingPaint;
+        m_awaitingPaint = nullptr;
+        // Queued, so the build follows the paint rather than delaying it.
+        QMetaObject::invokeMethod(
+            this, [this, screen] { buildAheadFor(screen); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ScreenHost::buildAheadFor(const QPointer<Screen>& screen) {
+    // Only for the screen still in front: one that has gone, or was followed
+    // by another, no longer says what comes next.
+    if (m_ended || !screen || screen != current())
+        return;
+    const std::optional<ScreenId> next = m_next(screen->screenId());
+    if (!next || (m_ahead && m_ahead->screenId() == *next))
+        return;
+    m_ahead.reset(m_factory(*next, *m_context));
+    // Its window system window too (made, not mapped), and one drawing off
+    // screen, which styles the widgets and hands them the geometry they were
+    // given: all of it otherwise happens at the show, while the user waits.
+    m_ahead->winId();
+    m_ahead->grab();
 }
 
 } // namespace quillo

@@ -1,9 +1,15 @@
 #pragma once
 // Shows and closes screens, one at a time, and ends the program.
 //
-// show(): the screen is created anew and its load step runs as it appears.
+// show(): the screen is created anew, or taken from the one built ahead, and
+// its load step runs as it appears.
 // close(): the unload step runs, then the window goes.
 // endProgram(): every screen goes at once and no unload step runs.
+//
+// Building ahead: while a screen is up and has painted, the screen that
+// usually follows it is built, hidden and not loaded, so its hand-over costs
+// only the load and the show. A screen built ahead that the next show does
+// not ask for goes without its load or unload step.
 
 #include "ui/screen.h"
 
@@ -12,6 +18,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quillo {
 
@@ -19,8 +26,10 @@ class ScreenHost : public QObject {
     Q_OBJECT
 public:
     using Factory = std::function<Screen*(ScreenId, ScreenContext&)>;
+    // The screen worth building ahead while the given one is up, if any.
+    using NextScreen = std::function<std::optional<ScreenId>(ScreenId)>;
 
-    explicit ScreenHost(Factory factory);
+    explicit ScreenHost(Factory factory, NextScreen next = {});
     ~ScreenHost() override;
 
     // The context handed to every screen; set once before the first show().
@@ -39,14 +48,28 @@ public:
     Screen* current() const;
     template <class T> T* current() const { return qobject_cast<T*>(current()); }
 
+    // The screen built ahead and waiting for its show, if any.
+    Screen* builtAhead() const { return m_ahead.get(); }
+
 signals:
     void shown(quillo::Screen* screen);
     void ended();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void buildAheadOnceShown(Screen* screen);
+    void buildAheadFor(const QPointer<Screen>& screen);
+
     Factory m_factory;
+    NextScreen m_next;
     ScreenContext* m_context = nullptr;
     QList<QPointer<Screen>> m_open;
+    // The shown screen whose first paint is awaited before building ahead:
+    // building earlier would hold that paint back.
+    QPointer<Screen> m_awaitingPaint;
+    std::unique_ptr<Screen> m_ahead;
     bool m_ended = false;
 };
 

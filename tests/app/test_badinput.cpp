@@ -13,6 +13,7 @@
 #include "support/workspace.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,7 +108,8 @@ void nameIsRefused(Workspace& ws, const QString& name) {
     QCOMPARE(ws.host.current()->screenId(), ScreenId::Settings); // stays to be corrected
     QVERIFY2(noticeMentions(ws, name.left(20)), qPrintable(ws.messages.texts().join(u'|')));
     QCOMPARE(QDir(ws.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-    QVERIFY(!QFile::exists(ws.path() + u"/../x"_s));
+    // Nor beside it, where a name with ".." would have led.
+    QVERIFY(!QFile::exists(ws.path() + u"-x"_s));
     verifyShopKept(ws);
 }
 
@@ -139,7 +141,11 @@ const QList<Row>& rows() {
          false},
         {"name with control characters", [](Workspace& ws) { nameIsAccepted(ws, u"山\t田"_s); },
          false},
-        {"name ../x", [](Workspace& ws) { nameIsRefused(ws, u"../x"_s); }},
+        // ../<the workspace's own name>-x: a file only this test could make.
+        {"name ../x",
+         [](Workspace& ws) {
+             nameIsRefused(ws, u"../"_s + QFileInfo(ws.path()).fileName() + u"-x"_s);
+         }},
         {"name a/b", [](Workspace& ws) { nameIsRefused(ws, u"a/b"_s); }},
         {"name .", [](Workspace& ws) { nameIsRefused(ws, u"."_s); }},
         {"name ..", [](Workspace& ws) { nameIsRefused(ws, u".."_s); }},

@@ -21,13 +21,14 @@ std::unique_ptr<SettingsStore> openOrDie(const QString& path) {
 } // namespace
 
 Workspace::Workspace()
-    : host(&createScreen), context{*(m_store = openOrDie(m_dir.filePath(u"quillo.db"_s))),
-                                   clock,
-                                   messages,
-                                   host,
-                                   QDir(m_dir.path()),
-                                   [this] { ++homePagesOpened; },
-                                   {}} {
+    : host(&createScreen, &screenBuiltAhead), context{*(m_store = openOrDie(
+                                                            m_dir.filePath(u"quillo.db"_s))),
+                                                      clock,
+                                                      messages,
+                                                      host,
+                                                      QDir(m_dir.path()),
+                                                      [this] { ++homePagesOpened; },
+                                                      {}} {
     host.setContext(&context);
 }
 

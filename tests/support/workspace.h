@@ -1,6 +1,7 @@
 #pragma once
 // A test's own world: a temporary folder holding the store file and the
-// attendance logs, the fakes, and a screen host with the real screens.
+// attendance logs, the fakes, and a screen host with the real screens that
+// builds ahead as the program does.
 
 #include "fakes.h"
 #include "storeread.h"

@@ -1,7 +1,8 @@
 // The screen host's hand-over rules: a shown screen has run its load step, a
 // closed one its unload step and is gone, the end of the program runs no
 // unload step, and the window manager cannot close a screen behind the host's
-// back.
+// back. A screen built ahead is only built until its hand-over, and one never
+// handed over goes without its steps.
 
 #include "support/fakes.h"
 #include "ui/screenhost.h"
@@ -20,7 +21,9 @@ QStringList steps;
 
 class StepScreen final : public Screen {
 public:
-    StepScreen(ScreenContext& context, ScreenId id) : Screen(context, id) {}
+    StepScreen(ScreenContext& context, ScreenId id) : Screen(context, id) {
+        steps << u"build "_s + QString::number(int(id));
+    }
     void load() override {
         steps << u"load "_s + QString::number(int(screenId())) +
                      (isVisible() ? u" visible"_s : u" hidden"_s);
@@ -39,12 +42,14 @@ class ScreenHostTest : public QObject {
     test::FakeMessageService m_messages;
 
     struct Setup {
-        ScreenHost host{
-            [](ScreenId id, ScreenContext& c) -> Screen* { return new StepScreen(c, id); }};
+        explicit Setup(ScreenHost::NextScreen next)
+            : host([](ScreenId id, ScreenContext& c) -> Screen* { return new StepScreen(c, id); },
+                   std::move(next)) {}
+        ScreenHost host;
         std::unique_ptr<ScreenContext> context;
     };
-    std::unique_ptr<Setup> make() {
-        auto setup = std::make_unique<Setup>();
+    std::unique_ptr<Setup> make(ScreenHost::NextScreen next = {}) {
+        auto setup = std::make_unique<Setup>(std::move(next));
         setup->context.reset(
             new ScreenContext{*m_store, m_clock, m_messages, setup->host, QDir(m_dir.path()), {}});
         setup->host.setContext(setup->context.get());
@@ -64,7 +69,8 @@ private slots:
         s->host.close(first);
         QVERIFY(!first->isVisible());
         Screen* second = s->host.show(ScreenId::PowerPanel);
-        QCOMPARE(steps, (QStringList{u"load 0 hidden"_s, u"unload 0"_s, u"load 1 hidden"_s}));
+        QCOMPARE(steps, (QStringList{u"build 0"_s, u"load 0 hidden"_s, u"unload 0"_s, u"build 1"_s,
+                                     u"load 1 hidden"_s}));
         QCOMPARE(s->host.current(), second);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!first); // gone once the handler that closed it has returned
@@ -79,7 +85,7 @@ private slots:
         QVERIFY(s->host.hasEnded());
         QVERIFY(s->host.openScreens().isEmpty());
         QVERIFY(s->host.show(ScreenId::Start) == nullptr); // nothing opens after the end
-        QCOMPARE(steps, QStringList{u"load 4 hidden"_s});
+        QCOMPARE(steps, (QStringList{u"build 4"_s, u"load 4 hidden"_s}));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!screen);
     }
@@ -90,7 +96,73 @@ private slots:
         QVERIFY(!screen->close());
         QVERIFY(screen->isVisible());
         QCOMPARE(s->host.current(), screen);
-        QCOMPARE(steps, QStringList{u"load 3 hidden"_s});
+        QCOMPARE(steps, (QStringList{u"build 3"_s, u"load 3 hidden"_s}));
+    }
+
+    // While the start screen is up the power panel is built, hidden, and only
+    // its hand-over loads it and shows it.
+    void builtAheadScreenIsLoadedAndShownAtItsHandOver() {
+        auto s = make(startLeadsToPowerPanel);
+        Screen* start = s->host.show(ScreenId::Start);
+        QVERIFY(!s->host.builtAhead()); // not before the start screen has painted
+        QTRY_VERIFY(s->host.builtAhead());
+        QPointer<Screen> ahead = s->host.builtAhead();
+        QCOMPARE(ahead->screenId(), ScreenId::PowerPanel);
+        QVERIFY(!ahead->isVisible());
+        QCOMPARE(steps, (QStringList{u"build 0"_s, u"load 0 hidden"_s, u"build 1"_s}));
+
+        s->host.close(start);
+        QCOMPARE(s->host.show(ScreenId::PowerPanel), ahead.data());
+        QVERIFY(ahead->isVisible());
+        QVERIFY(!s->host.builtAhead());
+        QCOMPARE(steps, (QStringList{u"build 0"_s, u"load 0 hidden"_s, u"build 1"_s, u"unload 0"_s,
+                                     u"load 1 hidden"_s}));
+    }
+
+    void unusedBuiltAheadScreenGoesWithoutItsSteps_data() {
+        QTest::addColumn<int>("way");
+        QTest::newRow("another screen is shown instead") << 0;
+        QTest::newRow("the program ends") << 1;
+        QTest::newRow("the host goes") << 2;
+    }
+    void unusedBuiltAheadScreenGoesWithoutItsSteps() {
+        QFETCH(int, way);
+        auto s = make(startLeadsToPowerPanel);
+        Screen* start = s->host.show(ScreenId::Start);
+        QTRY_VERIFY(s->host.builtAhead());
+        QPointer<Screen> ahead = s->host.builtAhead();
+        switch (way) {
+        case 0:
+            s->host.close(start);
+            QCOMPARE(s->host.show(ScreenId::SettingsPrompt)->screenId(), ScreenId::SettingsPrompt);
+            break;
+        case 1:
+            s->host.endProgram();
+            break;
+        default:
+            s.reset();
+            break;
+        }
+        QVERIFY(!ahead); // at once, not at a later deferred deletion
+        QVERIFY(!steps.contains(u"load 1 hidden"_s));
+        QVERIFY(!steps.contains(u"unload 1"_s));
+    }
+
+    // A screen that went, or that another screen followed, says nothing about
+    // what comes next.
+    void nothingIsBuiltForAScreenNoLongerInFront() {
+        auto s = make(startLeadsToPowerPanel);
+        s->host.close(s->host.show(ScreenId::Start));
+        s->host.show(ScreenId::Start);
+        s->host.show(ScreenId::ControlPanel); // beside the start screen, in front of it
+        QTest::qWait(50);
+        QVERIFY(!s->host.builtAhead());
+        QVERIFY(!steps.contains(u"build 1"_s));
+    }
+
+private:
+    static std::optional<ScreenId> startLeadsToPowerPanel(ScreenId shown) {
+        return shown == ScreenId::Start ? std::optional(ScreenId::PowerPanel) : std::nullopt;
     }
 };
 
