@@ -147,6 +147,11 @@ LogStatus AttendanceLog::appendClockOut(const QString& clockOutText) {
     return append({QString(), QString(), clockOutText, kClockOutBanner});
 }
 
+LogStatus AttendanceLog::appendRecord(const PunchRecord& record) {
+    return record.kind == PunchRecord::Kind::ClockIn ? appendClockIn(record.date, record.time)
+                                                     : appendClockOut(record.time);
+}
+
 LogStatus AttendanceLog::append(const QStringList& lines) {
     const QString path = filePath();
     if (const QString problem = nameProblem(m_name); !problem.isEmpty())

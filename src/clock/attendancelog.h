@@ -35,6 +35,16 @@ struct LogLines {
     QStringList lines; // without their line ends, empty lines included
 };
 
+// One punch's record, as a punch books it.
+struct PunchRecord {
+    enum class Kind { ClockIn, ClockOut };
+    Kind kind = Kind::ClockIn;
+    QDate date;   // the day of the punch; only a clock-in record shows it
+    QString time; // the rounded time text
+
+    friend bool operator==(const PunchRecord&, const PunchRecord&) = default;
+};
+
 class AttendanceLog {
 public:
     // Why a (non-empty) name cannot be a log file of its own in the folder,
@@ -50,6 +60,7 @@ public:
     // was (as far as the disk still lets it be cut back).
     LogStatus appendClockIn(const QDate& date, const QString& clockInText);
     LogStatus appendClockOut(const QString& clockOutText);
+    LogStatus appendRecord(const PunchRecord& record);
     // Cuts the file back to its size before this object's last successful
     // append and syncs it: a punch the store could not book must leave no
     // record behind. Nothing to take back is not an error.

@@ -39,12 +39,10 @@ StoreKey keyOfText(int n) {
     }
 }
 
-const QList<StoreKey> kChoiceKeys = {keys::rounding(keys::Rounding::OneHour),
-                                     keys::rounding(keys::Rounding::ThirtyMinutes),
-                                     keys::rounding(keys::Rounding::FifteenMinutes),
-                                     keys::breakChoice(keys::BreakChoice::None),
-                                     keys::breakChoice(keys::BreakChoice::ThirtyMinutes),
-                                     keys::breakChoice(keys::BreakChoice::SixtyMinutes)};
+const QList<StoreKey> kChoiceKeys = {
+    keys::rounding(RoundingUnit::OneHour),         keys::rounding(RoundingUnit::ThirtyMinutes),
+    keys::rounding(RoundingUnit::FifteenMinutes),  keys::breakChoice(BreakChoice::None),
+    keys::breakChoice(BreakChoice::ThirtyMinutes), keys::breakChoice(BreakChoice::SixtyMinutes)};
 
 QList<QRadioButton*> options(const Form3* screen) {
     return {screen->Option1, screen->Option2, screen->Option3,
@@ -414,13 +412,13 @@ private slots:
         QVERIFY(screen->Option6->isChecked());
         QCOMPARE(ws.get(keys::name(1), kAbsent), u"山田"_s);
         QCOMPARE(ws.get(keys::wage(1), kAbsent), u"900"_s);
-        QCOMPARE(ws.get(keys::breakChoice(keys::BreakChoice::SixtyMinutes), kAbsent), u"False"_s);
+        QCOMPARE(ws.get(keys::breakChoice(BreakChoice::SixtyMinutes), kAbsent), u"False"_s);
 
         pressOk(screen);
         QCOMPARE(ws.messages.messages.size(), 1);
         QCOMPARE(ws.get(keys::name(1), kAbsent), u"佐藤"_s);
         QCOMPARE(ws.get(keys::wage(1), kAbsent), u"1000"_s);
-        QCOMPARE(ws.get(keys::breakChoice(keys::BreakChoice::SixtyMinutes), kAbsent), u"True"_s);
+        QCOMPARE(ws.get(keys::breakChoice(BreakChoice::SixtyMinutes), kAbsent), u"True"_s);
         QCOMPARE(currentScreen(ws), ScreenId::Start);
     }
 
