@@ -78,9 +78,7 @@ void seed(SettingsStore& store) {
         batch.write(keys::workedMinutes(k), QString::number(1000 + 37 * k));
         batch.write(keys::workedDays(k), QString::number(k));
     }
-    batch.write(keys::breakChoice(keys::BreakChoice::None), u"False"_s);
-    batch.write(keys::breakChoice(keys::BreakChoice::ThirtyMinutes), u"True"_s);
-    batch.write(keys::breakChoice(keys::BreakChoice::SixtyMinutes), u"False"_s);
+    writeBreak(batch, BreakChoice::ThirtyMinutes);
     batch.write(keys::resetDate(), u"2026/03/01 18:00:00"_s);
     if (const auto status = batch.commit(); !status.ok)
         fail(status.error);

@@ -67,9 +67,7 @@ std::unique_ptr<SettingsStore> openStore(const QTemporaryDir& dir) {
 void seed(SettingsStore& store) {
     SettingsStore::Batch batch(store);
     batch.write(keys::name(1), u"山田"_s);
-    batch.write(keys::rounding(keys::Rounding::OneHour), u"False"_s);
-    batch.write(keys::rounding(keys::Rounding::ThirtyMinutes), u"False"_s);
-    batch.write(keys::rounding(keys::Rounding::FifteenMinutes), u"True"_s);
+    writeRounding(batch, RoundingUnit::FifteenMinutes);
     if (const auto status = batch.commit(); !status.ok)
         fail(status.error);
 }

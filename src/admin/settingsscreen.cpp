@@ -2,6 +2,7 @@
 
 #include "admin/rosterlogs.h"
 #include "common/textconv.h"
+#include "store/choices.h"
 #include "store/keys.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
@@ -81,14 +82,33 @@ QGroupBox* addFrame(QWidget* parent, const char* name, const QString& title, con
     return frame;
 }
 
+// A group's buttons are numbered by their option's place in key order.
 QRadioButton* addOption(QWidget* parent, const char* name, const QString& text, const ui::Twips& at,
                         QButtonGroup* group) {
     auto* option = new QRadioButton(text, parent);
     option->setObjectName(QLatin1StringView(name));
     ui::place(option, at);
     ui::setBackground(option, ui::colour::cyan);
-    group->addButton(option);
+    group->addButton(option, int(group->buttons().size()));
     return option;
+}
+
+std::optional<int> checkedOption(const QButtonGroup* group) {
+    const int id = group->checkedId();
+    return id < 0 ? std::nullopt : std::optional(id);
+}
+
+void showOption(QButtonGroup* group, std::optional<int> option) {
+    if (option) {
+        group->button(*option)->setChecked(true); // clears the rest of its group
+        return;
+    }
+    // An exclusive group refuses to clear its selected button.
+    if (QAbstractButton* checked = group->checkedButton()) {
+        group->setExclusive(false);
+        checked->setChecked(false);
+        group->setExclusive(true);
+    }
 }
 
 } // namespace
@@ -166,37 +186,15 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
         setTabOrder(order[i - 1], order[i]);
 }
 
-std::array<Form3::Choice, 6> Form3::choices() const {
-    return {{{Option1, m_roundingGroup, keys::rounding(keys::Rounding::OneHour)},
-             {Option2, m_roundingGroup, keys::rounding(keys::Rounding::ThirtyMinutes)},
-             {Option3, m_roundingGroup, keys::rounding(keys::Rounding::FifteenMinutes)},
-             {Option4, m_breakGroup, keys::breakChoice(keys::BreakChoice::None)},
-             {Option5, m_breakGroup, keys::breakChoice(keys::BreakChoice::ThirtyMinutes)},
-             {Option6, m_breakGroup, keys::breakChoice(keys::BreakChoice::SixtyMinutes)}}};
-}
-
-void Form3::setSelected(const Choice& choice, bool selected) {
-    if (selected) {
-        choice.button->setChecked(true); // clears the rest of its group
-        return;
-    }
-    // An exclusive group refuses to clear its selected button; clearing one
-    // leaves the others as they are, so a group may end with none selected.
-    choice.group->setExclusive(false);
-    choice.button->setChecked(false);
-    choice.group->setExclusive(true);
-}
-
 void Form3::load() {
     returnFlag = u"0"_s;
     Result read;
     for (int n = 1; n <= kTextCount; ++n)
         text(n)->setText(m_ctx.store.readValue(keyOfText(n), read));
-    // A choice whose stored text is not a truth value keeps its button as it
-    // stands.
-    for (const Choice& choice : choices())
-        if (const auto selected = strictTruth(m_ctx.store.readValue(choice.key, read)))
-            setSelected(choice, *selected);
+    showOption(m_roundingGroup,
+               settingsOption(checkedOption(m_roundingGroup), readRounding(m_ctx.store, read)));
+    showOption(m_breakGroup,
+               settingsOption(checkedOption(m_breakGroup), readBreak(m_ctx.store, read)));
     m_unread = !loaded(read);
     text(1)->setFocus();
 }
@@ -213,8 +211,10 @@ bool Form3::save() {
     SettingsStore::Batch batch(m_ctx.store);
     for (int n = 1; n <= kTextCount; ++n)
         batch.write(keyOfText(n), text(n)->text());
-    for (const Choice& choice : choices())
-        batch.write(choice.key, truthToText(choice.button->isChecked()));
+    const auto rounding = checkedOption(m_roundingGroup);
+    writeRounding(batch, rounding ? RoundingUnit(*rounding) : RoundingUnit::Exact);
+    const auto breakOption = checkedOption(m_breakGroup);
+    writeBreak(batch, breakOption ? std::optional(BreakChoice(*breakOption)) : std::nullopt);
     return commit(batch);
 }
 

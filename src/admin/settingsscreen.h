@@ -51,14 +51,6 @@ public:
     QPushButton* Command3;
 
 private:
-    struct Choice {
-        QRadioButton* button;
-        QButtonGroup* group;
-        StoreKey key;
-    };
-    std::array<Choice, 6> choices() const;
-    static void setSelected(const Choice& choice, bool selected);
-
     // The notice for amounts whose number is not the one they show, or the
     // empty text when every amount reads as shown.
     QString amountsProblem() const;

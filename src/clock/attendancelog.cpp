@@ -152,6 +152,11 @@ Result AttendanceLog::appendClockOut(const QString& clockOutText) {
     return append({QString(), QString(), clockOutText, kClockOutBanner});
 }
 
+Result AttendanceLog::appendRecord(const PunchRecord& record) {
+    return record.kind == PunchRecord::Kind::ClockIn ? appendClockIn(record.date, record.time)
+                                                     : appendClockOut(record.time);
+}
+
 Result AttendanceLog::append(const QStringList& lines) {
     if (!m_nameProblem.isEmpty())
         return refused();

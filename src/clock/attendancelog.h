@@ -29,6 +29,16 @@ struct LogLines : Result {
     QStringList lines; // without their line ends, empty lines included
 };
 
+// One punch's record, as a punch books it.
+struct PunchRecord {
+    enum class Kind { ClockIn, ClockOut };
+    Kind kind = Kind::ClockIn;
+    QDate date;   // the day of the punch; only a clock-in record shows it
+    QString time; // the rounded time text
+
+    friend bool operator==(const PunchRecord&, const PunchRecord&) = default;
+};
+
 class AttendanceLog {
 public:
     // The name is checked here, once: every operation on a log whose name
@@ -48,6 +58,7 @@ public:
     // was (as far as the disk still lets it be cut back).
     Result appendClockIn(const QDate& date, const QString& clockInText);
     Result appendClockOut(const QString& clockOutText);
+    Result appendRecord(const PunchRecord& record);
     // Cuts the file back to its size before this object's last successful
     // append and syncs it: a punch the store could not book must leave no
     // record behind. Nothing to take back is not an error.

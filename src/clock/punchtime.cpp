@@ -8,20 +8,20 @@ namespace {
 constexpr int kMinutesPerDay = 1440;
 
 int unitMinutes(RoundingUnit unit) {
-    return int(unit);
+    switch (unit) {
+    case RoundingUnit::OneHour:
+        return 60;
+    case RoundingUnit::ThirtyMinutes:
+        return 30;
+    case RoundingUnit::FifteenMinutes:
+        return 15;
+    case RoundingUnit::Exact:
+        break;
+    }
+    return 0;
 }
 
 } // namespace
-
-RoundingUnit chooseUnit(bool oneHour, bool thirtyMinutes, bool fifteenMinutes) {
-    if (oneHour)
-        return RoundingUnit::OneHour;
-    if (thirtyMinutes)
-        return RoundingUnit::ThirtyMinutes;
-    if (fifteenMinutes)
-        return RoundingUnit::FifteenMinutes;
-    return RoundingUnit::Exact;
-}
 
 QString PunchTime::text() const {
     return clockTimeText(hour, minute);

@@ -3,16 +3,12 @@
 // clock-out rounded down to it, and the worked minutes of a shift. Only whole
 // units between the two marks count as work.
 
+#include "store/choices.h"
+
 #include <QString>
 #include <optional>
 
 namespace quillo {
-
-// Minutes per unit; Exact when the owner selected none.
-enum class RoundingUnit { Exact = 0, FifteenMinutes = 15, ThirtyMinutes = 30, OneHour = 60 };
-
-// The first selected unit in the order 1 hour, 30 minutes, 15 minutes.
-RoundingUnit chooseUnit(bool oneHour, bool thirtyMinutes, bool fifteenMinutes);
 
 // A rounded time of day; a clock-in may reach hour 24 (midnight at the end of
 // the day).

@@ -1,9 +1,8 @@
 #include "recorder.h"
 
-#include "clock/attendancelog.h"
+#include "clock/booking.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
-#include "common/textconv.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
@@ -133,13 +132,7 @@ void Form4::load() {
     for (int k = 1; k <= keys::kSlotCount; ++k)
         ui::setCaption(nameButton(k), work(k).slotName);
 
-    // A missing or damaged choice counts as not selected; with none selected
-    // the punches keep their exact minutes.
-    const auto selected = [&store, &read](keys::Rounding unit) {
-        return strictTruth(store.readValue(keys::rounding(unit), read)).value_or(false);
-    };
-    m_unit = chooseUnit(selected(keys::Rounding::OneHour), selected(keys::Rounding::ThirtyMinutes),
-                        selected(keys::Rounding::FifteenMinutes));
+    m_unit = recorderUnit(readRounding(store, read));
     Option1->setChecked(m_unit == RoundingUnit::OneHour);
     Option2->setChecked(m_unit == RoundingUnit::ThirtyMinutes);
     Option3->setChecked(m_unit == RoundingUnit::FifteenMinutes);
@@ -192,18 +185,15 @@ void Form4::clockIn() {
     if (selectedName.isEmpty())
         return; // a slot without an employee
     SlotWork& slot = work(m_selectedSlot);
-    const QDateTime now = m_ctx.clock.now();
-    const PunchTime rounded = roundClockIn(now.time().hour(), now.time().minute(), m_unit);
-    roundedHour = rounded.hourText();
-    roundedMinute = rounded.minuteText(m_unit);
-    slot.clockInText = rounded.text();
+    const Booking booking = bookClockIn(loadedTexts(slot), m_ctx.clock.now(), m_unit);
+    keep(booking);
 
     // The log is appended (and synced) before the store commits at close, so
     // after a crash the log holds at most one record more than the store
     // booked; a commit that fails takes the record back. A log that cannot be
     // written does not lose the punch.
     const Result logged =
-        m_punchLog.emplace(m_ctx.logDir, selectedName).appendClockIn(now.date(), slot.clockInText);
+        m_punchLog.emplace(m_ctx.logDir, selectedName).appendRecord(booking.record);
     if (!logged)
         m_afterHandOver.append(
             u"出勤は記録しましたが、勤務記録ファイルに書き込めませんでした。\n"_s + logged.error);
@@ -212,40 +202,42 @@ void Form4::clockIn() {
 
 void Form4::clockOut() {
     SlotWork& slot = work(m_selectedSlot);
-    const QTime time = m_ctx.clock.now().time();
-    const PunchTime rounded = roundClockOut(time.hour(), time.minute(), m_unit);
-    roundedHour = rounded.hourText();
-    roundedMinute = rounded.minuteText(m_unit);
-    clockOutText = rounded.text();
-
-    // A start that cannot be read still closes the shift and counts the day,
-    // so the employee is not left clocked in; the owner corrects the minutes.
-    const auto start = clockInMinutes(slot.clockInText);
-    if (!start)
+    const Booking booking = bookClockOut(loadedTexts(slot), m_ctx.clock.now(), m_unit);
+    if (booking.unreadableStart)
         m_afterHandOver.append(employeeOf(slot, m_selectedSlot) + u"の出勤時刻「"_s +
                                slot.clockInText +
                                u"」を読み取れませんでした。退勤と勤務日数は記録しましたが、"
                                u"この勤務の時間は0分としています。オーナーがこの勤務の時間を"
                                u"手で修正する必要があります。"_s);
-    slot.shiftMinutes =
-        numberToText(start ? shiftMinutes(*start, rounded.minutesOfDay(), m_unit) : 0);
-    slot.totalMinutes =
-        numberToText(lenientNumber(slot.shiftMinutes) + lenientNumber(slot.loadedMinutes));
-    slot.clockInText.clear();
-    slot.workedDays = numberToText(lenientNumber(slot.workedDays) + 1);
+    clockOutText = booking.rounded.text();
+    slot.shiftMinutes = booking.shiftMinutes;
+    keep(booking);
 
     // A slot whose name was removed while its employee was clocked in has no
     // log file left to write to; its shift is closed in the store alone.
     if (!selectedName.isEmpty()) {
         // Appended before the store commits at close, as for a clock-in.
         const Result logged =
-            m_punchLog.emplace(m_ctx.logDir, selectedName).appendClockOut(clockOutText);
+            m_punchLog.emplace(m_ctx.logDir, selectedName).appendRecord(booking.record);
         if (!logged)
             m_afterHandOver.append(
                 u"退勤は記録しましたが、勤務記録ファイルに書き込めませんでした。\n"_s +
                 logged.error);
     }
     handOver();
+}
+
+SlotTexts Form4::loadedTexts(const SlotWork& slot) {
+    return {slot.clockInText, slot.loadedMinutes, slot.workedDays};
+}
+
+void Form4::keep(const Booking& booking) {
+    SlotWork& slot = work(m_selectedSlot);
+    slot.clockInText = booking.stored.openShift;
+    slot.totalMinutes = booking.stored.minutes;
+    slot.workedDays = booking.stored.days;
+    roundedHour = booking.rounded.hourText();
+    roundedMinute = booking.rounded.minuteText(m_unit);
 }
 
 void Form4::cancel() {

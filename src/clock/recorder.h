@@ -19,6 +19,9 @@ class QTimer;
 
 namespace quillo {
 
+struct Booking;
+struct SlotTexts;
+
 // One employee slot's running state while the screen is open, as texts.
 struct SlotWork {
     QString slotName;
@@ -73,6 +76,10 @@ private:
     void clockOut();
     void cancel();
     void handOver();
+    // The loaded texts a punch books on, and what it booked, kept for the
+    // write-back at close.
+    static SlotTexts loadedTexts(const SlotWork& slot);
+    void keep(const Booking& booking);
 
     SlotWork& work(int slot) { return slotWork[size_t(slot - 1)]; }
     QPushButton*& nameButton(int slot);

@@ -22,19 +22,19 @@ QString figure(double value, std::initializer_list<QString> operands) {
     return std::isfinite(value) ? numberToText(value) : overflowText();
 }
 
-double breakHoursPerDay(keys::BreakChoice choice) {
+double breakHoursPerDay(BreakChoice choice) {
     switch (choice) {
-    case keys::BreakChoice::None:
+    case BreakChoice::None:
         return 0.0;
-    case keys::BreakChoice::ThirtyMinutes:
+    case BreakChoice::ThirtyMinutes:
         return 0.5;
-    case keys::BreakChoice::SixtyMinutes:
+    case BreakChoice::SixtyMinutes:
         return 1.0;
     }
     return 0.0;
 }
 
-QString hoursCell(const QString& minutesCell, const QString& daysCell, keys::BreakChoice choice) {
+QString hoursCell(const QString& minutesCell, const QString& daysCell, BreakChoice choice) {
     const double worked = lenientNumber(minutesCell) / 60.0;
     const double deducted = breakHoursPerDay(choice) * lenientNumber(daysCell);
     // Nobody works less than no time: a break longer than the time worked, or
@@ -67,28 +67,14 @@ PayrollInputs readPayrollInputs(const SettingsStore& store) {
         slot.workedMinutes = store.readValue(keys::workedMinutes(k), inputs.read, zero);
         slot.workedDays = store.readValue(keys::workedDays(k), inputs.read, zero);
     }
-    for (int c = 0; c < keys::kChoiceCount; ++c)
-        inputs.breakChoice[c] =
-            store.readValue(keys::breakChoice(keys::BreakChoice(c)), inputs.read);
+    inputs.breakChoice = readBreak(store, inputs.read);
     inputs.resetDate = store.readValue(keys::resetDate(), inputs.read);
     return inputs;
 }
 
-keys::BreakChoice breakChoiceOf(const std::array<QString, keys::kChoiceCount>& texts) {
-    keys::BreakChoice choice = keys::BreakChoice::None;
-    for (int c = 0; c < keys::kChoiceCount; ++c) {
-        const auto truth = strictTruth(texts[c]);
-        if (!truth)
-            return keys::BreakChoice::None;
-        if (*truth)
-            choice = keys::BreakChoice(c);
-    }
-    return choice;
-}
-
 PayrollGrid computeGrid(const PayrollInputs& inputs) {
     PayrollGrid grid;
-    grid.breakChoice = breakChoiceOf(inputs.breakChoice);
+    grid.breakChoice = payrollBreak(inputs.breakChoice);
 
     for (int i = 0; i < keys::kSlotCount; ++i) {
         const SlotInputs& in = inputs.bySlot[i];

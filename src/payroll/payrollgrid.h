@@ -5,6 +5,7 @@
 // rounded to what the owner sees before the next step uses it (100 minutes at
 // 850 yen show 1.66666666666667 h and 1416.66666666667 yen).
 
+#include "store/choices.h"
 #include "store/keys.h"
 
 #include <QString>
@@ -26,8 +27,7 @@ struct SlotInputs {
 
 struct PayrollInputs {
     std::array<SlotInputs, keys::kSlotCount> bySlot;
-    // The three break-choice texts, in key order (none, 30 minutes, 60 minutes).
-    std::array<QString, keys::kChoiceCount> breakChoice;
+    ChoiceTexts breakChoice; // as stored: none, 30 minutes, 60 minutes
     QString resetDate;
     Result read; // whether every input could be read
 };
@@ -47,7 +47,7 @@ struct SlotFigures {
 };
 
 struct PayrollGrid {
-    keys::BreakChoice breakChoice = keys::BreakChoice::None;
+    BreakChoice breakChoice = BreakChoice::None;
     std::array<SlotFigures, keys::kSlotCount> bySlot;
     QString totalPay;
     QString totalTransport;
@@ -63,12 +63,6 @@ QString overflowText();
 
 // Reads every input of the payroll screen with the defaults it passes.
 PayrollInputs readPayrollInputs(const SettingsStore& store);
-
-// The break in force. Of the three choices the last one that reads true wins,
-// as in a group of option buttons set in key order. When any of the three is
-// absent or not a truth value, or none is true, no break is deducted: a
-// damaged setting must not cost the staff pay.
-keys::BreakChoice breakChoiceOf(const std::array<QString, keys::kChoiceCount>& texts);
 
 PayrollGrid computeGrid(const PayrollInputs& inputs);
 

@@ -218,13 +218,13 @@ void Form6::load() {
     loaded(inputs.read);
     const PayrollGrid grid = computeGrid(inputs);
     switch (grid.breakChoice) {
-    case keys::BreakChoice::None:
+    case BreakChoice::None:
         Option1->setChecked(true);
         break;
-    case keys::BreakChoice::ThirtyMinutes:
+    case BreakChoice::ThirtyMinutes:
         Option2->setChecked(true);
         break;
-    case keys::BreakChoice::SixtyMinutes:
+    case BreakChoice::SixtyMinutes:
         Option3->setChecked(true);
         break;
     }
@@ -255,9 +255,9 @@ void Form6::load() {
 
 PayrollGrid Form6::shownGrid() const {
     PayrollGrid grid;
-    grid.breakChoice = Option3->isChecked()   ? keys::BreakChoice::SixtyMinutes
-                       : Option2->isChecked() ? keys::BreakChoice::ThirtyMinutes
-                                              : keys::BreakChoice::None;
+    grid.breakChoice = Option3->isChecked()   ? BreakChoice::SixtyMinutes
+                       : Option2->isChecked() ? BreakChoice::ThirtyMinutes
+                                              : BreakChoice::None;
     for (int i = 0; i < keys::kSlotCount; ++i) {
         const Row& row = rows[i];
         SlotFigures& figures = grid.bySlot[i];

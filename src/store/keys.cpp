@@ -33,7 +33,8 @@ StoreKey dailyTransport(int slot) {
     return config(30 + checkedSlot(slot));
 }
 
-StoreKey rounding(Rounding unit) {
+StoreKey rounding(RoundingUnit unit) {
+    Q_ASSERT(unit != RoundingUnit::Exact);
     return config(41 + int(unit));
 }
 StoreKey breakChoice(BreakChoice choice) {

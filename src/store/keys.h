@@ -7,17 +7,13 @@
 // current pay period. Per-employee keys come in families of ten, one key per
 // slot 1..10 at the family's offset.
 
+#include "store/choices.h"
 #include "store/settingsstore.h"
 
 namespace quillo::keys {
 
 inline constexpr int kSlotCount = 10;
 inline constexpr int kSwitchCount = 8;
-
-// The three rounding units and the three break choices, in key order.
-enum class Rounding { OneHour = 0, ThirtyMinutes = 1, FifteenMinutes = 2 };
-enum class BreakChoice { None = 0, ThirtyMinutes = 1, SixtyMinutes = 2 };
-inline constexpr int kChoiceCount = 3;
 
 // mysave1, per slot k = 1..10
 StoreKey name(int slot);
@@ -26,7 +22,9 @@ StoreKey monthlyTransport(int slot);
 StoreKey dailyTransport(int slot);
 
 // mysave1, shop-wide
-StoreKey rounding(Rounding unit); // "True"/"False", exactly one "True"
+// "True"/"False", exactly one "True" of each three (store/choices); Exact has
+// no key.
+StoreKey rounding(RoundingUnit unit);
 StoreKey breakChoice(BreakChoice choice);
 StoreKey switchState(int n); // power switch n = 1..8: "1" ON, "0" OFF
 StoreKey resetDate();        // moment of the last pay-period reset

@@ -406,13 +406,13 @@ private slots:
         QVERIFY(screen->Option6->isChecked());
         QCOMPARE(ws.get(keys::name(1), kAbsent), u"山田"_s);
         QCOMPARE(ws.get(keys::wage(1), kAbsent), u"900"_s);
-        QCOMPARE(ws.get(keys::breakChoice(keys::BreakChoice::SixtyMinutes), kAbsent), u"False"_s);
+        QCOMPARE(ws.get(keys::breakChoice(BreakChoice::SixtyMinutes), kAbsent), u"False"_s);
 
         pressOk(screen);
         QCOMPARE(ws.messages.messages.size(), 1);
         QCOMPARE(ws.get(keys::name(1), kAbsent), u"佐藤"_s);
         QCOMPARE(ws.get(keys::wage(1), kAbsent), u"1000"_s);
-        QCOMPARE(ws.get(keys::breakChoice(keys::BreakChoice::SixtyMinutes), kAbsent), u"True"_s);
+        QCOMPARE(ws.get(keys::breakChoice(BreakChoice::SixtyMinutes), kAbsent), u"True"_s);
         QCOMPARE(currentScreen(ws), ScreenId::Start);
     }
 

@@ -180,8 +180,8 @@ const QList<Row>& rows() {
          }},
         {"rounding choice damaged",
          [](Workspace& ws) {
-             for (auto unit : {keys::Rounding::OneHour, keys::Rounding::ThirtyMinutes,
-                               keys::Rounding::FifteenMinutes})
+             for (auto unit : {RoundingUnit::OneHour, RoundingUnit::ThirtyMinutes,
+                               RoundingUnit::FifteenMinutes})
                  ws.put(keys::rounding(unit), u"たぶん"_s);
              ws.clock.set(9, 7);
              punch(ws, 1, true);
@@ -189,7 +189,7 @@ const QList<Row>& rows() {
          }},
         {"break choice damaged",
          [](Workspace& ws) {
-             ws.put(keys::breakChoice(keys::BreakChoice::SixtyMinutes), u"??"_s);
+             ws.put(keys::breakChoice(BreakChoice::SixtyMinutes), u"??"_s);
              Form6* payroll = openPayroll(ws);
              QVERIFY(payroll->Option1->isChecked());
              QCOMPARE(payroll->rows[0].hours->text(), u"7.5"_s);

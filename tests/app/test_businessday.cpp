@@ -98,8 +98,8 @@ private slots:
         QCOMPARE(ws.get(keys::name(1)), kYamada);
         QCOMPARE(ws.get(keys::name(2)), kSato);
         QCOMPARE(ws.get(keys::wage(2)), u"1100"_s);
-        QCOMPARE(ws.get(keys::rounding(keys::Rounding::FifteenMinutes)), u"True"_s);
-        QCOMPARE(ws.get(keys::breakChoice(keys::BreakChoice::None)), u"True"_s);
+        QCOMPARE(ws.get(keys::rounding(RoundingUnit::FifteenMinutes)), u"True"_s);
+        QCOMPARE(ws.get(keys::breakChoice(BreakChoice::None)), u"True"_s);
         // The settings create each employee's log, empty.
         QVERIFY(QFile::exists(ws.logPath(kYamada)));
         QVERIFY(readBytes(ws.logPath(kYamada)).isEmpty());

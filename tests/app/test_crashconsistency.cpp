@@ -89,12 +89,12 @@ void checkFolder(const QDir& folder, int kill) {
             QVERIFY2(read(key) == (cycle ? marker : kAbsent),
                      qPrintable(where + u"torn settings burst at "_s + key.key));
     }
-    const QStringList choices{read(keys::rounding(keys::Rounding::OneHour)),
-                              read(keys::rounding(keys::Rounding::ThirtyMinutes)),
-                              read(keys::rounding(keys::Rounding::FifteenMinutes)),
-                              read(keys::breakChoice(keys::BreakChoice::None)),
-                              read(keys::breakChoice(keys::BreakChoice::ThirtyMinutes)),
-                              read(keys::breakChoice(keys::BreakChoice::SixtyMinutes))};
+    const QStringList choices{read(keys::rounding(RoundingUnit::OneHour)),
+                              read(keys::rounding(RoundingUnit::ThirtyMinutes)),
+                              read(keys::rounding(RoundingUnit::FifteenMinutes)),
+                              read(keys::breakChoice(BreakChoice::None)),
+                              read(keys::breakChoice(BreakChoice::ThirtyMinutes)),
+                              read(keys::breakChoice(BreakChoice::SixtyMinutes))};
     const QStringList saved{u"False"_s, u"True"_s, u"False"_s, u"True"_s, u"False"_s, u"False"_s};
     QVERIFY2(choices == (cycle ? saved : QStringList(6, kAbsent)),
              qPrintable(where + u"torn option keys: "_s + choices.join(u',')));

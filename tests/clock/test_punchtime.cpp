@@ -21,27 +21,6 @@ constexpr auto kExact = RoundingUnit::Exact;
 class PunchTimeTest : public QObject {
     Q_OBJECT
 private slots:
-    void unitPrecedence_data() {
-        QTest::addColumn<bool>("oneHour");
-        QTest::addColumn<bool>("thirty");
-        QTest::addColumn<bool>("fifteen");
-        QTest::addColumn<RoundingUnit>("unit");
-        QTest::newRow("1 hour alone") << true << false << false << kHour;
-        QTest::newRow("30 minutes alone") << false << true << false << kThirty;
-        QTest::newRow("15 minutes alone") << false << false << true << kFifteen;
-        QTest::newRow("none") << false << false << false << kExact;
-        QTest::newRow("all: 1 hour wins") << true << true << true << kHour;
-        QTest::newRow("1 hour over 15") << true << false << true << kHour;
-        QTest::newRow("30 over 15") << false << true << true << kThirty;
-    }
-    void unitPrecedence() {
-        QFETCH(bool, oneHour);
-        QFETCH(bool, thirty);
-        QFETCH(bool, fifteen);
-        QFETCH(RoundingUnit, unit);
-        QCOMPARE(chooseUnit(oneHour, thirty, fifteen), unit);
-    }
-
     void clockInRoundsUp_data() {
         QTest::addColumn<RoundingUnit>("unit");
         QTest::addColumn<int>("hour");

@@ -67,9 +67,9 @@ struct Shop {
     PanelStandIn* panel() const { return host.current<PanelStandIn>(); }
     QByteArray log(const QString& name) const { return readBytes(logs.filePath(name)); }
 
-    void setUnit(std::optional<keys::Rounding> unit) {
-        for (auto choice : {keys::Rounding::OneHour, keys::Rounding::ThirtyMinutes,
-                            keys::Rounding::FifteenMinutes})
+    void setUnit(std::optional<RoundingUnit> unit) {
+        for (auto choice :
+             {RoundingUnit::OneHour, RoundingUnit::ThirtyMinutes, RoundingUnit::FifteenMinutes})
             ws.put(keys::rounding(choice), choice == unit ? u"True"_s : u"False"_s);
     }
     void setSlot(int k, const QString& minutes, const QString& openShift, const QString& days) {
@@ -241,7 +241,7 @@ private slots:
 
     void aShiftFromClockInToClockOut() {
         Shop shop({u"佐藤"_s, u"鈴木"_s});
-        shop.setUnit(keys::Rounding::FifteenMinutes);
+        shop.setUnit(RoundingUnit::FifteenMinutes);
         shop.setSlot(1, u"12abc"_s, QString(), u"4"_s);
         Form4* screen = shop.openAt(9, 7);
         QVERIFY(screen->findChild<QRadioButton*>(u"Option3"_s)->isChecked());
@@ -272,7 +272,7 @@ private slots:
 
     void aClockInAtTheEndOfTheDayCountsAfterMidnight() {
         Shop shop({u"佐藤"_s});
-        shop.setUnit(keys::Rounding::OneHour);
+        shop.setUnit(RoundingUnit::OneHour);
         Form4* screen = shop.openAt(23, 10);
         press(screen, 1);
         press(screen, 11);
@@ -539,8 +539,8 @@ private slots:
         QFETCH(QString, clockIn);
         Shop shop;
         shop.ws.put(keys::name(1), u"佐藤"_s);
-        const keys::Rounding units[] = {keys::Rounding::OneHour, keys::Rounding::ThirtyMinutes,
-                                        keys::Rounding::FifteenMinutes};
+        const RoundingUnit units[] = {RoundingUnit::OneHour, RoundingUnit::ThirtyMinutes,
+                                      RoundingUnit::FifteenMinutes};
         for (int i = 0; i < 3; ++i)
             if (!stored[i].isNull())
                 shop.ws.put(keys::rounding(units[i]), stored[i]);

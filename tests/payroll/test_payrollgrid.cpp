@@ -8,15 +8,14 @@
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
-using keys::BreakChoice;
 
-Q_DECLARE_METATYPE(quillo::keys::BreakChoice)
+Q_DECLARE_METATYPE(quillo::BreakChoice)
 
 namespace {
 
-std::array<QString, keys::kChoiceCount> choiceTexts(BreakChoice choice) {
-    std::array<QString, keys::kChoiceCount> texts;
-    for (int c = 0; c < keys::kChoiceCount; ++c)
+ChoiceTexts choiceTexts(BreakChoice choice) {
+    ChoiceTexts texts;
+    for (int c = 0; c < kChoiceCount; ++c)
         texts[c] = truthToText(c == int(choice));
     return texts;
 }
@@ -133,6 +132,7 @@ private slots:
         QTEST(grid.totalAll, "total");
     }
 
+    // The grid deducts the break the payroll reading gives (store/choices).
     void breakChoice_data() {
         QTest::addColumn<QString>("none");
         QTest::addColumn<QString>("thirty");
@@ -144,14 +144,6 @@ private slots:
             << u"False"_s << u"True"_s << u"False"_s << BreakChoice::ThirtyMinutes;
         QTest::newRow("60 minutes")
             << u"False"_s << u"False"_s << u"True"_s << BreakChoice::SixtyMinutes;
-        QTest::newRow("any letter case")
-            << u"false"_s << u"TRUE"_s << u"fAlSe"_s << BreakChoice::ThirtyMinutes;
-        QTest::newRow("numbers") << u"0"_s << u"0"_s << u"-1"_s << BreakChoice::SixtyMinutes;
-        QTest::newRow("two set, the last wins")
-            << u"True"_s << u"False"_s << u"True"_s << BreakChoice::SixtyMinutes;
-        QTest::newRow("none set") << u"False"_s << u"False"_s << u"False"_s << BreakChoice::None;
-        QTest::newRow("never saved") << u""_s << u""_s << u""_s << BreakChoice::None;
-        QTest::newRow("one key missing") << u"False"_s << u""_s << u"True"_s << BreakChoice::None;
         QTest::newRow("one key damaged")
             << u"False"_s << u"True"_s << u"yes"_s << BreakChoice::None;
     }
@@ -161,15 +153,16 @@ private slots:
         QFETCH(QString, thirty);
         QFETCH(QString, sixty);
         QFETCH(BreakChoice, expected);
-        QCOMPARE(breakChoiceOf({none, thirty, sixty}), expected);
 
         // The deduction follows the choice: 600 minutes over 2 days.
         PayrollInputs inputs = freshInputs();
         inputs.breakChoice = {none, thirty, sixty};
         inputs.bySlot[0].workedMinutes = u"600"_s;
         inputs.bySlot[0].workedDays = u"2"_s;
+        const PayrollGrid grid = computeGrid(inputs);
+        QCOMPARE(grid.breakChoice, expected);
         const QString hours[] = {u"10"_s, u"9"_s, u"8"_s};
-        QCOMPARE(computeGrid(inputs).bySlot[0].hours, hours[int(expected)]);
+        QCOMPARE(grid.bySlot[0].hours, hours[int(expected)]);
     }
 
     void everySlotCountsAndTotalsAddUp() {

@@ -154,9 +154,9 @@ private slots:
         QFETCH(int, checked);
         Workspace ws;
         seedPeriod(ws);
-        ws.put(keys::breakChoice(keys::BreakChoice::None), none);
-        ws.put(keys::breakChoice(keys::BreakChoice::ThirtyMinutes), thirty);
-        ws.put(keys::breakChoice(keys::BreakChoice::SixtyMinutes), sixty);
+        ws.put(keys::breakChoice(BreakChoice::None), none);
+        ws.put(keys::breakChoice(BreakChoice::ThirtyMinutes), thirty);
+        ws.put(keys::breakChoice(BreakChoice::SixtyMinutes), sixty);
         auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
         QVERIFY(screen);
         const QRadioButton* options[] = {screen->Option1, screen->Option2, screen->Option3};

@@ -49,12 +49,11 @@ QString Workspace::get(const StoreKey& key, const QString& defaultValue) const {
 void Workspace::seedRoster(const QStringList& names) {
     for (int slot = 1; slot <= keys::kSlotCount; ++slot)
         put(keys::name(slot), slot <= names.size() ? names[slot - 1] : QString());
-    put(keys::rounding(keys::Rounding::OneHour), u"False"_s);
-    put(keys::rounding(keys::Rounding::ThirtyMinutes), u"True"_s);
-    put(keys::rounding(keys::Rounding::FifteenMinutes), u"False"_s);
-    put(keys::breakChoice(keys::BreakChoice::None), u"True"_s);
-    put(keys::breakChoice(keys::BreakChoice::ThirtyMinutes), u"False"_s);
-    put(keys::breakChoice(keys::BreakChoice::SixtyMinutes), u"False"_s);
+    SettingsStore::Batch choices(*m_store);
+    writeRounding(choices, RoundingUnit::ThirtyMinutes);
+    writeBreak(choices, BreakChoice::None);
+    if (const auto status = choices.commit(); !status.ok)
+        qFatal("test store write failed: %s", qPrintable(status.error));
 }
 
 void Workspace::settle() {

@@ -12,6 +12,7 @@
 #include "browser/homepageopener.h"
 #include "clock/attendancelog.h"
 #include "common/clock.h"
+#include "store/choices.h"
 #include "store/keys.h"
 #include "store/settingsstore.h"
 #include "ui/messageservice.h"
@@ -97,12 +98,8 @@ public:
             put(keys::workedDays(slot), e ? QString::number(e->pastDays) : u"0"_s);
             put(keys::openShift(slot), QString());
         }
-        put(keys::rounding(keys::Rounding::OneHour), u"False"_s);
-        put(keys::rounding(keys::Rounding::ThirtyMinutes), u"False"_s);
-        put(keys::rounding(keys::Rounding::FifteenMinutes), u"True"_s);
-        put(keys::breakChoice(keys::BreakChoice::None), u"False"_s);
-        put(keys::breakChoice(keys::BreakChoice::ThirtyMinutes), u"False"_s);
-        put(keys::breakChoice(keys::BreakChoice::SixtyMinutes), u"True"_s);
+        writeRounding(batch, RoundingUnit::FifteenMinutes);
+        writeBreak(batch, BreakChoice::SixtyMinutes);
         put(keys::password(), password::makeRecord(u"1234"_s, 1000));
         put(keys::resetDate(), u"2026/04/01 0:00:00"_s);
         const auto status = batch.commit();
