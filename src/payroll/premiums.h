@@ -95,8 +95,8 @@ struct PeriodPremiums {
 // The premiums of one employee's shifts of the open period at an hourly wage
 // in whole yen (0 and more). A period opens in the middle of a day or a week;
 // the shifts of that day and week before it belong to the closed period, were
-// paid there, and are given as earlier: they fill the day's 8 and the week's
-// 40 hours, and nothing of them is reported or paid here.
+// paid there, and are given as earlier: they fill the day's 8 hours and the
+// week's limit, and nothing of them is reported or paid here.
 PeriodPremiums computePremiums(const QList<WorkedShift>& shifts, const PremiumOptions& options,
                                qint64 hourlyWageYen, const QList<WorkedShift>& earlier = {});
 
