@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLockFile>
@@ -49,6 +50,14 @@ void prepareApplication(QApplication& app) {
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(translator);
 }
+
+namespace {
+
+QString chooseFolderWithDialog(QWidget* parent) {
+    return QFileDialog::getExistingDirectory(parent, u"コピー先のフォルダを選んでください"_s);
+}
+
+} // namespace
 
 int programMain(int argc, char** argv, const std::function<void(StartupOptions&)>& adjust) {
     // Answered before anything starts: no display, no store, no lock.
@@ -107,8 +116,13 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
 
     SystemClock clock;
     ScreenHost host(&createScreen);
-    ScreenContext context{*opened.store,           clock, messages, host, QDir(options.logDir),
-                          homePageOpener(messages)};
+    ScreenContext context{*opened.store,
+                          clock,
+                          messages,
+                          host,
+                          QDir(options.logDir),
+                          homePageOpener(messages),
+                          &chooseFolderWithDialog};
     host.setContext(&context);
     // exit() rather than quit(): quit() first asks every window to close, and
     // the screens refuse a close that does not come through the host.

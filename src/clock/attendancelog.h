@@ -15,8 +15,13 @@
 // Each operation opens, works and closes the file; appends reach the disk
 // (fdatasync, and the folder is synced when the file is new) before they
 // return.
+//
+// Clearing never loses a record: the bytes of the log are first kept, synced,
+// in the archive folder beside the logs, as "<name>_<yyyy-MM-dd_HH-mm-ss>" of
+// the moment of clearing; nothing in the program deletes an archive.
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QString>
 #include <QStringList>
@@ -38,9 +43,12 @@ struct LogLines {
 class AttendanceLog {
 public:
     // Why a (non-empty) name cannot be a log file of its own in the folder,
-    // or the empty text when it can: ".", "..", a "/" or NUL, or longer than
-    // a file name may be. No accepted name reaches outside the folder.
+    // or the empty text when it can: ".", "..", the archive folder's name, a
+    // "/" or NUL, or too long to be a file name with the archive's time stamp.
+    // No accepted name reaches outside the folder.
     static QString nameProblem(const QString& name);
+    // The folder beside the logs that keeps the cleared ones.
+    static QString archiveFolder(const QDir& folder);
 
     AttendanceLog(const QDir& folder, const QString& name);
 
@@ -57,10 +65,14 @@ public:
     // Creates the file empty when missing; an existing file is left as it is.
     LogStatus touch();
     LogLines readLines() const;
-    // Deletes the file and creates it again, empty.
-    LogStatus clear();
+    // Archives the file's bytes under the moment of clearing, then deletes
+    // the file and creates it again, empty. When the archive cannot be made
+    // and synced the file is left as it is. An empty or missing file has
+    // nothing to archive and simply comes back empty.
+    LogStatus clear(const QDateTime& moment);
 
 private:
+    LogStatus archive(const QDateTime& moment) const;
     LogStatus append(const QStringList& lines);
 
     QDir m_folder;

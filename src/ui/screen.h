@@ -28,7 +28,8 @@ enum class ScreenId {
 };
 
 // What every screen is given: the store, the clock, the message service, the
-// host that shows the next screen, and the folder of the attendance logs.
+// host that shows the next screen, the folder of the attendance logs, and the
+// ways out to windows of the desktop.
 struct ScreenContext {
     SettingsStore& store;
     const Clock& clock;
@@ -37,6 +38,9 @@ struct ScreenContext {
     QDir logDir;
     // Opens a new home page browser window; unset when no browser is built in.
     std::function<void()> openHomePage;
+    // Asks the owner for a folder (where the owner's copy of the records goes)
+    // and gives its path, or the empty text when the owner cancels.
+    std::function<QString(QWidget* parent)> chooseFolder = {};
 };
 
 // The notice when no browser window can be opened.
