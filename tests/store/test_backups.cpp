@@ -94,6 +94,20 @@ private slots:
         QCOMPARE(opened.keptAside, QString());
         for (const auto& [key, value] : values)
             QCOMPARE(test::readOrDie(*opened.store, key, u"<absent>"_s), value);
+
+        // And in place, as the README says: the program closed, the backup
+        // copied over quillo.db, the old write-ahead log and index removed.
+        store.reset();
+        const QString live = dir.filePath(u"quillo.db"_s);
+        QVERIFY(QFile::remove(live));
+        QVERIFY(QFile::copy(backup, live));
+        QVERIFY(QFile::remove(live + u"-wal"_s));
+        QFile::remove(live + u"-shm"_s);
+        auto restored = SettingsStore::open(live);
+        QVERIFY2(restored.store, qPrintable(restored.error));
+        QCOMPARE(restored.keptAside, QString());
+        for (const auto& [key, value] : values)
+            QCOMPARE(test::readOrDie(*restored.store, key, u"<absent>"_s), value);
     }
 
     void keepsTheLastThirtyDaysAndTheFirstOfEachMonth_data() {
