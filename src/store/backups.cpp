@@ -42,10 +42,11 @@ QString folderFor(const QString& storePath) {
 StoreStatus copyStore(const SettingsStore& store, const QString& targetFile) {
     if (QFileInfo::exists(targetFile))
         return failed(u"設定データのバックアップを作れません"_s, targetFile, EEXIST);
-    // A temporary file left by a copy that was cut short is only ever this
-    // program's own unfinished work.
+    // A temporary file left by a copy that was cut short, and SQLite's
+    // journal of it, are only ever this program's own unfinished work.
     const QString part = targetFile + u".part"_s;
     QFile::remove(part);
+    QFile::remove(part + u"-journal"_s);
     if (const StoreStatus copied = store.backupTo(part); !copied)
         return copied;
     if (!durable::syncFile(part))

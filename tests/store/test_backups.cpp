@@ -155,6 +155,7 @@ private slots:
             makeFile(folder + u'/' + name);
         // A copy cut short by a crash on this day leaves no trace.
         makeFile(folder + u"/quillo-20260415.db.part"_s, "torn");
+        makeFile(folder + u"/quillo-20260415.db.part-journal"_s, "torn");
 
         QVERIFY(backups::makeDailyBackup(*store, kToday));
         QCOMPARE(filesIn(folder),
