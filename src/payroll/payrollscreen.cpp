@@ -3,6 +3,7 @@
 #include "admin/passwordrecord.h"
 #include "admin/settingsscreen.h"
 #include "clock/attendancelog.h"
+#include "clock/recordscopy.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "payroll/printout.h"
@@ -77,6 +78,7 @@ constexpr ui::Twips kCommand2{8100, 5460, 1335, 495};
 constexpr ui::Twips kCommand16{9600, 5460, 1335, 495};
 constexpr ui::Twips kCommand13{8100, 6060, 1335, 495};
 constexpr ui::Twips kCommand1{9600, 6060, 1335, 495};
+constexpr ui::Twips kCommand17{9600, 4860, 1335, 495};
 
 // The record viewer, framed in blue.
 constexpr ui::Twips kShape2{180, 420, 3015, 6195};
@@ -187,6 +189,7 @@ Form6::Form6(ScreenContext& context)
     Command16 = ui::addButton(this, "Command16", u"印刷"_s, kCommand16);
     Command13 = ui::addButton(this, "Command13", u"設定"_s, kCommand13);
     Command1 = ui::addButton(this, "Command1", u"OK"_s, kCommand1);
+    Command17 = ui::addButton(this, "Command17", u"記録のコピー"_s, kCommand17);
 
     Label101 = addCell(this, "Label101", kLabel101, colour::lightRed);
     Command15 = ui::addButton(this, "Command15", u"表示データ消去"_s, kCommand15);
@@ -209,6 +212,7 @@ Form6::Form6(ScreenContext& context)
     connect(Command16, &QPushButton::clicked, this, &Form6::printSummary);
     connect(Command15, &QPushButton::clicked, this, &Form6::clearLog);
     connect(Command14, &QPushButton::clicked, this, &Form6::changePassword);
+    connect(Command17, &QPushButton::clicked, this, &Form6::copyRecordsToFolder);
 }
 
 void Form6::load() {
@@ -297,10 +301,15 @@ void Form6::clearLog() {
     if (!m_ctx.messages.confirm(name + u"さんの記録を消去します。よろしいですか？"_s,
                                 u"消去確認"_s))
         return;
-    // Clearing reports nothing: a missing file simply comes back empty, and
-    // with nobody selected there is no file to touch.
-    if (!name.isEmpty())
-        AttendanceLog(m_ctx.logDir, name).clear();
+    // With nobody selected there is no file to touch. A log that could not be
+    // archived is still there, and still shown.
+    if (!name.isEmpty()) {
+        const Result cleared = AttendanceLog(m_ctx.logDir, name).clear(m_ctx.clock.now());
+        if (!cleared) {
+            m_ctx.messages.notice(cleared.error, NoticeIcon::Warning);
+            return;
+        }
+    }
     List1->clear();
     Label101->clear();
 }
@@ -362,6 +371,20 @@ void Form6::toSettings() {
     if (settings)
         settings->returnFlag = u"1"_s;
     m_ctx.host.close(this);
+}
+
+void Form6::copyRecordsToFolder() {
+    if (!m_ctx.chooseFolder)
+        return;
+    const QString folder = m_ctx.chooseFolder(this);
+    if (folder.isEmpty())
+        return;
+    const RecordsCopy copy = copyRecords(m_ctx.store, m_ctx.logDir, folder, m_ctx.clock.now());
+    if (!copy) {
+        m_ctx.messages.notice(u"記録のコピーに失敗しました。"_s + copy.error, NoticeIcon::Warning);
+        return;
+    }
+    m_ctx.messages.notice(u"設定データと勤務記録を "_s + copy.folder + u" にコピーしました。"_s);
 }
 
 } // namespace quillo

@@ -1,7 +1,7 @@
 #pragma once
 // Form6, the payroll screen: the owner's view of the current pay period, with
-// the attendance record viewer, the period reset, the labour-cost printout and
-// the owner password change.
+// the attendance record viewer, the period reset, the labour-cost printout,
+// the owner password change and the owner's copy of the records.
 
 #include "payroll/payrollgrid.h"
 #include "ui/screen.h"
@@ -61,6 +61,8 @@ public:
     QPushButton* Command16;
     QPushButton* Command13;
     QPushButton* Command1;
+    // The owner's copy of the store, the logs and the archive to a folder.
+    QPushButton* Command17;
 
     ui::FrameLine* Shape2;
     QLabel* Label101;
@@ -83,6 +85,7 @@ private:
     void changePassword();
     void toControlPanel();
     void toSettings();
+    void copyRecordsToFolder();
 };
 
 } // namespace quillo

@@ -1,6 +1,8 @@
 #include "powerpanel.h"
 
+#include "common/clock.h"
 #include "shop/shopday.h"
+#include "store/backups.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
@@ -112,6 +114,7 @@ void Form2::openOrClose() {
     switch (panelOutcome(switchCounter, panelMode)) {
     case PanelOutcome::OpenShop:
         m_ctx.host.close(this);
+        backUpTheDay();
         m_ctx.host.show(ScreenId::Recorder);
         return;
     case PanelOutcome::CloseShop:
@@ -123,6 +126,16 @@ void Form2::openOrClose() {
         m_ctx.messages.notice(u"電源を確認してください"_s);
         return;
     }
+}
+
+void Form2::backUpTheDay() {
+    // A backup that fails is told, and the shop opens all the same.
+    if (const Result made = backups::makeDailyBackup(m_ctx.store, m_ctx.clock.now().date());
+        !made)
+        m_ctx.messages.notice(
+            u"本日のバックアップを作れませんでした。開店と打刻はそのまま続けられます。"_s +
+                made.error,
+            NoticeIcon::Warning);
 }
 
 void Form2::unload() {

@@ -59,6 +59,12 @@ public:
 
     const QString& path() const { return m_path; }
 
+    // Copies the whole store, as it stands, into the file with SQLite's online
+    // backup (a live database must not be copied as a file: its latest commits
+    // may still be in the write-ahead log). The file is made or replaced; the
+    // caller makes it durable.
+    [[nodiscard]] Result backupTo(const QString& file) const;
+
     // For tests, which cannot make a real disk fail on one chosen read, write
     // or commit: the hook is asked before each of them, and a SQLite result
     // code other than SQLITE_OK makes that one fail as if SQLite had given it.
