@@ -3,7 +3,9 @@
 #include "app/screens.h"
 #include "browser/browserenvironment.h"
 #include "browser/homepageopener.h"
+#include "clock/ledgercheck.h"
 #include "common/clock.h"
+#include "common/textconv.h"
 #include "payroll/printpluginloader.h"
 #include "store/settingsstore.h"
 #include "ui/messageservice.h"
@@ -27,6 +29,32 @@
 using namespace Qt::StringLiterals;
 
 namespace quillo {
+namespace {
+
+// Told, never mended: which of the two figures is right only the owner can
+// say, from the attendance logs. The shop opens all the same.
+void checkLedger(const SettingsStore& store, MessageService& messages) {
+    Result read;
+    const QList<LedgerMismatch> mismatches = ledgerMismatches(store, read);
+    if (!read) {
+        messages.notice(read.error, NoticeIcon::Warning);
+        return;
+    }
+    if (mismatches.isEmpty())
+        return;
+    QString text = u"期間の合計と勤務記録が一致しない従業員がいます。どちらも書き換えていません。"
+                   u"出退勤記録を確かめて、オーナーが直してください。"_s;
+    for (const LedgerMismatch& m : mismatches) {
+        const QString who = QString::number(m.slot) + u"番目の欄"_s +
+                            (m.name.isEmpty() ? QString() : u"（"_s + m.name + u"）"_s);
+        text += u"\n"_s + who + u"：合計 "_s + numberToText(m.keyMinutes) + u"分・"_s +
+                numberToText(m.keyDays) + u"日、勤務記録 "_s + numberToText(m.ledgerMinutes) +
+                u"分・"_s + numberToText(m.ledgerDays) + u"日"_s;
+    }
+    messages.notice(text, NoticeIcon::Warning);
+}
+
+} // namespace
 
 QString defaultStorePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -116,6 +144,8 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
                             u" に移して新しく始めます。元の設定は移したファイルに残っています。"_s,
                         NoticeIcon::Warning);
     }
+
+    checkLedger(*opened.store, messages);
 
     SystemClock clock;
     ScreenHost host(&createScreen, &screenBuiltAhead);

@@ -7,6 +7,8 @@ namespace {
 
 constexpr int kMinutesPerDay = 1440;
 
+} // namespace
+
 int unitMinutes(RoundingUnit unit) {
     switch (unit) {
     case RoundingUnit::OneHour:
@@ -20,8 +22,6 @@ int unitMinutes(RoundingUnit unit) {
     }
     return 0;
 }
-
-} // namespace
 
 QString PunchTime::text() const {
     return clockTimeText(hour, minute);

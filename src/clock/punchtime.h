@@ -26,6 +26,9 @@ struct PunchTime {
     friend bool operator==(const PunchTime&, const PunchTime&) = default;
 };
 
+// The unit's length in minutes; 0 for exact minutes.
+int unitMinutes(RoundingUnit unit);
+
 // Rounds up, and a minute of 0 goes up a whole unit too (10:00 -> 10:30 with
 // 30 minutes), so nobody gains a unit by punching in on the mark.
 PunchTime roundClockIn(int hour, int minute, RoundingUnit unit);

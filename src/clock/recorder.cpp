@@ -135,6 +135,10 @@ void Form4::load() {
         ui::setCaption(nameButton(k), work(k).slotName);
 
     m_unit = recorderUnit(readRounding(store, read));
+    m_overLongHours = overLongLimitHours(store.readValue(keys::overLongLimit(), read));
+    m_periodId = store.ledger().openPeriod(read).id;
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        m_openRows[size_t(k - 1)] = store.ledger().openShift(k, read);
     Option1->setChecked(m_unit == RoundingUnit::OneHour);
     Option2->setChecked(m_unit == RoundingUnit::ThirtyMinutes);
     Option3->setChecked(m_unit == RoundingUnit::FifteenMinutes);
@@ -160,6 +164,13 @@ void Form4::unload() {
         batch.write(keys::openShift(k), work(k).clockInText);
     for (int k = 1; k <= keys::kSlotCount; ++k)
         batch.write(keys::workedDays(k), work(k).workedDays);
+    if (m_shift) {
+        Ledger& ledger = m_ctx.store.ledger();
+        if (m_closesOpenRow)
+            ledger.closeShift(batch, *m_shift);
+        else
+            ledger.insertShift(batch, *m_shift);
+    }
     if (commit(batch) || !m_punchLog)
         return;
     // The punch did not happen: its record goes, so that the retry does not
@@ -187,7 +198,8 @@ void Form4::clockIn() {
     if (selectedName.isEmpty())
         return; // a slot without an employee
     SlotWork& slot = work(m_selectedSlot);
-    const Booking booking = bookClockIn(loadedTexts(slot), m_ctx.clock.now(), m_unit);
+    const Booking booking =
+        bookClockIn(loadedTexts(slot), punchContext(), m_ctx.clock.now(), m_unit);
     keep(booking);
 
     // The log is appended (and synced) before the store commits at close, so
@@ -204,13 +216,21 @@ void Form4::clockIn() {
 
 void Form4::clockOut() {
     SlotWork& slot = work(m_selectedSlot);
-    const Booking booking = bookClockOut(loadedTexts(slot), m_ctx.clock.now(), m_unit);
+    const Booking booking =
+        bookClockOut(loadedTexts(slot), m_openRows[size_t(m_selectedSlot - 1)], punchContext(),
+                     m_ctx.clock.now(), m_unit, m_overLongHours);
     if (booking.unreadableStart)
         m_afterHandOver.append(employeeOf(slot, m_selectedSlot) + u"の出勤時刻「"_s +
                                slot.clockInText +
                                u"」を読み取れませんでした。退勤と勤務日数は記録しましたが、"
                                u"この勤務の時間は0分としています。オーナーがこの勤務の時間を"
                                u"手で修正する必要があります。"_s);
+    if (booking.overLong)
+        m_afterHandOver.append(employeeOf(slot, m_selectedSlot) + u"の今回の勤務は"_s +
+                               QString::number(m_overLongHours) +
+                               u"時間を超えています。退勤のし忘れかもしれないため、"
+                               u"オーナーが確認するよう勤務記録に印を付けました。"
+                               u"勤務時間は打刻のとおりに記録しています。"_s);
     clockOutText = booking.rounded.text();
     slot.shiftMinutes = booking.shiftMinutes;
     keep(booking);
@@ -233,6 +253,10 @@ SlotTexts Form4::loadedTexts(const SlotWork& slot) {
     return {slot.clockInText, slot.loadedMinutes, slot.workedDays};
 }
 
+PunchContext Form4::punchContext() {
+    return {m_selectedSlot, work(m_selectedSlot).slotName, m_periodId};
+}
+
 void Form4::keep(const Booking& booking) {
     SlotWork& slot = work(m_selectedSlot);
     slot.clockInText = booking.stored.openShift;
@@ -240,6 +264,8 @@ void Form4::keep(const Booking& booking) {
     slot.workedDays = booking.stored.days;
     roundedHour = booking.rounded.hourText();
     roundedMinute = booking.rounded.minuteText(m_unit);
+    m_shift = booking.shift;
+    m_closesOpenRow = booking.closesOpenRow;
 }
 
 void Form4::cancel() {

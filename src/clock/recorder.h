@@ -7,6 +7,7 @@
 #include "clock/attendancelog.h"
 #include "clock/punchtime.h"
 #include "store/keys.h"
+#include "store/ledger.h"
 #include "ui/screen.h"
 
 #include <array>
@@ -20,6 +21,7 @@ class QTimer;
 namespace quillo {
 
 struct Booking;
+struct PunchContext;
 struct SlotTexts;
 
 // One employee slot's running state while the screen is open, as texts.
@@ -79,12 +81,21 @@ private:
     // The loaded texts a punch books on, and what it booked, kept for the
     // write-back at close.
     static SlotTexts loadedTexts(const SlotWork& slot);
+    PunchContext punchContext();
     void keep(const Booking& booking);
 
     SlotWork& work(int slot) { return slotWork[size_t(slot - 1)]; }
     QPushButton*& nameButton(int slot);
 
     RoundingUnit m_unit = RoundingUnit::Exact;
+    // The ledger as loaded: the open pay period, each slot's open shift, and
+    // the owner's limit for a shift's length.
+    QString m_periodId;
+    std::array<std::optional<ShiftRow>, keys::kSlotCount> m_openRows;
+    int m_overLongHours = kDefaultOverLongHours;
+    // The punch's ledger row, written in the same commit as the keys.
+    std::optional<ShiftRow> m_shift;
+    bool m_closesOpenRow = false;
     // The pressed name button: a punch is booked to this slot, so two slots
     // sharing a name each keep their own shift.
     int m_selectedSlot = 0;

@@ -69,4 +69,26 @@ std::optional<qint64> minutesSinceZeroDay(const QString& text) {
     return kZeroDay.daysTo(date) * 1440 + hour * 60 + minute;
 }
 
+QString isoMomentText(const QDateTime& moment) {
+    const int offset = moment.offsetFromUtc();
+    const int minutes = qAbs(offset) / 60;
+    return moment.toString(u"yyyy-MM-ddTHH:mm:ss"_s) + (offset < 0 ? u'-' : u'+') +
+           twoDigits(minutes / 60) + u':' + twoDigits(minutes % 60);
+}
+
+std::optional<QDateTime> isoMoment(const QString& text) {
+    static const QRegularExpression form(
+        uR"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})([+-])(\d{2}):(\d{2})$)"_s);
+    const auto match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const auto number = [&match](int n) { return match.captured(n).toInt(); };
+    const QDate date(number(1), number(2), number(3));
+    const QTime time(number(4), number(5), number(6));
+    const int offset = (number(8) * 60 + number(9)) * 60 * (match.captured(7) == u"-"_s ? -1 : 1);
+    if (!date.isValid() || !time.isValid() || number(9) >= 60)
+        return std::nullopt;
+    return QDateTime(date, time, Qt::OffsetFromUTC, offset);
+}
+
 } // namespace quillo

@@ -30,4 +30,12 @@ QString clockTimeText(int hour, int minute);
 // is 1440. Seconds are dropped. Anything else gives nothing.
 std::optional<qint64> minutesSinceZeroDay(const QString& text);
 
+// A moment as the ledger keeps it: local date and time to the second with the
+// offset from UTC it was taken under, "2026-04-01T09:07:31+09:00" (never "Z",
+// so every record reads the same way). Written from the moment's own offset.
+QString isoMomentText(const QDateTime& moment);
+// Reads that form back, as a moment at its recorded offset; anything else
+// (another form, a date or time that does not exist) gives nothing.
+std::optional<QDateTime> isoMoment(const QString& text);
+
 } // namespace quillo

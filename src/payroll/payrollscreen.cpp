@@ -7,6 +7,7 @@
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "payroll/printout.h"
+#include "store/ledger.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
@@ -133,8 +134,7 @@ void setCellText(QLabel* cell, const QString& text) {
 
 } // namespace
 
-Form6::Form6(ScreenContext& context)
-    : Screen(context, ScreenId::Payroll) {
+Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     ui::setupFixedWindow(this, u"給料"_s, kLayout.width, kLayout.height);
 
     Shape1 = new ui::FrameLine(this, "Shape1", colour::yellow, 2, kLayout.shape1);
@@ -318,16 +318,20 @@ void Form6::resetPeriod() {
     if (!m_ctx.messages.confirm(u"現時点までの給料計算データをリセットします。よろしいですか？"_s,
                                 u"リセット確認"_s))
         return;
-    const QString resetDate = momentText(m_ctx.clock.now());
-    // All twenty totals and the new date land together or not at all, so a
-    // failed write never leaves a half-reset period. Open shifts stay as they
-    // are: whoever is clocked in finishes the shift in the new period.
+    const QDateTime now = m_ctx.clock.now();
+    const QString resetDate = momentText(now);
+    // All twenty totals, the new date and the ledger's period land together
+    // or not at all, so a failed write never leaves a half-reset period. The
+    // ledger deletes nothing: the period is closed and its shifts keep it.
+    // Open shifts stay as they are: whoever is clocked in finishes the shift
+    // in the new period.
     SettingsStore::Batch batch(m_ctx.store);
     for (int k = 1; k <= keys::kSlotCount; ++k)
         batch.write(keys::workedMinutes(k), u"0"_s);
     for (int k = 1; k <= keys::kSlotCount; ++k)
         batch.write(keys::workedDays(k), u"0"_s);
     batch.write(keys::resetDate(), resetDate);
+    m_ctx.store.ledger().closePeriod(batch, isoMomentText(now));
     if (!commit(batch))
         return;
     Text1->setText(resetDate);

@@ -5,6 +5,7 @@
 #include "common/datetimetext.h"
 #include "shop/powerpanel.h"
 #include "store/keys.h"
+#include "store/ledger.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
@@ -103,8 +104,19 @@ void Form5::openRecorder() {
 
 void Form5::closeShop() {
     if (someoneClockedIn(clockedInFlag)) {
-        m_ctx.messages.notice(
-            u"まだ退勤処理が出来ていない人がいます。退勤処理を完了させてください"_s);
+        // Read only now: the names cost nothing until someone tries to close.
+        SlotNames openedAs;
+        SlotNames roster;
+        Result read;
+        for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
+            if (slotClockIns[size_t(slot - 1)].isEmpty())
+                continue;
+            if (const auto open = m_ctx.store.ledger().openShift(slot, read))
+                openedAs[size_t(slot - 1)] = open->name;
+            roster[size_t(slot - 1)] = m_ctx.store.readValue(keys::name(slot), read);
+        }
+        // A name that cannot be read gives way to the slot's place.
+        m_ctx.messages.notice(stillInNotice(slotClockIns, openedAs, roster));
         return;
     }
     // The panel comes up before this one goes.

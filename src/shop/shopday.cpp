@@ -2,6 +2,7 @@
 
 #include "common/textconv.h"
 
+#include <QStringList>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -47,6 +48,23 @@ QString clockedInFlagFor(const SlotClockIns& slotClockIns) {
 
 bool someoneClockedIn(const QString& clockedInFlag) {
     return strictNumber(clockedInFlag) == 1.0;
+}
+
+QString stillInNotice(const SlotClockIns& slotClockIns, const SlotNames& openedAs,
+                      const SlotNames& roster) {
+    QStringList names;
+    for (size_t i = 0; i < slotClockIns.size(); ++i) {
+        if (slotClockIns[i].isEmpty())
+            continue;
+        if (!openedAs[i].isEmpty())
+            names.append(openedAs[i]);
+        else if (!roster[i].isEmpty())
+            names.append(roster[i]);
+        else
+            names.append(QString::number(i + 1) + u"番目の欄の従業員"_s);
+    }
+    return u"まだ退勤処理が出来ていない人がいます。退勤処理を完了させてください"_s +
+           u"\n\nまだ退勤していない人："_s + names.join(u"、"_s);
 }
 
 } // namespace quillo

@@ -38,4 +38,12 @@ using SlotClockIns = std::array<QString, keys::kSlotCount>;
 QString clockedInFlagFor(const SlotClockIns& slotClockIns);
 bool someoneClockedIn(const QString& clockedInFlag);
 
+// The refusal to close while anyone is in, naming them: per slot with an open
+// clock-in, the name its shift was opened under (openedAs, empty when the
+// ledger has none), else the roster's name, else the slot's place, so a slot
+// whose name was cleared is still found.
+using SlotNames = std::array<QString, keys::kSlotCount>;
+QString stillInNotice(const SlotClockIns& slotClockIns, const SlotNames& openedAs,
+                      const SlotNames& roster);
+
 } // namespace quillo

@@ -70,4 +70,17 @@ std::optional<int> settingsOption(std::optional<int> shown, const ChoiceTexts& t
     return shown;
 }
 
+std::optional<int> overLongHoursEntered(const QString& typed) {
+    const auto number = strictNumber(typed);
+    // In range first: only then is the cast to a whole number defined.
+    if (!number || !(*number >= 1 && *number <= kMaxOverLongHours) ||
+        *number != double(int(*number)))
+        return std::nullopt;
+    return int(*number);
+}
+
+int overLongLimitHours(const QString& stored) {
+    return overLongHoursEntered(stored).value_or(kDefaultOverLongHours);
+}
+
 } // namespace quillo

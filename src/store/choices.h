@@ -54,4 +54,15 @@ BreakChoice payrollBreak(const ChoiceTexts& texts);
 // owner sees, and saving writes a sound set back.
 std::optional<int> settingsOption(std::optional<int> shown, const ChoiceTexts& texts);
 
+// The over-long limit: a shift that runs longer than this many hours is
+// flagged at its clock-out for the owner to check. The owner enters whole
+// hours from 1 to a week.
+inline constexpr int kDefaultOverLongHours = 16;
+inline constexpr int kMaxOverLongHours = 168;
+// The hours the owner typed, when they are a whole number in range.
+std::optional<int> overLongHoursEntered(const QString& typed);
+// The stored limit; absent or damaged reads as the default, so a damaged key
+// never stops a punch nor flags every shift.
+int overLongLimitHours(const QString& stored);
+
 } // namespace quillo

@@ -69,4 +69,8 @@ StoreKey businessStart() {
     return running(31);
 }
 
+StoreKey overLongLimit() {
+    return {u"quillo"_s, u"overLongHours"_s};
+}
+
 } // namespace quillo::keys

@@ -39,4 +39,9 @@ StoreKey workedDays(int slot);
 // mysave2, shop-wide
 StoreKey businessStart(); // time of day "業務スタート" was last pressed
 
+// Section "quillo": settings this program added, kept apart from the numbered
+// keys above so that the older program's numbering stays as it was. Keys are
+// named, not numbered.
+StoreKey overLongLimit(); // hours a shift may run before its clock-out flags it
+
 } // namespace quillo::keys

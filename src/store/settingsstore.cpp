@@ -1,5 +1,8 @@
 #include "settingsstore.h"
 
+#include "common/datetimetext.h"
+#include "store/ledger.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -97,6 +100,11 @@ SettingsStore::Opened SettingsStore::open(const QString& path) {
                               " ON CONFLICT (section, key) DO UPDATE SET value = excluded.value");
     if (!store->m_read.valid() || !store->m_write.valid())
         return failed(store->failure(u"設定データを開けません"_s));
+    store->m_ledger.reset(new Ledger(*store));
+    if (const Result prepared =
+            store->m_ledger->prepare(isoMomentText(QDateTime::currentDateTime()));
+        !prepared)
+        return failed(prepared.error);
     result.store = std::move(store);
     return result;
 }
@@ -186,6 +194,11 @@ void SettingsStore::Batch::write(const QString& section, const QString& key, con
 
 void SettingsStore::Batch::write(const StoreKey& key, const QString& value) {
     write(key.section, key.key, value);
+}
+
+void SettingsStore::Batch::apply(const std::function<Result()>& write) {
+    if (m_status.ok)
+        m_status = write();
 }
 
 Result SettingsStore::Batch::commit() {

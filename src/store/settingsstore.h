@@ -16,6 +16,8 @@
 
 namespace quillo {
 
+class Ledger;
+
 struct StoreKey {
     QString section;
     QString key;
@@ -64,6 +66,10 @@ public:
     // may still be in the write-ahead log). The file is made or replaced; the
     // caller makes it durable.
     [[nodiscard]] Result backupTo(const QString& file) const;
+    // The ledger of shifts in the same file (store/ledger.h); its writes join
+    // this store's batches.
+    Ledger& ledger() { return *m_ledger; }
+    const Ledger& ledger() const { return *m_ledger; }
 
     // For tests, which cannot make a real disk fail on one chosen read, write
     // or commit: the hook is asked before each of them, and a SQLite result
@@ -83,6 +89,9 @@ public:
 
         void write(const StoreKey& key, const QString& value);
         void write(const QString& section, const QString& key, const QString& value);
+        // One more write of the same commit (the ledger's), run only while
+        // every earlier one succeeded.
+        void apply(const std::function<Result()>& write);
         [[nodiscard]] Result commit();
 
     private:
@@ -92,6 +101,7 @@ public:
     };
 
 private:
+    friend class Ledger;
     explicit SettingsStore(QString path);
     // The injected result code for the operation, or SQLITE_OK.
     int injected(Operation operation) const;
@@ -105,6 +115,8 @@ private:
     sqlite::Statement m_write;
     bool m_inBatch = false;
     FaultHook m_faultHook;
+    // After the connection, so its statements are finalized before it closes.
+    std::unique_ptr<Ledger> m_ledger;
 };
 
 } // namespace quillo

@@ -37,6 +37,22 @@ bool Statement::bind(int index, const QString& text) {
            SQLITE_OK;
 }
 
+bool Statement::bind(int index, qint64 value) {
+    return sqlite3_bind_int64(m_stmt, index, value) == SQLITE_OK;
+}
+
+bool Statement::bind(int index, double value) {
+    return sqlite3_bind_double(m_stmt, index, value) == SQLITE_OK;
+}
+
+bool Statement::bindNull(int index) {
+    return sqlite3_bind_null(m_stmt, index) == SQLITE_OK;
+}
+
+int Statement::parameterCount() const {
+    return sqlite3_bind_parameter_count(m_stmt);
+}
+
 int Statement::step() {
     return sqlite3_step(m_stmt);
 }
@@ -45,6 +61,18 @@ QString Statement::columnText(int index) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
     const int bytes = sqlite3_column_bytes(m_stmt, index);
     return text ? QString::fromUtf8(text, bytes) : QString();
+}
+
+qint64 Statement::columnInteger(int index) const {
+    return sqlite3_column_int64(m_stmt, index);
+}
+
+double Statement::columnReal(int index) const {
+    return sqlite3_column_double(m_stmt, index);
+}
+
+bool Statement::columnIsNull(int index) const {
+    return sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
 }
 
 Connection::~Connection() {

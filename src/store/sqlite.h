@@ -22,9 +22,16 @@ public:
     bool valid() const { return m_stmt != nullptr; }
     void reset();
     bool bind(int index, const QString& text);
+    bool bind(int index, qint64 value);
+    bool bind(int index, double value);
+    bool bindNull(int index);
+    int parameterCount() const; // the largest ?N the statement names
     // One step: SQLITE_ROW, SQLITE_DONE or an error code.
     int step();
     QString columnText(int index) const;
+    qint64 columnInteger(int index) const;
+    double columnReal(int index) const;
+    bool columnIsNull(int index) const;
 
 private:
     sqlite3_stmt* m_stmt = nullptr;

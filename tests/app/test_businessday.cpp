@@ -167,9 +167,9 @@ private slots:
         QVERIFY(panel);
         QVERIFY(ws.messages.texts().isEmpty());
         click(panel->Command2);
-        QCOMPARE(
-            ws.messages.texts(),
-            QStringList{u"まだ退勤処理が出来ていない人がいます。退勤処理を完了させてください"_s});
+        QCOMPARE(ws.messages.texts(),
+                 QStringList{u"まだ退勤処理が出来ていない人がいます。退勤処理を完了させてください"
+                             u"\n\nまだ退勤していない人：佐藤"_s});
         ws.messages.clear();
         QCOMPARE(onlyScreen<Form5>(ws), panel);
 

@@ -3,6 +3,7 @@
 
 #include "app/startup.h"
 #include "store/keys.h"
+#include "store/ledger.h"
 #include "store/settingsstore.h"
 #include "support/fakes.h"
 #include "support/workspace.h"
@@ -97,6 +98,37 @@ private slots:
         QCOMPARE(messages.messages[0].icon, NoticeIcon::Warning);
         QVERIFY2(messages.messages[0].text.contains(dir.filePath(named)),
                  qPrintable(messages.messages[0].text));
+    }
+
+    // Totals changed behind the ledger's back (by hand, by a tool) are told
+    // with the slot and both figures; neither is rewritten, and the shop opens.
+    void totalsThatDisagreeWithTheLedgerAreToldNotMended() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"quillo.db"_s);
+        {
+            auto opened = SettingsStore::open(path);
+            QVERIFY(opened.store);
+            QVERIFY(opened.store->writeValue(keys::name(1), u"山田"_s));
+            QVERIFY(opened.store->writeValue(keys::name(2), u"佐藤"_s));
+            QVERIFY(opened.store->writeValue(keys::workedMinutes(2), u"510"_s));
+            QVERIFY(opened.store->writeValue(keys::workedDays(2), u"1"_s));
+        }
+        test::FakeMessageService messages;
+        QCOMPARE(run(path, messages), 0);
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages[0].icon, NoticeIcon::Warning);
+        const QString text = messages.messages[0].text;
+        QVERIFY2(text.endsWith(u"\n2番目の欄（佐藤）：合計 510分・1日、勤務記録 0分・0日"_s),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(u"山田"_s), qPrintable(text));
+
+        auto reopened = SettingsStore::open(path);
+        QCOMPARE(test::readOrDie(*reopened.store, keys::workedMinutes(2)), u"510"_s);
+        QCOMPARE(test::readOrDie(*reopened.store, keys::workedDays(2)), u"1"_s);
+        Result read;
+        const Ledger& ledger = reopened.store->ledger();
+        QCOMPARE(ledger.sums(ledger.openPeriod(read).id, 2, read), LedgerSums{});
+        QVERIFY2(read, qPrintable(read.error));
     }
 
     void missingStoreFolderIsMadeAtStart() {

@@ -2,7 +2,9 @@
 // clocking in and out, cancelling, and what reaches the store and the logs.
 
 #include "app/screens.h"
+#include "clock/ledgercheck.h"
 #include "clock/recorder.h"
+#include "common/datetimetext.h"
 #include "shop/controlpanel.h"
 #include "support/workspace.h"
 
@@ -76,6 +78,15 @@ struct Shop {
         ws.put(keys::workedMinutes(k), minutes);
         ws.put(keys::openShift(k), openShift);
         ws.put(keys::workedDays(k), days);
+    }
+    // Slot k's rows of the open period, newest first.
+    QList<ShiftRow> shifts(int k) {
+        Result read;
+        const Ledger& ledger = ws.store().ledger();
+        QList<ShiftRow> rows = ledger.shifts(ledger.openPeriod(read).id, k, read);
+        if (!read)
+            qFatal("%s", qPrintable(read.error));
+        return rows;
     }
     // Minutes, open shift and days of slot k as stored.
     QStringList slot(int k) const {
@@ -270,6 +281,95 @@ private slots:
         QVERIFY(shop.ws.messages.messages.isEmpty());
     }
 
+    // Each punch writes its ledger row with its keys: the real and rounded
+    // moments, the unit at each punch, the minutes from the rounded moments.
+    // The owner changing the unit in between, 9:10 rounded up to 10:00 by the
+    // hour and 9:40 down to 9:30 by 15 minutes, books 0 minutes, not the 1410
+    // the times of day alone would give.
+    void aShiftIsBookedFromItsLedgerRow() {
+        Shop shop({u"佐藤"_s});
+        shop.setUnit(RoundingUnit::OneHour);
+        const QDateTime in(QDate(2026, 4, 1), QTime(9, 10, 31));
+        shop.ws.clock.set(in);
+        Form4* screen = shop.open();
+        press(screen, 1);
+        press(screen, 11);
+        QList<ShiftRow> rows = shop.shifts(1);
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(rows[0].open);
+        QCOMPARE(rows[0].clockIn, isoMomentText(in));
+        QCOMPARE(rows[0].roundedIn, isoMomentText(in.addSecs(50 * 60 - 31)));
+        QCOMPARE(rows[0].unitIn, 60);
+        QCOMPARE(rows[0].name, u"佐藤"_s);
+
+        Workspace::settle();
+        shop.setUnit(RoundingUnit::FifteenMinutes);
+        const QDateTime out(QDate(2026, 4, 1), QTime(9, 40, 2));
+        shop.ws.clock.set(out);
+        screen = shop.open();
+        press(screen, 1);
+        press(screen, 12);
+        QCOMPARE(shop.slot(1), (QStringList{u"0"_s, u""_s, u"1"_s}));
+        rows = shop.shifts(1);
+        QCOMPARE(rows.size(), 1);
+        QVERIFY(!rows[0].open && !rows[0].overLong);
+        QCOMPARE(rows[0].clockOut, isoMomentText(out));
+        QCOMPARE(rows[0].roundedOut, isoMomentText(out.addSecs(-10 * 60 - 2)));
+        QCOMPARE(rows[0].unitOut, 15);
+        QCOMPARE(rows[0].minutes, 0.0);
+        QCOMPARE(rows[0].days, 1.0);
+        Result read;
+        QVERIFY(ledgerMismatches(shop.ws.store(), read).isEmpty());
+        QVERIFY2(read, qPrintable(read.error));
+    }
+
+    // A shift longer than the owner's limit (16 hours unless set) is flagged
+    // at its clock-out and the employee is told after the hand-over; its
+    // minutes are the real ones.
+    void anOverLongShiftIsFlagged_data() {
+        QTest::addColumn<QString>("limit"); // null: absent
+        QTest::addColumn<int>("hours");     // said in the notice; 0: not flagged
+        QTest::newRow("17 hours, no limit set") << QString() << 16;
+        QTest::newRow("17 hours, a damaged limit") << u"十六"_s << 16;
+        QTest::newRow("17 hours within a limit of 20") << u"20"_s << 0;
+        QTest::newRow("17 hours over a limit of 12") << u"12"_s << 12;
+    }
+    void anOverLongShiftIsFlagged() {
+        QFETCH(QString, limit);
+        QFETCH(int, hours);
+        Shop shop({u"佐藤"_s});
+        if (!limit.isNull())
+            shop.ws.put(keys::overLongLimit(), limit);
+        shop.ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(8, 0)));
+        Form4* screen = shop.open();
+        press(screen, 1);
+        press(screen, 11);
+        Workspace::settle();
+        shop.ws.clock.set(QDateTime(QDate(2026, 4, 2), QTime(1, 0)));
+        screen = shop.open();
+        press(screen, 1);
+        press(screen, 12);
+
+        QVERIFY(shop.panel());
+        // 8:30 to 1:00 the next morning.
+        QCOMPARE(shop.slot(1), (QStringList{u"990"_s, u""_s, u"1"_s}));
+        const QList<ShiftRow> rows = shop.shifts(1);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].overLong, hours != 0);
+        QCOMPARE(rows[0].minutes, 990.0);
+        if (hours == 0) {
+            QVERIFY(shop.ws.messages.messages.isEmpty());
+            return;
+        }
+        QCOMPARE(shop.ws.messages.messages.size(), 1);
+        const RecordedMessage& notice = shop.ws.messages.messages[0];
+        QCOMPARE(notice.text, u"佐藤さんの今回の勤務は"_s + QString::number(hours) +
+                                  u"時間を超えています。退勤のし忘れかもしれないため、"
+                                  u"オーナーが確認するよう勤務記録に印を付けました。"
+                                  u"勤務時間は打刻のとおりに記録しています。"_s);
+        QCOMPARE(notice.icon, NoticeIcon::Warning);
+    }
+
     void aClockInAtTheEndOfTheDayCountsAfterMidnight() {
         Shop shop({u"佐藤"_s});
         shop.setUnit(RoundingUnit::OneHour);
@@ -399,6 +499,7 @@ private slots:
         QCOMPARE(shop.log(u"佐藤"_s), before);
         shop.ws.store().setFaultHook({});
         QCOMPARE(shop.slot(1), stored);
+        QVERIFY(shop.shifts(1).isEmpty()); // nor the ledger's row
         // Only the store's failure is told; nothing claims the punch was kept.
         QCOMPARE(shop.ws.messages.texts().size(), 1);
         QVERIFY2(shop.ws.messages.texts()[0].contains(shop.ws.storePath()),

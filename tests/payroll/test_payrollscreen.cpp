@@ -8,6 +8,7 @@
 #include "payroll/printpluginloader.h"
 #include "pdftext.h"
 #include "shop/controlpanel.h"
+#include "store/ledger.h"
 #include "support/workspace.h"
 #include "ui/uikit.h"
 
@@ -217,9 +218,21 @@ private slots:
     void resetStartsANewPeriod() {
         Workspace ws;
         seedPeriod(ws);
+        Ledger& ledger = ws.store().ledger();
+        Result read;
+        const QString period = ledger.openPeriod(read).id;
         auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
-        ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(17, 30, 5)));
+        const QDateTime now(QDate(2026, 4, 1), QTime(17, 30, 5));
+        ws.clock.set(now);
         click(screen->Command2);
+
+        // The ledger's period is closed, not emptied: its rows keep it.
+        const QList<Period> periods = ledger.periods(read);
+        QCOMPARE(periods.size(), 2);
+        QCOMPARE(periods[0].id, period);
+        QCOMPARE(periods[0].closedAt, isoMomentText(now));
+        QCOMPARE(ledger.openPeriod(read).id, periods[1].id);
+        QVERIFY2(read, qPrintable(read.error));
 
         QVERIFY(!isOpen(ws, screen));
         auto* fresh = ws.host.current<Form6>();

@@ -34,26 +34,32 @@ class ControlPanelTest : public QObject {
     Q_OBJECT
 private slots:
     // Slot k's open clock-in is entry k; a null entry leaves the key absent.
+    // A refusal names who is still in.
     void closeShop_data() {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("clockIns");
-        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("stillIn"); // empty: closing goes ahead
         const QStringList roster{u"山田"_s, u"佐藤"_s, u"鈴木"_s};
         QStringList allEmpty(keys::kSlotCount, u""_s);
         QStringList onlyTen = allEmpty;
         onlyTen[9] = u"9:30:00"_s;
         QStringList clearedName = allEmpty;
         clearedName[3] = u"10:00:00"_s;
-        QTest::newRow("nobody in, keys absent") << roster << QStringList() << false;
-        QTest::newRow("nobody in, all cleared") << roster << allEmpty << false;
-        QTest::newRow("only slot 10 in") << roster << onlyTen << true;
-        QTest::newRow("slot 4 in, its name cleared") << roster << clearedName << true;
-        QTest::newRow("any text counts as in") << roster << QStringList{u" "_s} << true;
+        QStringList two = allEmpty;
+        two[0] = u"9:30:00"_s;
+        two[2] = u"10:00:00"_s;
+        QTest::newRow("nobody in, keys absent") << roster << QStringList() << QString();
+        QTest::newRow("nobody in, all cleared") << roster << allEmpty << QString();
+        QTest::newRow("only slot 10 in") << roster << onlyTen << u"10番目の欄の従業員"_s;
+        QTest::newRow("slot 4 in, its name cleared")
+            << roster << clearedName << u"4番目の欄の従業員"_s;
+        QTest::newRow("any text counts as in") << roster << QStringList{u" "_s} << u"山田"_s;
+        QTest::newRow("two in, in slot order") << roster << two << u"山田、鈴木"_s;
     }
     void closeShop() {
         QFETCH(QStringList, names);
         QFETCH(QStringList, clockIns);
-        QFETCH(bool, refused);
+        QFETCH(QString, stillIn);
         Workspace ws;
         ws.seedRoster(names);
         for (int slot = 1; slot <= clockIns.size(); ++slot)
@@ -61,11 +67,12 @@ private slots:
         for (int n = 1; n <= keys::kSwitchCount; ++n)
             ws.put(keys::switchState(n), u"1"_s);
         Form5* panel = showPanel(ws);
-        QCOMPARE(panel->clockedInFlag, refused ? u"1"_s : u"0"_s);
+        QCOMPARE(panel->clockedInFlag, stillIn.isEmpty() ? u"0"_s : u"1"_s);
 
         QTest::mouseClick(panel->Command2, Qt::LeftButton);
-        if (refused) {
-            QCOMPARE(ws.messages.texts(), QStringList{kStillIn});
+        if (!stillIn.isEmpty()) {
+            QCOMPARE(ws.messages.texts(),
+                     QStringList{kStillIn + u"\n\nまだ退勤していない人："_s + stillIn});
             QCOMPARE(ws.host.openScreens(), QList<Screen*>{panel});
             return;
         }
@@ -75,6 +82,22 @@ private slots:
         QVERIFY(power);
         QCOMPARE(power->panelMode, u"2"_s);
         QCOMPARE(power->switchCounter, u"-8"_s);
+    }
+
+    // The name a shift was opened under is the one told, even after the
+    // roster changed: it is who is really in.
+    void refusalNamesWhoClockedIn() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        auto* recorder = ws.host.show<Form4>(ScreenId::Recorder);
+        QTest::mouseClick(recorder->Command1, Qt::LeftButton);
+        QTest::mouseClick(recorder->Command11, Qt::LeftButton);
+        Workspace::settle();
+        ws.put(keys::name(1), u"山田 太郎"_s);
+        auto* panel = ws.host.current<Form5>();
+        QVERIFY(panel);
+        QTest::mouseClick(panel->Command2, Qt::LeftButton);
+        QCOMPARE(ws.messages.texts(), QStringList{kStillIn + u"\n\nまだ退勤していない人：山田"_s});
     }
 
     // The caption keeps the date it was shown with; the clock runs on past

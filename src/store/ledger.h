@@ -1,0 +1,161 @@
+#pragma once
+// The ledger of shifts, beside the keys in the same SQLite file: what the
+// keys cannot hold. The keys keep the open shift's time of day and the
+// period's running totals; the ledger keeps every shift with its real moments,
+// the rounding in force, the minutes booked and the pay period, the trail of
+// every correction, and the periods themselves.
+//
+// Its writes join a SettingsStore::Batch, so a punch lands its keys and its
+// ledger row in one commit or not at all. Nothing here deletes a row: a shift
+// is withdrawn by a flag, a change keeps the old values in the trail, and a
+// period reset closes the period and opens the next.
+//
+// Every shift, correction and period has a UUID for its id, so that the
+// records of several shops can one day be copied into one database as new
+// rows, never merged.
+//
+// Tables (see the README for the columns):
+//   periods      one row per pay period; exactly one is open (closed_at null)
+//   shifts       one row per shift, and one opening balance per slot for the
+//                totals a store had when the ledger was made
+//   corrections  append-only trail of the owner's changes to shifts
+//
+// Reads take a Result& that records the first failure, as the store's do.
+
+#include "store/settingsstore.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+#include <unordered_map>
+
+namespace quillo {
+
+enum class ShiftKind {
+    Worked,         // a shift between a clock-in and a clock-out
+    OpeningBalance, // the totals a slot had when the ledger was made
+};
+
+// A rounding unit as the ledger records it, in minutes: 60, 30, 15, and 0 for
+// exact minutes. Unknown (a clock-in from before the ledger) is -1.
+inline constexpr int kUnknownUnit = -1;
+
+struct ShiftRow {
+    QString id;       // UUID
+    QString periodId; // the pay period the shift is booked in
+    int slot = 0;     // 1..10
+    QString name;     // the employee's name when the shift was opened
+    ShiftKind kind = ShiftKind::Worked;
+    // Moments in isoMomentText's form; empty where not known: the clock-out
+    // of an open shift, the clock-in of a shift opened before the ledger.
+    QString clockIn;
+    QString clockOut;
+    QString roundedIn;
+    QString roundedOut;
+    int unitIn = kUnknownUnit; // the rounding unit at each punch
+    int unitOut = kUnknownUnit;
+    // What the shift adds to the period's totals: the booked minutes, and one
+    // day once closed (0 while open); an opening balance holds the totals.
+    double minutes = 0;
+    double days = 0;
+    bool open = false;      // clocked in, not yet out
+    bool overLong = false;  // ran longer than the owner's limit: for the owner to check
+    bool corrected = false; // changed or added by the owner (see its trail)
+    bool withdrawn = false; // taken back by the owner; counts nothing
+    QString recordedAt;     // when the row was first written
+
+    friend bool operator==(const ShiftRow&, const ShiftRow&) = default;
+};
+
+struct Period {
+    QString id;
+    QString openedAt;
+    QString closedAt; // empty while open
+    bool isOpen() const { return closedAt.isEmpty(); }
+};
+
+// One entry of the trail: what changed on which shift, when, from what to
+// what, and why. "what" is the changed column's name (see the README), or
+// "added" for a shift the owner added.
+struct Correction {
+    QString id;
+    QString shiftId;
+    QString at;
+    QString what;
+    QString oldValue;
+    QString newValue;
+    QString reason;
+};
+
+// What a slot's shifts of one period add up to, withdrawn shifts left out:
+// the minutes and days its keys must hold while the period is open.
+struct LedgerSums {
+    double minutes = 0;
+    double days = 0;
+    friend bool operator==(const LedgerSums&, const LedgerSums&) = default;
+};
+
+class Ledger {
+public:
+    // --- reads ---
+    Period openPeriod(Result& status) const;
+    QList<Period> periods(Result& status) const; // in the order they were opened
+
+    // The slot's shift still open, if any (a punch reads only this).
+    std::optional<ShiftRow> openShift(int slot, Result& status) const;
+    std::optional<ShiftRow> shift(const QString& id, Result& status) const;
+    // A slot's rows of one period, withdrawn ones included, newest first
+    // (by clock-in; an opening balance, having none, by when it was written).
+    QList<ShiftRow> shifts(const QString& periodId, int slot, Result& status) const;
+    LedgerSums sums(const QString& periodId, int slot, Result& status) const;
+    // A shift's corrections, oldest first.
+    QList<Correction> trail(const QString& shiftId, Result& status) const;
+
+    // --- writes, each joining the batch; the first failure fails the batch ---
+    // A new row as given (a punch's clock-in, a clock-out with no open row).
+    void insertShift(SettingsStore::Batch& batch, const ShiftRow& row);
+    // A punch's clock-out of the open row with the same id: its clock-out
+    // moments and unit, minutes, days, period and flags; nothing else. A row
+    // that is no longer open is left as it is.
+    void closeShift(SettingsStore::Batch& batch, const ShiftRow& row);
+    // The owner's: a shift added with its reason (marked corrected, one
+    // "added" entry in the trail).
+    void addShift(SettingsStore::Batch& batch, const ShiftRow& row, const QString& at,
+                  const QString& reason);
+    // The owner's: the shift with the same id takes the changed values; each
+    // changed column goes to the trail with its old and new value and the
+    // reason, and the shift is marked corrected. Its id, slot and kind stay.
+    void changeShift(SettingsStore::Batch& batch, const ShiftRow& changed, const QString& at,
+                     const QString& reason);
+    // The owner's: the shift is withdrawn (a flag and a trail entry); it
+    // stays in the ledger with all its values.
+    void withdrawShift(SettingsStore::Batch& batch, const QString& shiftId, const QString& at,
+                       const QString& reason);
+    // The period reset: the open period is closed at the moment and a new
+    // one opened. Its rows keep their period.
+    void closePeriod(SettingsStore::Batch& batch, const QString& at);
+
+    static QString newId(); // a UUID without braces
+
+private:
+    friend class SettingsStore;
+    explicit Ledger(SettingsStore& store) : m_store(store) {}
+    // Makes the tables when the file has none: an older store's totals
+    // become one opening balance per slot in a first open period.
+    Result prepare(const QString& now);
+
+    sqlite::Statement& statement(const char* sql) const;
+    // A read statement's rows into the list; false and the status set on failure.
+    bool readShifts(sqlite::Statement& query, QList<ShiftRow>& rows, Result& status) const;
+    Result run(sqlite::Statement& write) const;
+    Result writeShift(const char* sql, const ShiftRow& row);
+    Result writeCorrection(const Correction& entry);
+    Result change(const ShiftRow& changed, const QString& at, const QString& reason);
+    QList<Period> readPeriods(const char* sql, Result& status) const;
+
+    SettingsStore& m_store;
+    // Prepared once each, keyed by the SQL text's own address.
+    mutable std::unordered_map<const char*, sqlite::Statement> m_statements;
+};
+
+} // namespace quillo

@@ -1,0 +1,314 @@
+// The ledger in the store's file: an older store opens without loss, writes
+// land with the keys of their batch or not at all, corrections keep a trail,
+// and nothing is ever deleted.
+
+#include "store/keys.h"
+#include "store/ledger.h"
+#include "store/settingsstore.h"
+#include "store/sqlite.h"
+#include "support/storeread.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+
+namespace {
+
+std::unique_ptr<SettingsStore> openOrFail(const QString& path) {
+    auto opened = SettingsStore::open(path);
+    if (!opened.store)
+        qFatal("cannot open the store: %s", qPrintable(opened.error));
+    return std::move(opened.store);
+}
+
+// A store as the program wrote it before the ledger: only the settings table.
+void writeOlderStore(const QString& path, const QList<std::pair<StoreKey, QString>>& values) {
+    sqlite::Connection db;
+    QVERIFY(db.open(path));
+    QVERIFY(db.exec("CREATE TABLE settings (section TEXT NOT NULL, key TEXT NOT NULL,"
+                    " value TEXT NOT NULL, PRIMARY KEY (section, key)) WITHOUT ROWID"));
+    for (const auto& [key, value] : values) {
+        sqlite::Statement insert(db.handle(), "INSERT INTO settings VALUES (?, ?, ?)");
+        QVERIFY(insert.bind(1, key.section) && insert.bind(2, key.key) && insert.bind(3, value));
+        QCOMPARE(insert.step(), SQLITE_DONE);
+    }
+}
+
+QString currentPeriod(const SettingsStore& store) {
+    Result read;
+    const QString id = store.ledger().openPeriod(read).id;
+    if (!read || id.isEmpty())
+        qFatal("no open period: %s", qPrintable(read.error));
+    return id;
+}
+
+ShiftRow closedShift(const QString& periodId, int slot, const QString& day, double minutes) {
+    ShiftRow row;
+    row.id = Ledger::newId();
+    row.periodId = periodId;
+    row.slot = slot;
+    row.name = u"山田"_s;
+    row.clockIn = day + u"T09:07:00+09:00"_s;
+    row.roundedIn = day + u"T09:15:00+09:00"_s;
+    row.clockOut = day + u"T17:52:00+09:00"_s;
+    row.roundedOut = day + u"T17:45:00+09:00"_s;
+    row.unitIn = row.unitOut = 15;
+    row.minutes = minutes;
+    row.days = 1;
+    row.recordedAt = row.clockIn;
+    return row;
+}
+
+void commitOrFail(SettingsStore::Batch& batch) {
+    const Result status = batch.commit();
+    QVERIFY2(status, qPrintable(status.error));
+}
+
+qint64 rowCount(const QString& path, const char* table) {
+    sqlite::Connection db;
+    if (!db.open(path))
+        return -1;
+    const QByteArray sql = QByteArray("SELECT count(*) FROM ") + table;
+    return db.queryText(sql.constData()).value_or(u"-1"_s).toLongLong();
+}
+
+} // namespace
+
+class LedgerTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Today's keys stay exactly as they were, and every slot's totals open
+    // the ledger as one balance, read as the payroll reads them.
+    void olderStoreOpensWithItsTotalsAsOpeningBalances() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"quillo.db"_s);
+        const QList<std::pair<StoreKey, QString>> older{
+            {keys::name(1), u"山田"_s},           {keys::workedMinutes(1), u"510"_s},
+            {keys::workedDays(1), u"1"_s},        {keys::name(2), u"佐藤"_s},
+            {keys::workedMinutes(2), u"12abc"_s}, {keys::workedDays(2), u"三"_s},
+            {keys::name(3), u"鈴木"_s},           {keys::openShift(3), u"9:30:00"_s},
+            {keys::workedMinutes(10), u"-30"_s},  {keys::workedDays(10), u"2"_s}};
+        writeOlderStore(path, older);
+        if (QTest::currentTestFailed())
+            return;
+
+        for (int run = 0; run < 2; ++run) { // a second opening adds nothing
+            auto store = openOrFail(path);
+            for (const auto& [key, value] : older)
+                QCOMPARE(test::readOrDie(*store, key), value);
+            Result read;
+            const Ledger& ledger = store->ledger();
+            QCOMPARE(ledger.periods(read).size(), 1);
+            const QString period = currentPeriod(*store);
+            const struct {
+                int slot;
+                LedgerSums sums;
+            } expected[] = {{1, {510, 1}}, {2, {12, 0}}, {3, {0, 0}}, {10, {-30, 2}}};
+            for (const auto& [slot, sums] : expected) {
+                QCOMPARE(ledger.sums(period, slot, read), sums);
+                const QList<ShiftRow> rows = ledger.shifts(period, slot, read);
+                // Nothing to carry, no row; the open shift has none either.
+                QCOMPARE(rows.size(), sums == LedgerSums{} ? 0 : 1);
+                for (const ShiftRow& row : rows) {
+                    QCOMPARE(row.kind, ShiftKind::OpeningBalance);
+                    QCOMPARE(row.name, test::readOrDie(*store, keys::name(slot)));
+                    QVERIFY(!row.open && row.clockIn.isEmpty());
+                }
+            }
+            QVERIFY(!ledger.openShift(3, read));
+            QVERIFY2(read, qPrintable(read.error));
+        }
+        QCOMPARE(rowCount(path, "shifts"), 3);
+    }
+
+    // A ledger write is part of its batch: a batch that fails or is left
+    // uncommitted takes its keys and its rows back together.
+    void writesLandWithTheirBatch() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"quillo.db"_s);
+        auto store = openOrFail(path);
+        const QString period = currentPeriod(*store);
+        Ledger& ledger = store->ledger();
+        {
+            SettingsStore::Batch abandoned(*store);
+            abandoned.write(keys::workedMinutes(1), u"510"_s);
+            ledger.insertShift(abandoned, closedShift(period, 1, u"2026-04-01"_s, 510));
+        }
+        int writes = 0;
+        store->setFaultHook([&writes](SettingsStore::Operation operation) {
+            return operation == SettingsStore::Operation::Write && ++writes == 2 ? SQLITE_IOERR
+                                                                                 : SQLITE_OK;
+        });
+        {
+            SettingsStore::Batch failing(*store);
+            failing.write(keys::workedMinutes(1), u"510"_s);
+            ledger.insertShift(failing, closedShift(period, 1, u"2026-04-01"_s, 510));
+            QVERIFY(!failing.commit());
+        }
+        store->setFaultHook({});
+        QCOMPARE(test::readOrDie(*store, keys::workedMinutes(1), u"<absent>"_s), u"<absent>"_s);
+        QCOMPARE(rowCount(path, "shifts"), 0);
+
+        SettingsStore::Batch batch(*store);
+        batch.write(keys::workedMinutes(1), u"510"_s);
+        const ShiftRow row = closedShift(period, 1, u"2026-04-01"_s, 510);
+        ledger.insertShift(batch, row);
+        commitOrFail(batch);
+        Result read;
+        QCOMPARE(ledger.shift(row.id, read), std::optional(row));
+        QVERIFY2(read, qPrintable(read.error));
+    }
+
+    // The punch's close fills in the clock-out of an open row, and only of
+    // an open one; the open row is what a punch finds for its slot.
+    void clockOutClosesOnlyAnOpenRow() {
+        QTemporaryDir dir;
+        auto store = openOrFail(dir.filePath(u"quillo.db"_s));
+        Ledger& ledger = store->ledger();
+        ShiftRow open = closedShift(currentPeriod(*store), 4, u"2026-04-01"_s, 0);
+        open.clockOut.clear();
+        open.roundedOut.clear();
+        open.unitOut = kUnknownUnit;
+        open.days = 0;
+        open.open = true;
+        {
+            SettingsStore::Batch batch(*store);
+            ledger.insertShift(batch, open);
+            commitOrFail(batch);
+        }
+        Result read;
+        QCOMPARE(ledger.openShift(4, read), std::optional(open));
+        QVERIFY(!ledger.openShift(5, read));
+
+        ShiftRow closed = closedShift(open.periodId, 4, u"2026-04-01"_s, 510);
+        closed.id = open.id;
+        closed.name = u"別の名前"_s; // not the punch's to change
+        for (int time = 0; time < 2; ++time) {
+            SettingsStore::Batch batch(*store);
+            ledger.closeShift(batch, closed);
+            commitOrFail(batch);
+            closed.minutes = 999; // a second close changes nothing
+        }
+        const auto stored = ledger.shift(open.id, read);
+        QVERIFY(stored && !stored->open);
+        QCOMPARE(stored->minutes, 510.0);
+        QCOMPARE(stored->clockOut, u"2026-04-01T17:52:00+09:00"_s);
+        QCOMPARE(stored->name, u"山田"_s);
+        QVERIFY(!ledger.openShift(4, read));
+        QVERIFY2(read, qPrintable(read.error));
+    }
+
+    // A change keeps each old value in the trail with its reason; a
+    // withdrawn shift stays with all its values and counts nothing; an added
+    // shift says so. Shifts come newest first.
+    void correctionsKeepATrailAndDeleteNothing() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"quillo.db"_s);
+        auto store = openOrFail(path);
+        Ledger& ledger = store->ledger();
+        const QString period = currentPeriod(*store);
+        const ShiftRow first = closedShift(period, 1, u"2026-04-01"_s, 510);
+        const ShiftRow second = closedShift(period, 1, u"2026-04-02"_s, 510);
+        {
+            SettingsStore::Batch batch(*store);
+            ledger.insertShift(batch, first);
+            ledger.insertShift(batch, second);
+            commitOrFail(batch);
+        }
+
+        ShiftRow changed = first;
+        changed.clockOut = u"2026-04-01T18:02:00+09:00"_s;
+        changed.roundedOut = u"2026-04-01T18:00:00+09:00"_s;
+        changed.minutes = 525;
+        ShiftRow added = closedShift(period, 1, u"2026-04-03"_s, 60);
+        {
+            SettingsStore::Batch batch(*store);
+            ledger.changeShift(batch, changed, u"2026-04-05T10:00:00+09:00"_s, u"打刻忘れ"_s);
+            ledger.withdrawShift(batch, second.id, u"2026-04-05T10:01:00+09:00"_s, u"二重の打刻"_s);
+            ledger.addShift(batch, added, u"2026-04-05T10:02:00+09:00"_s, u"記録漏れ"_s);
+            commitOrFail(batch);
+        }
+
+        Result read;
+        const QList<ShiftRow> rows = ledger.shifts(period, 1, read);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].id, added.id);
+        QCOMPARE(rows[1].id, second.id);
+        QCOMPARE(rows[2].id, first.id);
+        QVERIFY(rows[0].corrected && rows[1].corrected && rows[2].corrected);
+        QVERIFY(rows[1].withdrawn);
+        QCOMPARE(rows[1].minutes, 510.0); // its values stay
+        QCOMPARE(rows[2].minutes, 525.0);
+        QCOMPARE(ledger.sums(period, 1, read), (LedgerSums{525 + 60, 2}));
+
+        const auto entries = [&](const QString& id) {
+            QStringList lines;
+            for (const Correction& c : ledger.trail(id, read)) {
+                if (QUuid::fromString(c.id).isNull())
+                    lines.append(u"no id"_s);
+                lines.append(c.at + u' ' + c.what + u' ' + c.oldValue + u'>' + c.newValue + u' ' +
+                             c.reason);
+            }
+            return lines;
+        };
+        QCOMPARE(entries(first.id),
+                 (QStringList{u"2026-04-05T10:00:00+09:00 clock_out "
+                              u"2026-04-01T17:52:00+09:00>2026-04-01T18:02:00+09:00 打刻忘れ"_s,
+                              u"2026-04-05T10:00:00+09:00 rounded_out "
+                              u"2026-04-01T17:45:00+09:00>2026-04-01T18:00:00+09:00 打刻忘れ"_s,
+                              u"2026-04-05T10:00:00+09:00 minutes 510>525 打刻忘れ"_s}));
+        QCOMPARE(entries(second.id),
+                 QStringList{u"2026-04-05T10:01:00+09:00 withdrawn 0>1 二重の打刻"_s});
+        QCOMPARE(entries(added.id), QStringList{u"2026-04-05T10:02:00+09:00 added > 記録漏れ"_s});
+        QVERIFY2(read, qPrintable(read.error));
+        QCOMPARE(rowCount(path, "shifts"), 3);
+        QCOMPARE(rowCount(path, "corrections"), 5);
+    }
+
+    // A change of a shift that is not there fails the whole batch.
+    void changeOfAnUnknownShiftFailsTheBatch() {
+        QTemporaryDir dir;
+        auto store = openOrFail(dir.filePath(u"quillo.db"_s));
+        SettingsStore::Batch batch(*store);
+        batch.write(keys::workedMinutes(1), u"1"_s);
+        store->ledger().withdrawShift(batch, Ledger::newId(), u"2026-04-05T10:00:00+09:00"_s,
+                                      u"理由"_s);
+        QVERIFY(!batch.commit());
+        QCOMPARE(test::readOrDie(*store, keys::workedMinutes(1)), QString());
+    }
+
+    // The reset closes the period; its rows keep it, and the next one opens
+    // empty.
+    void closingAPeriodKeepsItsShifts() {
+        QTemporaryDir dir;
+        auto store = openOrFail(dir.filePath(u"quillo.db"_s));
+        Ledger& ledger = store->ledger();
+        const QString before = currentPeriod(*store);
+        const ShiftRow row = closedShift(before, 2, u"2026-04-01"_s, 480);
+        {
+            SettingsStore::Batch batch(*store);
+            ledger.insertShift(batch, row);
+            ledger.closePeriod(batch, u"2026-04-30T18:00:00+09:00"_s);
+            commitOrFail(batch);
+        }
+        Result read;
+        const QList<Period> periods = ledger.periods(read);
+        QCOMPARE(periods.size(), 2);
+        QCOMPARE(periods[0].id, before);
+        QCOMPARE(periods[0].closedAt, u"2026-04-30T18:00:00+09:00"_s);
+        QVERIFY(periods[1].isOpen());
+        QCOMPARE(periods[1].openedAt, u"2026-04-30T18:00:00+09:00"_s);
+        QCOMPARE(currentPeriod(*store), periods[1].id);
+        QCOMPARE(ledger.shift(row.id, read)->periodId, before);
+        QCOMPARE(ledger.sums(before, 2, read), (LedgerSums{480, 1}));
+        QCOMPARE(ledger.sums(periods[1].id, 2, read), LedgerSums{});
+        QVERIFY2(read, qPrintable(read.error));
+    }
+};
+
+QTEST_GUILESS_MAIN(LedgerTest)
+#include "test_ledger.moc"
