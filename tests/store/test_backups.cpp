@@ -1,6 +1,7 @@
 #include "store/backups.h"
 #include "store/choices.h"
 #include "store/keys.h"
+#include "store/ledger.h"
 #include "store/settingsstore.h"
 #include "support/storeread.h"
 
@@ -53,6 +54,48 @@ QList<QPair<StoreKey, QString>> everyKey() {
     return values;
 }
 
+// Every slot's rows of the open period, as the ledger gives them.
+QList<ShiftRow> shiftsIn(const SettingsStore& store) {
+    Result read;
+    const QString period = store.ledger().openPeriod(read).id;
+    QList<ShiftRow> rows;
+    for (int slot = 1; slot <= keys::kSlotCount; ++slot)
+        rows += store.ledger().shifts(period, slot, read);
+    if (!read)
+        qFatal("cannot read the ledger: %s", qPrintable(read.error));
+    return rows;
+}
+
+// Three closed shifts for each of the first three slots, written as punches
+// write them, and the whole open period's rows read back.
+QList<ShiftRow> someShifts(SettingsStore& store) {
+    Result read;
+    const QString period = store.ledger().openPeriod(read).id;
+    SettingsStore::Batch batch(store);
+    for (int slot = 1; slot <= 3; ++slot) {
+        for (int day = 1; day <= 3; ++day) {
+            const QString date = u"2026-04-0"_s + QString::number(day);
+            ShiftRow row;
+            row.id = Ledger::newId();
+            row.periodId = period;
+            row.slot = slot;
+            row.name = u"従業員 "_s + QString::number(slot);
+            row.clockIn = date + u"T09:07:00+09:00"_s;
+            row.roundedIn = date + u"T09:30:00+09:00"_s;
+            row.clockOut = date + u"T17:52:00+09:00"_s;
+            row.roundedOut = date + u"T17:30:00+09:00"_s;
+            row.unitIn = row.unitOut = 30;
+            row.minutes = 480;
+            row.days = 1;
+            row.recordedAt = row.clockIn;
+            store.ledger().insertShift(batch, row);
+        }
+    }
+    if (const Result committed = batch.commit(); !committed || !read)
+        qFatal("cannot write the shifts: %s", qPrintable(committed.error + read.error));
+    return shiftsIn(store);
+}
+
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
@@ -69,7 +112,8 @@ class BackupsTest : public QObject {
     Q_OBJECT
 private slots:
     // The restore the README tells: the backup copied in as quillo.db of a
-    // fresh folder opens as a sound store and holds every key, the last
+    // fresh folder opens as a sound store and holds every key and every
+    // shift of the ledger, the last
     // commits (still in the live store's write-ahead log) included, and
     // nothing written after it was taken.
     void backupRestoresEveryKey() {
@@ -78,6 +122,7 @@ private slots:
         const auto values = everyKey();
         for (const auto& [key, value] : values)
             QVERIFY(store->writeValue(key, value));
+        const QList<ShiftRow> shifts = someShifts(*store);
         QVERIFY(QFile(dir.filePath(u"quillo.db-wal"_s)).size() > 0);
 
         QVERIFY(backups::makeDailyBackup(*store, kToday));
@@ -95,6 +140,7 @@ private slots:
         QCOMPARE(opened.keptAside, QString());
         for (const auto& [key, value] : values)
             QCOMPARE(test::readOrDie(*opened.store, key, u"<absent>"_s), value);
+        QCOMPARE(shiftsIn(*opened.store), shifts);
 
         // And in place, as the README says: the program closed, the backup
         // copied over quillo.db, the old write-ahead log and index removed.
@@ -109,6 +155,7 @@ private slots:
         QCOMPARE(restored.keptAside, QString());
         for (const auto& [key, value] : values)
             QCOMPARE(test::readOrDie(*restored.store, key, u"<absent>"_s), value);
+        QCOMPARE(shiftsIn(*restored.store), shifts);
     }
 
     void keepsTheLastThirtyDaysAndTheFirstOfEachMonth_data() {
