@@ -6,15 +6,21 @@
 // scale it also opens the screen built on the spot, and shows a window of the
 // same size holding as many plain labels as the screen has controls: the
 // least any screen built of that many widgets costs.
-// Usage: bench_payroll [--rounds N]
+// With --labour every labour-law option is on and each employee has 31
+// shifts in the ledger's open period, which the screen then reads and lays
+// out at every open; the target is the same.
+// Usage: bench_payroll [--rounds N] [--labour]
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 
 #include "admin/passwordprompt.h"
 #include "app/screens.h"
 #include "common/clock.h"
+#include "common/datetimetext.h"
+#include "payroll/labouroptions.h"
 #include "payroll/payrollgrid.h"
 #include "payroll/payrollscreen.h"
 #include "store/keys.h"
+#include "store/ledger.h"
 #include "store/settingsstore.h"
 #include "support/fakes.h"
 #include "ui/messageservice.h"
@@ -84,18 +90,50 @@ void seed(SettingsStore& store) {
         fail(status.error);
 }
 
+// Every option on, and a month of evening shifts across midnight for each
+// of the ten: 31 shifts of 9 hours, 17:00 to 2:00.
+void seedLabour(SettingsStore& store) {
+    SettingsStore::Batch batch(store);
+    PremiumOptions options;
+    options.legalBreak = options.lateNight = options.overtime = true;
+    writeLabourOptions(batch, options);
+    Result read;
+    const QString period = store.ledger().openPeriod(read).id;
+    const QDateTime first(QDate(2026, 3, 1), QTime(17, 0), Qt::OffsetFromUTC, 9 * 3600);
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        for (int day = 0; day < 31; ++day) {
+            ShiftRow row;
+            row.id = Ledger::newId();
+            row.periodId = period;
+            row.slot = k;
+            row.name = u"従業員"_s + QString::number(k);
+            row.clockIn = row.roundedIn = isoMomentText(first.addDays(day));
+            row.clockOut = row.roundedOut = isoMomentText(first.addDays(day).addSecs(9 * 3600));
+            row.unitIn = row.unitOut = 0;
+            row.minutes = 540;
+            row.days = 1;
+            row.recordedAt = row.clockIn;
+            store.ledger().insertShift(batch, row);
+        }
+    if (const auto status = batch.commit(); !read.ok || !status.ok)
+        fail(read.ok ? status.error : read.error);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ui::installFontSubstitutions();
     int rounds = 200;
+    bool labour = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == u"--rounds"_s && i + 1 < args.size())
             rounds = args[++i].toInt();
+        else if (args[i] == u"--labour"_s)
+            labour = true;
         else
-            fail(u"usage: bench_payroll [--rounds N]"_s);
+            fail(u"usage: bench_payroll [--rounds N] [--labour]"_s);
     }
     if (rounds < 1)
         fail(u"--rounds must be at least 1"_s);
@@ -106,6 +144,8 @@ int main(int argc, char** argv) {
         fail(opened.error);
     SettingsStore& store = *opened.store;
     seed(store);
+    if (labour)
+        seedLabour(store);
     SystemClock clock;
     test::FakeMessageService messages; // any message means the run left the normal path
     ScreenHost host(&createScreen, &screenBuiltAhead);

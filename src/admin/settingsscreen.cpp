@@ -1,6 +1,7 @@
 #include "settingsscreen.h"
 
 #include "admin/rosterlogs.h"
+#include "payroll/labouroptions.h"
 #include "common/textconv.h"
 #include "store/choices.h"
 #include "store/keys.h"
@@ -9,6 +10,8 @@
 #include "ui/uikit.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +30,10 @@ struct Layout {
     ui::Twips label7, label5, label1, label2, label3, label4;
     ui::TwipsColumn textColumns[4];
     ui::TwipsRows textRows;
-    ui::Twips frame1, option1, option2, option3, label8, frame2, option4, option5, option6;
+    ui::Twips frame1, option1, option2, option3, option7, label8, frame2, option4, option5,
+        option6, option8;
+    // The labour-law premiums, below the roster.
+    ui::Twips check1, text41, label9, check2, text42, label10, label11, combo1, label12, combo2;
     ui::Twips command3, command1;
 };
 constexpr Layout kLayout{.width = 8295,
@@ -40,20 +46,35 @@ constexpr Layout kLayout{.width = 8295,
                          .label4 = {3360, 840, 960, 240},
                          .textColumns = {{120, 1335}, {1560, 855}, {2520, 855}, {3480, 855}},
                          .textRows = {.top = 1080, .step = 360, .height = 270},
-                         .frame1 = {4860, 600, 3015, 1395},
+                         .frame1 = {4860, 600, 3015, 1695},
                          .option1 = {4980, 780, 2775, 375},
                          .option2 = {4980, 1140, 2775, 375},
                          .option3 = {4980, 1500, 2715, 375},
+                         .option7 = {4980, 1860, 2715, 375},
                          .label8 = {4680, 2340, 3315, 435},
                          .frame2 = {4860, 2820, 2955, 1395},
                          .option4 = {120, 300, 1215, 195},
                          .option5 = {120, 540, 1335, 375},
                          .option6 = {120, 960, 1155, 315},
+                         .option8 = {1560, 300, 1215, 255},
+                         .check1 = {120, 4740, 1335, 315},
+                         .text41 = {1500, 4755, 495, 270},
+                         .label9 = {2040, 4770, 240, 240},
+                         .check2 = {2400, 4740, 1455, 315},
+                         .text42 = {3900, 4755, 495, 270},
+                         .label10 = {4440, 4770, 240, 240},
+                         .label11 = {120, 5205, 960, 240},
+                         .combo1 = {1080, 5160, 1215, 330},
+                         .label12 = {2400, 5205, 1095, 240},
+                         .combo2 = {3480, 5160, 915, 330},
                          .command3 = {4995, 5085, 1335, 495},
                          .command1 = {6435, 5085, 1215, 495}};
 
 // The captions over the three amount columns, which also name the field of
 // an amount the screen refuses.
+// The break group's id of the legal break, after the three stored choices.
+constexpr int kLegalBreakOption = kChoiceCount;
+
 const QString kAmountCaptions[3] = {u"時間給"_s, u"交通費（月）"_s, u"交通費（日）"_s};
 
 StoreKey keyOfText(int n) {
@@ -146,6 +167,8 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
                             m_roundingGroup);
     Option3 = ui::addOption(this, "Option3", u"15分毎、14分間まで切り捨てる"_s, kLayout.option3,
                             m_roundingGroup);
+    Option7 = ui::addOption(this, "Option7", u"1分毎、切り捨てない"_s, kLayout.option7,
+                            m_roundingGroup);
     Option2->setChecked(true);
 
     Label8 = ui::addBorderedLabel(this, "Label8",
@@ -158,9 +181,46 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     Option4 = ui::addOption(Frame2, "Option4", u"なし"_s, kLayout.option4, m_breakGroup);
     Option5 = ui::addOption(Frame2, "Option5", u"30分"_s, kLayout.option5, m_breakGroup);
     Option6 = ui::addOption(Frame2, "Option6", u"60分"_s, kLayout.option6, m_breakGroup);
+    Option8 = ui::addOption(Frame2, "Option8", u"法定"_s, kLayout.option8, m_breakGroup);
+    Option8->setToolTip(u"6時間を超える勤務から45分、8時間を超える勤務から60分"_s);
     Option4->setChecked(true);
-    for (QRadioButton* option : {Option1, Option2, Option3, Option4, Option5, Option6})
+    for (QRadioButton* option :
+         {Option1, Option2, Option3, Option7, Option4, Option5, Option6, Option8})
         ui::setBackground(option, ui::colour::cyan);
+
+    const auto addCheck = [this](const char* name, const QString& caption, const ui::Twips& at) {
+        auto* check = new QCheckBox(caption, this);
+        check->setObjectName(QLatin1StringView(name));
+        ui::place(check, at);
+        return check;
+    };
+    const auto addCombo = [this](const char* name, const QStringList& items,
+                                 const ui::Twips& at) {
+        auto* combo = new QComboBox(this);
+        combo->setObjectName(QLatin1StringView(name));
+        combo->addItems(items);
+        ui::place(combo, at);
+        return combo;
+    };
+    Check1 = addCheck("Check1", u"深夜割増"_s, kLayout.check1);
+    Check1->setToolTip(u"22時から5時までの勤務に割増（労働基準法37条）"_s);
+    Text41 = ui::addLineEdit(this, "Text41", kLayout.text41);
+    Label9 = ui::addLabel(this, "Label9", u"%"_s, kLayout.label9);
+    Check2 = addCheck("Check2", u"時間外割増"_s, kLayout.check2);
+    Check2->setToolTip(u"1日8時間・週40時間を超える勤務に割増（労働基準法32条・37条）"_s);
+    Text42 = ui::addLineEdit(this, "Text42", kLayout.text42);
+    Label10 = ui::addLabel(this, "Label10", u"%"_s, kLayout.label10);
+    for (QLineEdit* rate : {Text41, Text42})
+        ui::setAmountInput(rate);
+    Label11 = ui::addLabel(this, "Label11", u"週の上限"_s, kLayout.label11);
+    // In the order of the weekly limits, 40 hours first.
+    Combo1 = addCombo("Combo1", {u"40時間"_s, u"44時間"_s}, kLayout.combo1);
+    Combo1->setToolTip(u"44時間は常時10人未満の商業・飲食店などの特例措置"_s);
+    Label12 = ui::addLabel(this, "Label12", u"週の始まり"_s, kLayout.label12);
+    // Monday first, as Qt::DayOfWeek counts.
+    Combo2 = addCombo("Combo2",
+                      {u"月曜"_s, u"火曜"_s, u"水曜"_s, u"木曜"_s, u"金曜"_s, u"土曜"_s, u"日曜"_s},
+                      kLayout.combo2);
 
     Command3 = ui::addButton(this, "Command3", u"Home Page"_s, kLayout.command3);
     Command1 = ui::addButton(this, "Command1", u"OK"_s, kLayout.command1);
@@ -173,7 +233,9 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     for (int row = 1; row <= keys::kSlotCount; ++row)
         for (int column = 0; column < 4; ++column)
             order.append(text(column * keys::kSlotCount + row));
-    order << Option1 << Option2 << Option3 << Command1 << Option4 << Option5 << Option6 << Command3;
+    order << Check1 << Text41 << Check2 << Text42 << Combo1 << Combo2 << Option1 << Option2
+          << Option3 << Option7 << Command1 << Option4 << Option5 << Option6 << Option8
+          << Command3;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -183,10 +245,21 @@ void Form3::load() {
     Result read;
     for (int n = 1; n <= kTextCount; ++n)
         text(n)->setText(m_ctx.store.readValue(keyOfText(n), read));
-    showOption(m_roundingGroup,
-               settingsOption(checkedOption(m_roundingGroup), readRounding(m_ctx.store, read)));
+    const auto rounding =
+        settingsOption(checkedOption(m_roundingGroup), readRounding(m_ctx.store, read));
+    // No unit selected is what the recorder reads as exact minutes.
+    showOption(m_roundingGroup, rounding.value_or(int(RoundingUnit::Exact)));
+    const PremiumOptions labour = readLabourOptions(m_ctx.store, read);
     showOption(m_breakGroup,
-               settingsOption(checkedOption(m_breakGroup), readBreak(m_ctx.store, read)));
+               labour.legalBreak
+                   ? std::optional(kLegalBreakOption)
+                   : settingsOption(checkedOption(m_breakGroup), readBreak(m_ctx.store, read)));
+    Check1->setChecked(labour.lateNight);
+    Text41->setText(QString::number(labour.lateNightRatePercent));
+    Check2->setChecked(labour.overtime);
+    Text42->setText(QString::number(labour.overtimeRatePercent));
+    Combo1->setCurrentIndex(labour.weeklyLimit == WeeklyLimit::FortyFourHours ? 1 : 0);
+    Combo2->setCurrentIndex(int(labour.weekStart) - 1);
     m_unread = !loaded(read);
     text(1)->setFocus();
 }
@@ -206,7 +279,21 @@ bool Form3::save() {
     const auto rounding = checkedOption(m_roundingGroup);
     writeRounding(batch, rounding ? RoundingUnit(*rounding) : RoundingUnit::Exact);
     const auto breakOption = checkedOption(m_breakGroup);
-    writeBreak(batch, breakOption ? std::optional(BreakChoice(*breakOption)) : std::nullopt);
+    // The legal break is a key of its own; the three break keys then all read
+    // "False", so that a program that knows only them deducts no flat break.
+    const bool legalBreak = breakOption == kLegalBreakOption;
+    writeBreak(batch, breakOption && !legalBreak ? std::optional(BreakChoice(*breakOption))
+                                                 : std::nullopt);
+    PremiumOptions labour;
+    labour.legalBreak = legalBreak;
+    labour.lateNight = Check1->isChecked();
+    labour.lateNightRatePercent = *premiumRateEntered(Text41->text());
+    labour.overtime = Check2->isChecked();
+    labour.overtimeRatePercent = *premiumRateEntered(Text42->text());
+    labour.weeklyLimit =
+        Combo1->currentIndex() == 1 ? WeeklyLimit::FortyFourHours : WeeklyLimit::FortyHours;
+    labour.weekStart = Qt::DayOfWeek(Combo2->currentIndex() + 1);
+    writeLabourOptions(batch, labour);
     return commit(batch);
 }
 
@@ -237,6 +324,13 @@ void Form3::confirm() {
     // with the owner's typing whenever a check or the save fails.
     if (const QString problem = amountsProblem(); !problem.isEmpty()) {
         m_ctx.messages.notice(problem, NoticeIcon::Warning);
+        return;
+    }
+    if (!premiumRateEntered(Text41->text()) || !premiumRateEntered(Text42->text())) {
+        m_ctx.messages.notice(u"割増率は"_s + QString::number(kLegalMinimumRatePercent) +
+                                  u"から"_s + QString::number(kMaxPremiumRatePercent) +
+                                  u"までの整数（%）で入力してから、もう一度「OK」を押してください。"_s,
+                              NoticeIcon::Warning);
         return;
     }
     QStringList names;

@@ -1,13 +1,16 @@
 #pragma once
 // Form3, the settings screen: the staff roster (name, hourly wage, monthly and
 // daily transport allowance for each of the ten slots), the rounding unit and
-// the break deducted per day worked.
+// the break deducted per day worked or by the Act, and the labour-law
+// premiums.
 
 #include "ui/screen.h"
 
 #include <array>
 
 class QButtonGroup;
+class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -47,6 +50,20 @@ public:
     QRadioButton* Option4 = nullptr;
     QRadioButton* Option5 = nullptr;
     QRadioButton* Option6 = nullptr;
+    QRadioButton* Option7 = nullptr; // to the minute: no rounding unit
+    QRadioButton* Option8 = nullptr; // the legal break per shift
+    // The labour-law premiums: late night and overtime with their rates in
+    // Text41 and Text42, the weekly limit and the day a week starts.
+    QCheckBox* Check1 = nullptr;
+    QLineEdit* Text41 = nullptr;
+    QLabel* Label9 = nullptr;
+    QCheckBox* Check2 = nullptr;
+    QLineEdit* Text42 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QLabel* Label12 = nullptr;
+    QComboBox* Combo2 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command3 = nullptr;
 

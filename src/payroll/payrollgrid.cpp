@@ -1,6 +1,7 @@
 #include "payrollgrid.h"
 
 #include "common/textconv.h"
+#include "payroll/labouroptions.h"
 #include "store/settingsstore.h"
 
 #include <QStringList>
@@ -69,6 +70,8 @@ PayrollInputs readPayrollInputs(const SettingsStore& store) {
     }
     inputs.breakChoice = readBreak(store, inputs.read);
     inputs.resetDate = store.readValue(keys::resetDate(), inputs.read);
+    inputs.labour = readLabourOptions(store, inputs.read);
+    inputs.ledger = readLedgerShifts(store, inputs.labour, inputs.read);
     return inputs;
 }
 
@@ -87,10 +90,28 @@ PayrollGrid computeGrid(const PayrollInputs& inputs) {
         row.dailyTransport = in.dailyTransport;
     }
     // Column by column, each from the cells already shown.
-    for (SlotFigures& row : grid.bySlot)
-        row.hours = hoursCell(row.minutes, row.days, grid.breakChoice);
-    for (SlotFigures& row : grid.bySlot)
-        row.pay = figure(lenientNumber(row.hours) * lenientNumber(row.wage), {row.hours});
+    grid.labourPay = anyLabourRule(inputs.labour);
+    if (grid.labourPay)
+        for (int i = 0; i < keys::kSlotCount; ++i)
+            grid.breakdown[i] = slotBreakdown(grid.bySlot[i].name, grid.bySlot[i].wage,
+                                              inputs.ledger[i], inputs.labour);
+    for (int i = 0; i < keys::kSlotCount; ++i) {
+        SlotFigures& row = grid.bySlot[i];
+        const SlotBreakdown& labour = grid.breakdown[i];
+        row.hours = grid.labourPay && inputs.labour.legalBreak
+                        ? figure((labour.premiums.workedMinutes + labour.openingMinutes) / 60.0, {})
+                        : hoursCell(row.minutes, row.days, grid.breakChoice);
+    }
+    for (int i = 0; i < keys::kSlotCount; ++i) {
+        SlotFigures& row = grid.bySlot[i];
+        const double pay = lenientNumber(row.hours) * lenientNumber(row.wage);
+        if (!grid.labourPay) {
+            row.pay = figure(pay, {row.hours});
+            continue;
+        }
+        const auto premium = grid.breakdown[i].premiums.premiumYen;
+        row.pay = premium ? figure(pay + double(*premium), {row.hours}) : overflowText();
+    }
     for (SlotFigures& row : grid.bySlot)
         row.transport = transportCell(row.days, row.dailyTransport, row.monthlyTransport);
     for (SlotFigures& row : grid.bySlot)

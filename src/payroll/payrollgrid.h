@@ -5,6 +5,7 @@
 // rounded to what the owner sees before the next step uses it (100 minutes at
 // 850 yen show 1.66666666666667 h and 1416.66666666667 yen).
 
+#include "payroll/labourpay.h"
 #include "store/choices.h"
 #include "store/keys.h"
 
@@ -29,6 +30,8 @@ struct PayrollInputs {
     std::array<SlotInputs, keys::kSlotCount> bySlot;
     ChoiceTexts breakChoice; // as stored: none, 30 minutes, 60 minutes
     QString resetDate;
+    PremiumOptions labour; // the owner's labour-law options
+    LedgerShifts ledger;   // read only when a labour-law rule is on
     Result read; // whether every input could be read
 };
 
@@ -52,6 +55,12 @@ struct PayrollGrid {
     QString totalPay;
     QString totalTransport;
     QString totalAll;
+    // With a labour-law rule on, the pay column is wage × hours plus each
+    // slot's premium yen; with the legal break, hours are the ledger's worked
+    // minutes (to the minute, the break per shift taken out) plus any
+    // opening balance, in place of the stored total less a break per day.
+    bool labourPay = false;
+    LabourBreakdown breakdown; // filled only with labourPay
 
     // Whether some figure was too large to compute (it then shows
     // overflowText(), and so does every total built on it).

@@ -64,6 +64,8 @@ struct Layout {
     ui::Twips command2, command16, command13, command1;
     // The owner's copy of the records, above the printout.
     ui::Twips command17;
+    // The labour-law breakdown, left of the copy.
+    ui::Twips command19;
     // The record viewer, framed in blue.
     ui::Twips shape2, label101, command15, list1;
     // The password change, framed in red.
@@ -98,6 +100,7 @@ constexpr Layout kLayout{.width = 11250,
                          .command13 = {8100, 6060, 1335, 495},
                          .command1 = {9600, 6060, 1335, 495},
                          .command17 = {9600, 4860, 1335, 495},
+                         .command19 = {6660, 4860, 1335, 495},
                          .shape2 = {180, 420, 3015, 6195},
                          .label101 = {300, 540, 1395, 315},
                          .command15 = {1740, 540, 1335, 315},
@@ -190,6 +193,7 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     Command13 = ui::addButton(this, "Command13", u"設定"_s, kLayout.command13);
     Command1 = ui::addButton(this, "Command1", u"OK"_s, kLayout.command1);
     Command17 = ui::addButton(this, "Command17", u"記録のコピー"_s, kLayout.command17);
+    Command19 = ui::addButton(this, "Command19", u"内訳"_s, kLayout.command19);
 
     Label101 = addCell(this, "Label101", kLayout.label101, colour::lightRed);
     Command15 = ui::addButton(this, "Command15", u"表示データ消去"_s, kLayout.command15);
@@ -213,6 +217,7 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     connect(Command15, &QPushButton::clicked, this, &Form6::clearLog);
     connect(Command14, &QPushButton::clicked, this, &Form6::changePassword);
     connect(Command17, &QPushButton::clicked, this, &Form6::copyRecordsToFolder);
+    connect(Command19, &QPushButton::clicked, this, &Form6::showBreakdown);
 }
 
 void Form6::load() {
@@ -251,6 +256,7 @@ void Form6::load() {
     setCellText(Label105, grid.totalTransport);
     setCellText(Label106, grid.totalAll);
     Text1->setText(inputs.resetDate);
+    m_breakdown = grid.labourPay ? std::optional(grid.breakdown) : std::nullopt;
     if (grid.overflowed())
         m_ctx.messages.notice(u"金額が大きすぎて計算できない欄があります（「"_s + overflowText() +
                                   u"」）。設定の時給と交通費を確認してください。"_s,
@@ -344,7 +350,7 @@ void Form6::printSummary() {
                                 u"印刷確認"_s))
         return;
     const QStringList lines =
-        printoutLines(Text1->text(), momentText(m_ctx.clock.now()), shownGrid());
+        printoutLines(Text1->text(), momentText(m_ctx.clock.now()), shownGrid(), m_breakdown);
     // Printed in the screens' Gothic, whose narrow digits keep every line on
     // the width of the paper.
     const Result status = m_ctx.print ? m_ctx.print(lines, ui::gothicFont(12.0, true).family())
@@ -375,6 +381,15 @@ void Form6::toSettings() {
     if (settings)
         settings->returnFlag = u"1"_s;
     m_ctx.host.close(this);
+}
+
+void Form6::showBreakdown() {
+    if (!m_breakdown) {
+        m_ctx.messages.notice(
+            u"深夜割増・時間外割増・法定休憩はどれも設定されていません。設定画面で選べます。"_s);
+        return;
+    }
+    m_ctx.messages.notice(breakdownLines(*m_breakdown).join(u'\n'));
 }
 
 void Form6::copyRecordsToFolder() {

@@ -7,6 +7,7 @@
 #include "ui/screen.h"
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -63,6 +64,8 @@ public:
     QPushButton* Command1 = nullptr;
     // The owner's copy of the store, the logs and the archive to a folder.
     QPushButton* Command17 = nullptr;
+    // The labour-law breakdown per employee.
+    QPushButton* Command19 = nullptr;
 
     ui::FrameLine* Shape2 = nullptr;
     QLabel* Label101 = nullptr;
@@ -76,6 +79,9 @@ public:
 
     // The figures exactly as the screen shows them now.
     PayrollGrid shownGrid() const;
+    // The labour-law breakdown behind the shown pay, when a rule was on at
+    // the last load.
+    const std::optional<LabourBreakdown>& shownBreakdown() const { return m_breakdown; }
 
 private:
     void showLog(int slot);
@@ -86,6 +92,9 @@ private:
     void toControlPanel();
     void toSettings();
     void copyRecordsToFolder();
+    void showBreakdown();
+
+    std::optional<LabourBreakdown> m_breakdown;
 };
 
 } // namespace quillo

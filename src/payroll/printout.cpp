@@ -31,7 +31,8 @@ const QString kAllTotal = u"支払い総合計  "_s;
 } // namespace
 
 QStringList printoutLines(const QString& periodStart, const QString& periodEnd,
-                          const PayrollGrid& shown) {
+                          const PayrollGrid& shown,
+                          const std::optional<LabourBreakdown>& breakdown) {
     QStringList lines;
     lines.reserve(kPrintoutLineCount);
     lines << QString() << periodStart + kUntil + periodEnd + kThrough << QString();
@@ -48,6 +49,8 @@ QStringList printoutLines(const QString& periodStart, const QString& periodEnd,
     lines << kAllTransport + shown.totalTransport + kYen;
     lines << kAllTotal + shown.totalAll + kYen;
     lines << QString();
+    if (breakdown)
+        lines << QString{QChar(kPageBreak)} << breakdownLines(*breakdown);
     return lines;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 // The printed labour-cost summary: its 58 lines, made from the texts the
-// payroll screen shows. The print plugin paints them onto pages.
+// payroll screen shows. The print plugin paints them onto pages. With a
+// labour-law rule on, the breakdown follows on a second page: a line that is
+// a lone form feed (kPageBreak) makes the painter start a new page.
 
 #include "payroll/payrollgrid.h"
+#include "payroll/printservice.h"
+
+#include <optional>
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +18,9 @@ inline constexpr int kPrintoutLineCount = 58;
 
 // The period start (the reset date as shown, edits included), the period end
 // (the moment of printing) and the grid as shown.
+// With a breakdown, the page break and its lines come after the 58.
 QStringList printoutLines(const QString& periodStart, const QString& periodEnd,
-                          const PayrollGrid& shown);
+                          const PayrollGrid& shown,
+                          const std::optional<LabourBreakdown>& breakdown = std::nullopt);
 
 } // namespace quillo

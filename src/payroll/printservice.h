@@ -12,6 +12,9 @@
 
 namespace quillo {
 
+// A line that is this character alone starts a new page; it prints nothing.
+inline constexpr char16_t kPageBreak = u'\f';
+
 // The error is for the log; the owner sees one fixed message.
 struct PrintResult : Result {
     int pages = 0;

@@ -72,5 +72,26 @@ StoreKey businessStart() {
 StoreKey overLongLimit() {
     return {u"quillo"_s, u"overLongHours"_s};
 }
+StoreKey legalBreak() {
+    return {u"quillo"_s, u"legalBreak"_s};
+}
+StoreKey lateNightPremium() {
+    return {u"quillo"_s, u"lateNightPremium"_s};
+}
+StoreKey lateNightRate() {
+    return {u"quillo"_s, u"lateNightRatePercent"_s};
+}
+StoreKey overtimePremium() {
+    return {u"quillo"_s, u"overtimePremium"_s};
+}
+StoreKey overtimeRate() {
+    return {u"quillo"_s, u"overtimeRatePercent"_s};
+}
+StoreKey weeklyLimitHours() {
+    return {u"quillo"_s, u"weeklyLimitHours"_s};
+}
+StoreKey weekStartDay() {
+    return {u"quillo"_s, u"weekStartDay"_s};
+}
 
 } // namespace quillo::keys

@@ -459,8 +459,10 @@ private slots:
         for (int slot = 1; slot <= keys::kSlotCount; ++slot)
             for (int column = 0; column < 4; ++column)
                 expected.append(u"Text"_s + QString::number(column * keys::kSlotCount + slot));
-        expected << u"Option1"_s << u"Option2"_s << u"Option3"_s << u"Command1"_s << u"Option4"_s
-                 << u"Option5"_s << u"Option6"_s << u"Command3"_s;
+        expected << u"Check1"_s << u"Text41"_s << u"Check2"_s << u"Text42"_s << u"Combo1"_s
+                 << u"Combo2"_s << u"Option1"_s << u"Option2"_s << u"Option3"_s << u"Option7"_s
+                 << u"Command1"_s << u"Option4"_s << u"Option5"_s << u"Option6"_s << u"Option8"_s
+                 << u"Command3"_s;
         QStringList chain;
         QWidget* widget = screen->text(1);
         chain.append(widget->objectName());

@@ -169,7 +169,7 @@ private slots:
             {u"Label2"_s, {1680, 840, 600, 240}, u"時間給"_s, colour::lightRed},
             {u"Label3"_s, {2400, 840, 960, 240}, u"交通費（月）"_s, colour::lightRed},
             {u"Label4"_s, {3360, 840, 960, 240}, u"交通費（日）"_s, colour::lightRed},
-            {u"Frame1"_s, {4860, 600, 3015, 1395}, u"時給単位"_s, colour::cyan},
+            {u"Frame1"_s, {4860, 600, 3015, 1695}, u"時給単位"_s, colour::cyan},
             {u"Option1"_s, {4980, 780, 2775, 375}, u"1時間毎、59分まで切り捨てる"_s, colour::cyan},
             {u"Option2"_s,
              {4980, 1140, 2775, 375},
@@ -179,6 +179,7 @@ private slots:
              {4980, 1500, 2715, 375},
              u"15分毎、14分間まで切り捨てる"_s,
              colour::cyan},
+            {u"Option7"_s, {4980, 1860, 2715, 375}, u"1分毎、切り捨てない"_s, colour::cyan},
             {u"Label8"_s,
              {4680, 2340, 3315, 435},
              u"勤務時間から控除する休憩時間にチェックを入れてください"_s,
@@ -188,6 +189,18 @@ private slots:
             {u"Option4"_s, {120, 300, 1215, 195}, u"なし"_s, colour::cyan},
             {u"Option5"_s, {120, 540, 1335, 375}, u"30分"_s, colour::cyan},
             {u"Option6"_s, {120, 960, 1155, 315}, u"60分"_s, colour::cyan},
+            {u"Option8"_s, {1560, 300, 1215, 255}, u"法定"_s, colour::cyan},
+            // The labour-law premiums below the roster.
+            {u"Check1"_s, {120, 4740, 1335, 315}, u"深夜割増"_s},
+            {u"Text41"_s, {1500, 4755, 495, 270}, u"25"_s},
+            {u"Label9"_s, {2040, 4770, 240, 240}, u"%"_s},
+            {u"Check2"_s, {2400, 4740, 1455, 315}, u"時間外割増"_s},
+            {u"Text42"_s, {3900, 4755, 495, 270}, u"25"_s},
+            {u"Label10"_s, {4440, 4770, 240, 240}, u"%"_s},
+            {u"Label11"_s, {120, 5205, 960, 240}, u"週の上限"_s},
+            {u"Combo1"_s, {1080, 5160, 1215, 330}, QString()},
+            {u"Label12"_s, {2400, 5205, 1095, 240}, u"週の始まり"_s},
+            {u"Combo2"_s, {3480, 5160, 915, 330}, QString()},
             {u"Command3"_s, {4995, 5085, 1335, 495}, u"Home Page"_s},
             {u"Command1"_s, {6435, 5085, 1215, 495}, u"OK"_s},
         };
@@ -204,7 +217,7 @@ private slots:
         for (const char* name : {"Option1", "Option2", "Option3"})
             QCOMPARE(screen->findChild<QWidget*>(QLatin1StringView(name))->parentWidget(), screen);
         const auto* frame2 = screen->findChild<QWidget*>(u"Frame2"_s);
-        for (const char* name : {"Option4", "Option5", "Option6"})
+        for (const char* name : {"Option4", "Option5", "Option6", "Option8"})
             QCOMPARE(screen->findChild<QWidget*>(QLatin1StringView(name))->parentWidget(), frame2);
         QCOMPARE(ui::textColour(frame2), QPalette().color(QPalette::WindowText));
     }
@@ -277,6 +290,7 @@ private slots:
             {u"Command13"_s, {8100, 6060, 1335, 495}, u"設定"_s},
             {u"Command1"_s, {9600, 6060, 1335, 495}, u"OK"_s},
             {u"Command17"_s, {9600, 4860, 1335, 495}, u"記録のコピー"_s},
+            {u"Command19"_s, {6660, 4860, 1335, 495}, u"内訳"_s},
             {u"Shape1"_s, {6540, 3540, 4455, 435}, QString()},
             {u"Label104"_s, {6600, 3600, 975, 255}, u"0"_s, colour::lightRed},
             {u"Label105"_s, {8880, 3600, 975, 255}, u"0"_s, colour::lightRed},

@@ -145,6 +145,36 @@ private slots:
         QCOMPARE(printed, comparableLines(lines).join(QString()));
     }
 
+    // A form-feed line puts the breakdown on a page of its own even where the
+    // summary would leave room for it, and prints nothing itself.
+    void breakdownStartsASecondPage() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"two.pdf"_s);
+        auto printer = pdfPrinter(path, QPageSize(QSizeF(595, 4000), QPageSize::Point));
+        LabourBreakdown breakdown;
+        breakdown[0].name = u"山田"_s;
+        breakdown[0].premiums.workedMinutes = 600;
+        breakdown[0].premiums.overtimeMinutes = 120;
+        breakdown[0].premiums.premiumYen = 500;
+        const QStringList lines = printoutLines(kStart, kEnd, fixtureGrid(), breakdown);
+        QPainter painter;
+        QVERIFY(painter.begin(printer.get()));
+        const PrintResult result = paintLines(painter, *printer, lines, gothic());
+        QVERIFY(painter.end());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.pages, 2);
+        QCOMPARE(pdfPageCount(bytesOf(path)), 2);
+
+        const auto pages = pdfPages(path);
+        if (!pages)
+            QSKIP("pdftotext is not installed; the printed text was not read back");
+        QCOMPARE(pages->size(), 2);
+        QCOMPARE(comparableLines(pages->at(0)),
+                 comparableLines(lines.mid(0, kPrintoutLineCount)));
+        QCOMPARE(comparableLines(pages->at(1)), comparableLines(breakdownLines(breakdown)));
+        QVERIFY(pages->at(1).join(QString()).contains(u"山田"_s));
+    }
+
     void printDocumentReportsFailures() {
         const QStringList lines = printoutLines(kStart, kEnd, fixtureGrid());
         QVERIFY(!printDocument(nullptr, lines).ok);

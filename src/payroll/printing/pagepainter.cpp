@@ -68,13 +68,19 @@ PrintResult paintLines(QPainter& painter, QPagedPaintDevice& device, const QStri
     const qreal pageWidth = device.width();
     const qreal pageHeight = device.height();
     QStringList rows;
+    const QString pageBreak{QChar(kPageBreak)};
     for (const QString& line : lines)
-        rows += line.isEmpty() ? QStringList{line} : fitted(line, metrics, pageWidth);
+        rows += line.isEmpty() || line == pageBreak ? QStringList{line}
+                                                    : fitted(line, metrics, pageWidth);
 
     qreal top = 0.0;
     result.pages = 1;
     for (const QString& line : std::as_const(rows)) {
         // Empty lines only move down, so trailing ones never open a blank page.
+        if (line == pageBreak) {
+            top = pageHeight; // the next line with text opens the next page
+            continue;
+        }
         if (!line.isEmpty()) {
             if (top > 0.0 && top + lineHeight > pageHeight) {
                 if (!device.newPage()) {

@@ -1,0 +1,105 @@
+#include "labourpay.h"
+
+#include "common/datetimetext.h"
+#include "common/textconv.h"
+#include "payroll/payrollgrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo {
+namespace {
+
+std::optional<WorkedShift> workedShift(const ShiftRow& row) {
+    if (row.kind != ShiftKind::Worked || row.withdrawn || row.open)
+        return std::nullopt;
+    const auto start = isoMoment(row.clockIn);
+    const auto end = isoMoment(row.clockOut);
+    // A clock-out before its clock-in cannot be laid out; the owner's
+    // corrections screen is where such a shift gets mended.
+    if (!start || !end || *end < *start)
+        return std::nullopt;
+    return WorkedShift{*start, *end};
+}
+
+QString hoursText(int minutes) {
+    return numberToText(minutes / 60.0);
+}
+
+// The wage to the yen, or nothing when it is too large for the premium rules.
+std::optional<qint64> wageYen(const QString& wage) {
+    const double yen = lenientNumber(wage);
+    if (!(yen >= 0.0))
+        return 0;
+    if (yen >= 1e15)
+        return std::nullopt;
+    return qint64(std::floor(yen + 0.5));
+}
+
+} // namespace
+
+LedgerShifts readLedgerShifts(const SettingsStore& store, const PremiumOptions& options,
+                              Result& status) {
+    LedgerShifts ledger;
+    if (!(options.legalBreak || options.lateNight || options.overtime))
+        return ledger;
+    const Ledger& book = store.ledger();
+    const Period open = book.openPeriod(status);
+    QString closedId;
+    if (options.overtime) {
+        const QList<Period> periods = book.periods(status);
+        for (qsizetype i = 1; i < periods.size(); ++i)
+            if (periods[i].id == open.id)
+                closedId = periods[i - 1].id;
+    }
+    for (int k = 1; k <= keys::kSlotCount; ++k) {
+        SlotLedger& slot = ledger[k - 1];
+        for (const ShiftRow& row : book.shifts(open.id, k, status)) {
+            if (row.kind == ShiftKind::OpeningBalance && !row.withdrawn)
+                slot.openingMinutes += row.minutes;
+            else if (workedShift(row))
+                slot.shifts.prepend(row); // the ledger gives newest first
+        }
+        if (!closedId.isEmpty())
+            for (const ShiftRow& row : book.shifts(closedId, k, status))
+                if (const auto shift = workedShift(row))
+                    slot.earlier.append(*shift);
+    }
+    return ledger;
+}
+
+SlotBreakdown slotBreakdown(const QString& name, const QString& wage, const SlotLedger& ledger,
+                            const PremiumOptions& options) {
+    SlotBreakdown slot;
+    slot.name = name;
+    slot.openingMinutes = ledger.openingMinutes;
+    slot.shifts = ledger.shifts;
+    QList<WorkedShift> shifts;
+    for (const ShiftRow& row : ledger.shifts)
+        shifts.append(*workedShift(row));
+    const auto yen = wageYen(wage);
+    slot.premiums = computePremiums(shifts, options, yen.value_or(0), ledger.earlier);
+    if (!yen)
+        slot.premiums.premiumYen.reset();
+    return slot;
+}
+
+QStringList breakdownLines(const LabourBreakdown& breakdown) {
+    QStringList lines{u"割増賃金の内訳\u3000（時間）"_s,
+                      u"氏名\u3000通常\u3000時間外\u3000深夜\u3000深夜時間外\u3000割増額（円）"_s};
+    for (const SlotBreakdown& slot : breakdown) {
+        if (slot.name.isEmpty())
+            continue;
+        const PeriodPremiums& p = slot.premiums;
+        const int opening = int(std::lround(slot.openingMinutes));
+        lines << slot.name + u"\u3000"_s + hoursText(p.normalMinutes() + opening) + u"\u3000"_s +
+                     hoursText(p.overtimeMinutes) + u"\u3000"_s + hoursText(p.lateNightMinutes) +
+                     u"\u3000"_s + hoursText(p.lateNightOvertimeMinutes) + u"\u3000"_s +
+                     (p.premiumYen ? QString::number(*p.premiumYen) : overflowText());
+    }
+    return lines;
+}
+
+} // namespace quillo
