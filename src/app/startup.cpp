@@ -160,7 +160,11 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
         [&printer](const QStringList& lines, const QString& fontFamily) -> Result {
             return printer.print(lines, fontFamily);
         },
-        &chooseFolderWithDialog};
+        &chooseFolderWithDialog,
+        [&printer](const QStringList& lines, const QString& fontFamily,
+                   const QString& path) -> Result {
+            return printer.printToPdf(lines, fontFamily, path);
+        }};
     host.setContext(&context);
     // exit() rather than quit(): quit() first asks every window to close, and
     // the screens refuse a close that does not come through the host.

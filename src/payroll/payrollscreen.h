@@ -4,9 +4,11 @@
 // the owner password change and the owner's copy of the records.
 
 #include "payroll/payrollgrid.h"
+#include "store/ledger.h"
 #include "ui/screen.h"
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -63,6 +65,9 @@ public:
     QPushButton* Command1 = nullptr;
     // The owner's copy of the store, the logs and the archive to a folder.
     QPushButton* Command17 = nullptr;
+    // The period as a CSV file and the summary as a PDF file, into a folder.
+    QPushButton* Command20 = nullptr;
+    QPushButton* Command21 = nullptr;
 
     ui::FrameLine* Shape2 = nullptr;
     QLabel* Label101 = nullptr;
@@ -86,6 +91,15 @@ private:
     void toControlPanel();
     void toSettings();
     void copyRecordsToFolder();
+    QStringList summaryLines() const;
+    static QString printFontFamily();
+    // The open period, or nothing (and the owner told) when it cannot be read.
+    std::optional<Period> openPeriod();
+    // Where an export goes: the owner's folder and the period's file name;
+    // empty when the owner cancels.
+    QString exportPath(const Period& period, const QString& suffix);
+    void exportCsv();
+    void exportPdf();
 };
 
 } // namespace quillo
