@@ -28,11 +28,13 @@ const char* const kHelp =
     "  quillo export csv [--period current|YYYY-MM-DD] [--out FILE]\n"
     "                         期間の勤務と集計を CSV に書き出します (shifts and figures as CSV)\n"
     "                         --period current  いまの期間 (the open period, default)\n"
-    "                         --period 日付     その日を含む締めた期間 (the closed period of that day)\n"
+    "                         --period 日付     その日を含む締めた期間 (the closed period of that "
+    "day)\n"
     "                         --out FILE        書き出すファイル、- は標準出力\n"
     "                                           (default: quillo-<期間の開始日>.csv here)\n"
     "  quillo export pdf [--out FILE]\n"
-    "                         いまの期間の人件費集計を PDF に書き出します (the labour-cost summary)\n"
+    "                         いまの期間の人件費集計を PDF に書き出します (the labour-cost "
+    "summary)\n"
     "                         (default: quillo-<期間の開始日>.pdf here)\n"
     "  quillo --version       版を表示します (the version)\n"
     "  quillo --help          この説明を表示します (this help)\n"
@@ -67,7 +69,8 @@ std::optional<ExportRequest> parse(const QStringList& args, QString& wrong) {
     request.kind = args[0];
     for (qsizetype i = 1; i < args.size(); i += 2) {
         const QString& option = args[i];
-        const bool known = option == u"--out"_s || (option == u"--period"_s && request.kind == u"csv"_s);
+        const bool known =
+            option == u"--out"_s || (option == u"--period"_s && request.kind == u"csv"_s);
         if (!known) {
             wrong = u"知らない指定です（"_s + option + u"）"_s;
             return std::nullopt;

@@ -164,10 +164,8 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
             return printer.print(lines, fontFamily);
         },
         &chooseFolderWithDialog,
-        [&printer](const QStringList& lines, const QString& fontFamily,
-                   const QString& path) -> Result {
-            return printer.printToPdf(lines, fontFamily, path);
-        }};
+        [&printer](const QStringList& lines, const QString& fontFamily, const QString& path)
+            -> Result { return printer.printToPdf(lines, fontFamily, path); }};
     host.setContext(&context);
     // exit() rather than quit(): quit() first asks every window to close, and
     // the screens refuse a close that does not come through the host.

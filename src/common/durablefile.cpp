@@ -72,8 +72,7 @@ QString temporaryNameFor(const QString& path) {
 
 bool replaceWith(const QString& temporary, const QString& path) {
     const QByteArray from = QFile::encodeName(temporary);
-    if (syncFile(temporary) &&
-        ::rename(from.constData(), QFile::encodeName(path).constData()) == 0)
+    if (syncFile(temporary) && ::rename(from.constData(), QFile::encodeName(path).constData()) == 0)
         return syncFolder(QFileInfo(path).absolutePath());
     const int error = errno;
     ::unlink(from.constData());

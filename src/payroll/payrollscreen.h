@@ -82,6 +82,9 @@ public:
     // The figures exactly as the screen shows them now.
     PayrollGrid shownGrid() const;
 
+    // The typeface of the printed summary, on paper and in PDF files.
+    static QString printFontFamily();
+
 private:
     void showLog(int slot);
     void clearLog();
@@ -92,7 +95,6 @@ private:
     void toSettings();
     void copyRecordsToFolder();
     QStringList summaryLines() const;
-    static QString printFontFamily();
     // The open period, or nothing (and the owner told) when it cannot be read.
     std::optional<Period> openPeriod();
     // Where an export goes: the owner's folder and the period's file name;

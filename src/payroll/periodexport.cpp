@@ -121,9 +121,8 @@ QList<QStringList> periodCsvRows(const SettingsStore& store, const Period& perio
         previousId = p.id;
     }
 
-    QList<QStringList> rows{{u"欄"_s, u"氏名"_s, u"日付"_s, u"出勤"_s, u"退勤"_s,
-                             u"出勤（丸め）"_s, u"退勤（丸め）"_s, u"分"_s, u"深夜分"_s,
-                             u"時間外分"_s, u"状態"_s}};
+    QList<QStringList> rows{{u"欄"_s, u"氏名"_s, u"日付"_s, u"出勤"_s, u"退勤"_s, u"出勤（丸め）"_s,
+                             u"退勤（丸め）"_s, u"分"_s, u"深夜分"_s, u"時間外分"_s, u"状態"_s}};
     const PremiumOptions split = splitAtLegalLimits();
     for (int k = 1; k <= keys::kSlotCount; ++k) {
         QList<ShiftRow> shifts = ledger.shifts(period.id, k, status);
@@ -167,8 +166,8 @@ QList<QStringList> periodCsvRows(const SettingsStore& store, const Period& perio
         // An empty slot is no employee, unless it still holds time.
         if (f.name.isEmpty() && lenientNumber(f.minutes) == 0 && lenientNumber(f.days) == 0)
             continue;
-        rows.append({QString::number(k), f.name, f.days, f.hours, f.wage, f.pay,
-                     f.monthlyTransport, f.dailyTransport, f.transport, f.total});
+        rows.append({QString::number(k), f.name, f.days, f.hours, f.wage, f.pay, f.monthlyTransport,
+                     f.dailyTransport, f.transport, f.total});
     }
     rows.append({u"合計"_s, QString(), QString(), QString(), QString(), grid.totalPay, QString(),
                  QString(), grid.totalTransport, grid.totalAll});
@@ -178,8 +177,8 @@ QList<QStringList> periodCsvRows(const SettingsStore& store, const Period& perio
 Result writeCsvFile(const QList<QStringList>& rows, const QString& path) {
     if (durable::replaceFile(path, csvBytes(rows)))
         return {};
-    return {false, u"CSVファイルを書けません（"_s + path + u"："_s + durable::reasonText(errno) +
-                       u"）"_s};
+    return {false,
+            u"CSVファイルを書けません（"_s + path + u"："_s + durable::reasonText(errno) + u"）"_s};
 }
 
 } // namespace quillo

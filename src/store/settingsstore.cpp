@@ -76,9 +76,9 @@ QString SettingsStore::failure(const QString& what, int injectedCode) const {
 void SettingsStore::prepareStatements() {
     m_read = sqlite::Statement(m_db.handle(),
                                "SELECT value FROM settings WHERE section = ? AND key = ?");
-    m_write = sqlite::Statement(
-        m_db.handle(), "INSERT INTO settings (section, key, value) VALUES (?, ?, ?)"
-                       " ON CONFLICT (section, key) DO UPDATE SET value = excluded.value");
+    m_write = sqlite::Statement(m_db.handle(),
+                                "INSERT INTO settings (section, key, value) VALUES (?, ?, ?)"
+                                " ON CONFLICT (section, key) DO UPDATE SET value = excluded.value");
 }
 
 SettingsStore::Opened SettingsStore::open(const QString& path) {
