@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "app/exportcommand.h"
 #include "app/screens.h"
 #include "browser/browserenvironment.h"
 #include "browser/homepageopener.h"
@@ -95,6 +96,8 @@ int programMain(int argc, char** argv, const std::function<void(StartupOptions&)
         std::printf("quillo %s\n", QUILLO_VERSION);
         return 0;
     }
+    if (const std::optional<int> code = runCommand(argc, argv))
+        return *code;
     prepareBrowserEngine(); // before the application object
     QApplication app(argc, argv);
     prepareApplication(app);
@@ -160,7 +163,9 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
         [&printer](const QStringList& lines, const QString& fontFamily) -> Result {
             return printer.print(lines, fontFamily);
         },
-        &chooseFolderWithDialog};
+        &chooseFolderWithDialog,
+        [&printer](const QStringList& lines, const QString& fontFamily, const QString& path)
+            -> Result { return printer.printToPdf(lines, fontFamily, path); }};
     host.setContext(&context);
     // exit() rather than quit(): quit() first asks every window to close, and
     // the screens refuse a close that does not come through the host.

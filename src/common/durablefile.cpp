@@ -2,11 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace quillo::durable {
 
@@ -57,6 +60,29 @@ bool writeNewFile(const QString& path, const QByteArray& bytes) {
     ::unlink(name.constData());
     errno = error;
     return false;
+}
+
+QString temporaryNameFor(const QString& path) {
+    const QFileInfo info(path);
+    // Hidden and unlike any name the program gives, so a file left by a
+    // killed run is never taken for an output.
+    return info.absolutePath() + u"/."_s + info.fileName() + u".tmp-"_s +
+           QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
+bool replaceWith(const QString& temporary, const QString& path) {
+    const QByteArray from = QFile::encodeName(temporary);
+    if (syncFile(temporary) && ::rename(from.constData(), QFile::encodeName(path).constData()) == 0)
+        return syncFolder(QFileInfo(path).absolutePath());
+    const int error = errno;
+    ::unlink(from.constData());
+    errno = error;
+    return false;
+}
+
+bool replaceFile(const QString& path, const QByteArray& bytes) {
+    const QString temporary = temporaryNameFor(path);
+    return writeNewFile(temporary, bytes) && replaceWith(temporary, path);
 }
 
 bool makeFolder(const QString& path) {

@@ -45,6 +45,19 @@ bool syncFile(const QString& path);
 // again. The caller syncs the folder.
 bool writeNewFile(const QString& path, const QByteArray& bytes);
 
+// A name beside the file, used by nothing yet, for writing a new version of
+// the file whole before it takes the file's place.
+QString temporaryNameFor(const QString& path);
+
+// Puts a written temporary file in the place of path (made or replaced):
+// synced, renamed over it, the folder synced, so that after a crash the file
+// is either the old one or the whole new one. The temporary file is removed
+// when that fails.
+bool replaceWith(const QString& temporary, const QString& path);
+
+// The bytes in place of the file, the same way.
+bool replaceFile(const QString& path, const QByteArray& bytes);
+
 // Creates the folder when it is missing and syncs the folder it is in; true
 // when the folder is there.
 bool makeFolder(const QString& path);

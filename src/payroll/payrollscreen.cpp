@@ -6,6 +6,7 @@
 #include "clock/recordscopy.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
+#include "payroll/periodexport.h"
 #include "payroll/printout.h"
 #include "store/ledger.h"
 #include "ui/messageservice.h"
@@ -66,6 +67,8 @@ struct Layout {
     ui::Twips command17;
     // The labour-law breakdown, left of the copy.
     ui::Twips command19;
+    // The period out of the program, beside the reset.
+    ui::Twips command20, command21;
     // The record viewer, framed in blue.
     ui::Twips shape2, label101, command15, list1;
     // The password change, framed in red.
@@ -101,6 +104,8 @@ constexpr Layout kLayout{.width = 11250,
                          .command1 = {9600, 6060, 1335, 495},
                          .command17 = {9600, 4860, 1335, 495},
                          .command19 = {6660, 4860, 1335, 495},
+                         .command20 = {6660, 5460, 1335, 495},
+                         .command21 = {6660, 6060, 1335, 495},
                          .shape2 = {180, 420, 3015, 6195},
                          .label101 = {300, 540, 1395, 315},
                          .command15 = {1740, 540, 1335, 315},
@@ -194,6 +199,8 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     Command1 = ui::addButton(this, "Command1", u"OK"_s, kLayout.command1);
     Command17 = ui::addButton(this, "Command17", u"記録のコピー"_s, kLayout.command17);
     Command19 = ui::addButton(this, "Command19", u"内訳"_s, kLayout.command19);
+    Command20 = ui::addButton(this, "Command20", u"CSV出力"_s, kLayout.command20);
+    Command21 = ui::addButton(this, "Command21", u"PDF出力"_s, kLayout.command21);
 
     Label101 = addCell(this, "Label101", kLayout.label101, colour::lightRed);
     Command15 = ui::addButton(this, "Command15", u"表示データ消去"_s, kLayout.command15);
@@ -218,6 +225,8 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     connect(Command14, &QPushButton::clicked, this, &Form6::changePassword);
     connect(Command17, &QPushButton::clicked, this, &Form6::copyRecordsToFolder);
     connect(Command19, &QPushButton::clicked, this, &Form6::showBreakdown);
+    connect(Command20, &QPushButton::clicked, this, &Form6::exportCsv);
+    connect(Command21, &QPushButton::clicked, this, &Form6::exportPdf);
 }
 
 void Form6::load() {
@@ -349,16 +358,75 @@ void Form6::printSummary() {
     if (!m_ctx.messages.confirm(u"現時点の人件費集計を印刷します。よろしいですか？"_s,
                                 u"印刷確認"_s))
         return;
-    const QStringList lines =
-        printoutLines(Text1->text(), momentText(m_ctx.clock.now()), shownGrid(), m_breakdown);
-    // Printed in the screens' Gothic, whose narrow digits keep every line on
-    // the width of the paper.
-    const Result status = m_ctx.print ? m_ctx.print(lines, ui::gothicFont(12.0, true).family())
+    const QStringList lines = summaryLines();
+    const Result status = m_ctx.print ? m_ctx.print(lines, printFontFamily())
                                       : Result{false, u"印刷の手段がありません"_s};
     if (!status.ok) {
         qWarning("printing the labour-cost summary failed: %s", qUtf8Printable(status.error));
         m_ctx.messages.notice(kPrintFailed);
     }
+}
+
+QStringList Form6::summaryLines() const {
+    return printoutLines(Text1->text(), momentText(m_ctx.clock.now()), shownGrid(), m_breakdown);
+}
+
+QString Form6::printFontFamily() {
+    // The screens' Gothic, whose narrow digits keep every line on the width
+    // of the paper.
+    return ui::gothicFont(12.0, true).family();
+}
+
+std::optional<Period> Form6::openPeriod() {
+    Result read;
+    const Period open = m_ctx.store.ledger().openPeriod(read);
+    if (!loaded(read))
+        return std::nullopt;
+    return open;
+}
+
+QString Form6::exportPath(const Period& period, const QString& suffix) {
+    if (!m_ctx.chooseFolder)
+        return {};
+    const QString folder = m_ctx.chooseFolder(this);
+    if (folder.isEmpty())
+        return {};
+    return QDir(folder).filePath(exportFileName(period, suffix));
+}
+
+void Form6::exportCsv() {
+    const std::optional<Period> open = openPeriod();
+    if (!open)
+        return;
+    const QString path = exportPath(*open, u"csv"_s);
+    if (path.isEmpty())
+        return;
+    Result status;
+    const QList<QStringList> rows = periodCsvRows(m_ctx.store, *open, shownGrid(), status);
+    if (status)
+        status = writeCsvFile(rows, path);
+    if (!status) {
+        m_ctx.messages.notice(u"CSV出力に失敗しました。"_s + status.error, NoticeIcon::Warning);
+        return;
+    }
+    m_ctx.messages.notice(path + u" に書き出しました。"_s);
+}
+
+void Form6::exportPdf() {
+    const std::optional<Period> open = openPeriod();
+    if (!open)
+        return;
+    const QString path = exportPath(*open, u"pdf"_s);
+    if (path.isEmpty())
+        return;
+    const Result status = m_ctx.printToPdf
+                              ? m_ctx.printToPdf(summaryLines(), printFontFamily(), path)
+                              : Result{false, u"PDFを作る手段がありません"_s};
+    if (!status) {
+        m_ctx.messages.notice(u"PDF出力に失敗しました。"_s + status.error, NoticeIcon::Warning);
+        return;
+    }
+    m_ctx.messages.notice(path + u" に書き出しました。"_s);
 }
 
 void Form6::changePassword() {

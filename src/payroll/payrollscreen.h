@@ -4,6 +4,7 @@
 // the owner password change and the owner's copy of the records.
 
 #include "payroll/payrollgrid.h"
+#include "store/ledger.h"
 #include "ui/screen.h"
 
 #include <array>
@@ -66,6 +67,9 @@ public:
     QPushButton* Command17 = nullptr;
     // The labour-law breakdown per employee.
     QPushButton* Command19 = nullptr;
+    // The period as a CSV file and the summary as a PDF file, into a folder.
+    QPushButton* Command20 = nullptr;
+    QPushButton* Command21 = nullptr;
 
     ui::FrameLine* Shape2 = nullptr;
     QLabel* Label101 = nullptr;
@@ -83,6 +87,9 @@ public:
     // the last load.
     const std::optional<LabourBreakdown>& shownBreakdown() const { return m_breakdown; }
 
+    // The typeface of the printed summary, on paper and in PDF files.
+    static QString printFontFamily();
+
 private:
     void showLog(int slot);
     void clearLog();
@@ -95,6 +102,14 @@ private:
     void showBreakdown();
 
     std::optional<LabourBreakdown> m_breakdown;
+    QStringList summaryLines() const;
+    // The open period, or nothing (and the owner told) when it cannot be read.
+    std::optional<Period> openPeriod();
+    // Where an export goes: the owner's folder and the period's file name;
+    // empty when the owner cancels.
+    QString exportPath(const Period& period, const QString& suffix);
+    void exportCsv();
+    void exportPdf();
 };
 
 } // namespace quillo

@@ -18,6 +18,10 @@ public:
     // Prints on the default printer through the plugin; fails, saying so,
     // when it cannot be loaded.
     PrintResult print(const QStringList& lines, const QString& fontFamily);
+    // The same pages as a PDF file in place of the file at path (made or
+    // replaced), whole or not at all.
+    PrintResult printToPdf(const QStringList& lines, const QString& fontFamily,
+                           const QString& path);
 
 private:
     PluginHandle<PrintService> m_plugin;

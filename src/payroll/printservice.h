@@ -1,6 +1,7 @@
 #pragma once
 // The interface of the print plugin, the one header the plugin stands on:
-// the summary lines printed as one job on the default printer. The printing
+// the summary lines printed as one job on the default printer, or the same
+// pages into a PDF file. The printing
 // itself lives in the plugin, so that the program starts without the print
 // libraries; the screens reach it through ScreenContext::print.
 
@@ -26,9 +27,13 @@ public:
     virtual ~PrintService() = default;
     virtual PrintResult printOnDefaultPrinter(const QStringList& lines,
                                               const QString& fontFamily) = 0;
+    // The pages the printer would get, as a PDF file at path (made or
+    // replaced as it is written; the caller writes to a temporary name).
+    virtual PrintResult printToPdf(const QStringList& lines, const QString& fontFamily,
+                                   const QString& path) = 0;
 };
 
 } // namespace quillo
 
-#define QUILLO_PRINT_SERVICE_IID "org.quillo.PrintService/1.0"
+#define QUILLO_PRINT_SERVICE_IID "org.quillo.PrintService/2.0"
 Q_DECLARE_INTERFACE(quillo::PrintService, QUILLO_PRINT_SERVICE_IID)

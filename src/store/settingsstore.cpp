@@ -73,6 +73,14 @@ QString SettingsStore::failure(const QString& what, int injectedCode) const {
     return what + u"（"_s + m_path + u"：" + reason + u"）"_s;
 }
 
+void SettingsStore::prepareStatements() {
+    m_read = sqlite::Statement(m_db.handle(),
+                               "SELECT value FROM settings WHERE section = ? AND key = ?");
+    m_write = sqlite::Statement(m_db.handle(),
+                                "INSERT INTO settings (section, key, value) VALUES (?, ?, ?)"
+                                " ON CONFLICT (section, key) DO UPDATE SET value = excluded.value");
+}
+
 SettingsStore::Opened SettingsStore::open(const QString& path) {
     Opened result;
     const auto failed = [&result](const QString& error) {
@@ -93,11 +101,7 @@ SettingsStore::Opened SettingsStore::open(const QString& path) {
     }
     if (!opened || !configure(store->m_db))
         return failed(store->failure(u"設定データを開けません"_s));
-    store->m_read = sqlite::Statement(store->m_db.handle(),
-                                      "SELECT value FROM settings WHERE section = ? AND key = ?");
-    store->m_write = sqlite::Statement(
-        store->m_db.handle(), "INSERT INTO settings (section, key, value) VALUES (?, ?, ?)"
-                              " ON CONFLICT (section, key) DO UPDATE SET value = excluded.value");
+    store->prepareStatements();
     if (!store->m_read.valid() || !store->m_write.valid())
         return failed(store->failure(u"設定データを開けません"_s));
     store->m_ledger.reset(new Ledger(*store));
@@ -105,6 +109,35 @@ SettingsStore::Opened SettingsStore::open(const QString& path) {
             store->m_ledger->prepare(isoMomentText(QDateTime::currentDateTime()));
         !prepared)
         return failed(prepared.error);
+    result.store = std::move(store);
+    return result;
+}
+
+SettingsStore::Opened SettingsStore::openReadOnly(const QString& path) {
+    Opened result;
+    const QFileInfo info(path);
+    std::unique_ptr<SettingsStore> store(new SettingsStore(info.absoluteFilePath()));
+    const auto failed = [&result, &store](const QString& why) {
+        result.ok = false;
+        result.error = u"設定データを読み込めません（"_s + store->m_path + u"："_s + why + u"）"_s;
+        return std::move(result);
+    };
+    if (!info.isFile())
+        return failed(u"ファイルがありません"_s);
+    sqlite::Connection& db = store->m_db;
+    if (!db.openReadOnly(store->m_path) || !db.exec("PRAGMA busy_timeout = 2000"))
+        return failed(db.errorText());
+    // Both tables, or the file is not a store this program has opened.
+    const auto tables = db.queryText("SELECT count(*) FROM sqlite_master WHERE type = 'table'"
+                                     " AND name IN ('settings', 'shifts')");
+    if (!tables)
+        return failed(db.errorText());
+    if (*tables != u"2"_s)
+        return failed(u"設定データではありません"_s);
+    store->prepareStatements();
+    if (!store->m_read.valid() || !store->m_write.valid())
+        return failed(db.errorText());
+    store->m_ledger.reset(new Ledger(*store));
     result.store = std::move(store);
     return result;
 }

@@ -37,6 +37,11 @@ public:
     // is renamed aside (with a timestamp) and a fresh one started; keptAside
     // then names where the old one went.
     static Opened open(const QString& path);
+    // Opens an existing store for reading only, beside a running program
+    // (readers of the write-ahead log do not block its writer): nothing is
+    // created, renamed or prepared, and a file without the settings and the
+    // ledger is refused. Every write fails.
+    static Opened openReadOnly(const QString& path);
 
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -103,6 +108,7 @@ public:
 private:
     friend class Ledger;
     explicit SettingsStore(QString path);
+    void prepareStatements();
     // The injected result code for the operation, or SQLITE_OK.
     int injected(Operation operation) const;
     // What failed, the file and the reason: the injected code's, else SQLite's last error.

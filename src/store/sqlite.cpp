@@ -87,6 +87,12 @@ bool Connection::open(const QString& path) {
     return rc == SQLITE_OK;
 }
 
+bool Connection::openReadOnly(const QString& path) {
+    close();
+    const QByteArray file = path.toUtf8();
+    return sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+}
+
 void Connection::close() {
     if (m_db) {
         sqlite3_close_v2(m_db);

@@ -46,6 +46,8 @@ public:
 
     // Opens (creating when missing) the database file for reading and writing.
     bool open(const QString& path);
+    // Opens an existing database file for reading only.
+    bool openReadOnly(const QString& path);
     void close();
     bool isOpen() const { return m_db != nullptr; }
 

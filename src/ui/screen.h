@@ -47,6 +47,10 @@ struct ScreenContext {
     // Asks the owner for a folder (where the owner's copy of the records goes)
     // and gives its path, or the empty text when the owner cancels.
     std::function<QString(QWidget* parent)> chooseFolder = {};
+    // Writes the pages the printer would get into a PDF file at path (made or
+    // replaced, whole or not at all), in the given typeface.
+    std::function<Result(const QStringList& lines, const QString& fontFamily, const QString& path)>
+        printToPdf = {};
 };
 
 class Screen : public QWidget {

@@ -291,6 +291,8 @@ private slots:
             {u"Command1"_s, {9600, 6060, 1335, 495}, u"OK"_s},
             {u"Command17"_s, {9600, 4860, 1335, 495}, u"記録のコピー"_s},
             {u"Command19"_s, {6660, 4860, 1335, 495}, u"内訳"_s},
+            {u"Command20"_s, {6660, 5460, 1335, 495}, u"CSV出力"_s},
+            {u"Command21"_s, {6660, 6060, 1335, 495}, u"PDF出力"_s},
             {u"Shape1"_s, {6540, 3540, 4455, 435}, QString()},
             {u"Label104"_s, {6600, 3600, 975, 255}, u"0"_s, colour::lightRed},
             {u"Label105"_s, {8880, 3600, 975, 255}, u"0"_s, colour::lightRed},

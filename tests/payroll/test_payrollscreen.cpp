@@ -5,10 +5,12 @@
 #include "clock/attendancelog.h"
 #include "common/datetimetext.h"
 #include "payroll/printing/printjob.h"
+#include "payroll/printout.h"
 #include "payroll/printpluginloader.h"
 #include "pdftext.h"
 #include "shop/controlpanel.h"
 #include "store/ledger.h"
+#include "support/csvread.h"
 #include "support/workspace.h"
 #include "ui/uikit.h"
 
@@ -419,6 +421,51 @@ private slots:
         QVERIFY2(ws.messages.messages[0].text.startsWith(u"記録のコピーに失敗しました。"_s),
                  qPrintable(ws.messages.messages[0].text));
         QVERIFY(ws.messages.messages[0].text.contains(chosen));
+    }
+
+    // "CSV出力" and "PDF出力": the figures as shown, in files named by the
+    // period's start in the chosen folder; a folder that is gone is told.
+    void exportingThePeriodToAFolder() {
+        Workspace ws;
+        seedPeriod(ws);
+        QTemporaryDir stick;
+        QString chosen = stick.path();
+        ws.context.chooseFolder = [&chosen](QWidget*) { return chosen; };
+        ws.context.printToPdf = [](const QStringList& lines, const QString& fontFamily,
+                                   const QString& path) -> Result {
+            return printDocument(openPdfPrinter(path).get(), lines, fontFamily);
+        };
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        screen->Option3->click(); // shown, not saved: the files follow the screen
+        Result read;
+        const Period open = ws.store().ledger().openPeriod(read);
+        QVERIFY(read);
+        const QString stem = stick.filePath(u"quillo-"_s + open.openedAt.left(10));
+
+        click(screen->Command20);
+        click(screen->Command21);
+        QCOMPARE(ws.messages.texts(), (QStringList{stem + u".csv に書き出しました。"_s,
+                                                   stem + u".pdf に書き出しました。"_s}));
+        const auto rows = test::readCsv(readBytes(stem + u".csv"_s));
+        QVERIFY(rows);
+        const PayrollGrid shown = screen->shownGrid();
+        QCOMPARE(rows->last()[5], shown.totalPay);
+        QCOMPARE(rows->at(rows->size() - 3)[5], shown.bySlot[0].pay);
+        if (test::havePdfToText()) {
+            const auto pages = test::pdfPages(stem + u".pdf"_s);
+            QVERIFY(pages);
+            QCOMPARE(test::comparableLines(pages->first()),
+                     test::comparableLines(
+                         printoutLines(kResetDate, momentText(ws.clock.now()), shown)));
+        }
+
+        ws.messages.clear();
+        chosen = stick.filePath(u"unplugged"_s);
+        click(screen->Command20);
+        click(screen->Command21);
+        QCOMPARE(ws.messages.messages.size(), 2);
+        QVERIFY(ws.messages.texts()[0].startsWith(u"CSV出力に失敗しました。"_s));
+        QVERIFY(ws.messages.texts()[1].startsWith(u"PDF出力に失敗しました。"_s));
     }
 
     void clearingAMissingLogLeavesAnEmptyFile() {

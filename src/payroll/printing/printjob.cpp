@@ -47,6 +47,15 @@ std::unique_ptr<QPrinter> openDefaultPrinter() {
     return printer;
 }
 
+std::unique_ptr<QPrinter> openPdfPrinter(const QString& path) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setDocName(u"人件費集計"_s);
+    printer->setOutputFileName(path);
+    return printer;
+}
+
 PrintResult printDocument(QPrinter* printer, const QStringList& lines, const QString& fontFamily) {
     if (!printer)
         return failed(u"既定のプリンターがありません"_s);

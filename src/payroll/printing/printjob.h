@@ -14,6 +14,9 @@ namespace quillo {
 // server, no queue).
 std::unique_ptr<QPrinter> openDefaultPrinter();
 
+// A printer that writes the pages into a PDF file at path, on A4 paper.
+std::unique_ptr<QPrinter> openPdfPrinter(const QString& path);
+
 // Paints the lines in the given typeface and hands the document over. On any
 // failure after the document was begun the job is abandoned rather than sent
 // half done.
