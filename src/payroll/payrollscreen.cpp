@@ -64,6 +64,8 @@ struct Layout {
     ui::Twips command2, command16, command13, command1;
     // The owner's copy of the records, above the printout.
     ui::Twips command17;
+    // The shift ledger, above the reset.
+    ui::Twips command18;
     // The record viewer, framed in blue.
     ui::Twips shape2, label101, command15, list1;
     // The password change, framed in red.
@@ -98,6 +100,7 @@ constexpr Layout kLayout{.width = 11250,
                          .command13 = {8100, 6060, 1335, 495},
                          .command1 = {9600, 6060, 1335, 495},
                          .command17 = {9600, 4860, 1335, 495},
+                         .command18 = {8100, 4860, 1335, 495},
                          .shape2 = {180, 420, 3015, 6195},
                          .label101 = {300, 540, 1395, 315},
                          .command15 = {1740, 540, 1335, 315},
@@ -190,6 +193,7 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     Command13 = ui::addButton(this, "Command13", u"設定"_s, kLayout.command13);
     Command1 = ui::addButton(this, "Command1", u"OK"_s, kLayout.command1);
     Command17 = ui::addButton(this, "Command17", u"記録のコピー"_s, kLayout.command17);
+    Command18 = ui::addButton(this, "Command18", u"勤務記録"_s, kLayout.command18);
 
     Label101 = addCell(this, "Label101", kLayout.label101, colour::lightRed);
     Command15 = ui::addButton(this, "Command15", u"表示データ消去"_s, kLayout.command15);
@@ -213,6 +217,7 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     connect(Command15, &QPushButton::clicked, this, &Form6::clearLog);
     connect(Command14, &QPushButton::clicked, this, &Form6::changePassword);
     connect(Command17, &QPushButton::clicked, this, &Form6::copyRecordsToFolder);
+    connect(Command18, &QPushButton::clicked, this, &Form6::toShiftLedger);
 }
 
 void Form6::load() {
@@ -389,6 +394,11 @@ void Form6::copyRecordsToFolder() {
         return;
     }
     m_ctx.messages.notice(u"設定データと勤務記録を "_s + copy.folder + u" にコピーしました。"_s);
+}
+
+void Form6::toShiftLedger() {
+    m_ctx.host.close(this);
+    m_ctx.host.show(ScreenId::ShiftLedger);
 }
 
 } // namespace quillo

@@ -63,6 +63,8 @@ public:
     QPushButton* Command1 = nullptr;
     // The owner's copy of the store, the logs and the archive to a folder.
     QPushButton* Command17 = nullptr;
+    // The shift ledger, where the owner corrects the shifts behind the totals.
+    QPushButton* Command18 = nullptr;
 
     ui::FrameLine* Shape2 = nullptr;
     QLabel* Label101 = nullptr;
@@ -86,6 +88,7 @@ private:
     void toControlPanel();
     void toSettings();
     void copyRecordsToFolder();
+    void toShiftLedger();
 };
 
 } // namespace quillo
