@@ -269,13 +269,13 @@ Result AttendanceLog::archive(const QDateTime& moment) const {
     if (!file.open(QIODevice::ReadOnly)) {
         if (!file.exists())
             return {}; // nothing to keep
-        return {false, u"勤務記録ファイルを読めません（"_s + path + u"："_s + file.errorString() +
-                           u"）"_s};
+        return {false,
+                u"勤務記録ファイルを読めません（"_s + path + u"："_s + file.errorString() + u"）"_s};
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {false, u"勤務記録ファイルを読めません（"_s + path + u"："_s + file.errorString() +
-                           u"）"_s};
+        return {false,
+                u"勤務記録ファイルを読めません（"_s + path + u"："_s + file.errorString() + u"）"_s};
     if (bytes.isEmpty())
         return {};
 
