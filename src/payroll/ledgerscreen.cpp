@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
