@@ -3,6 +3,7 @@
 #include "admin/passwordprompt.h"
 #include "admin/settingsscreen.h"
 #include "clock/recorder.h"
+#include "payroll/ledgerscreen.h"
 #include "payroll/payrollscreen.h"
 #include "shop/controlpanel.h"
 #include "shop/powerpanel.h"
@@ -28,6 +29,8 @@ Screen* createScreen(ScreenId id, ScreenContext& context) {
         return new Form7(context);
     case ScreenId::SettingsPrompt:
         return new Form8(context);
+    case ScreenId::ShiftLedger:
+        return new ShiftLedgerScreen(context);
     }
     qFatal("no screen has the id %d", int(id)); // every id is handled above
 }
@@ -44,6 +47,7 @@ std::optional<ScreenId> screenBuiltAhead(ScreenId shown) {
     case ScreenId::ControlPanel:
     case ScreenId::Payroll:
     case ScreenId::SettingsPrompt:
+    case ScreenId::ShiftLedger:
         break;
     }
     return std::nullopt;

@@ -4,6 +4,7 @@
 #include "common/durablefile.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <cerrno>
@@ -22,6 +23,7 @@ using durable::writeAll;
 
 const QString kClockInBanner = u"==========出勤================"_s;
 const QString kClockOutBanner = u"==========退勤================"_s;
+const QString kCorrectionBanner = u"==========修正================"_s;
 // NAME_MAX of the file systems in use, less the room the archive's time stamp
 // (and a number after it, for two clearings in one second) takes after the
 // name, so every log can be archived under its own name.
@@ -116,6 +118,12 @@ Result AttendanceLog::appendClockIn(const QDate& date, const QString& clockInTex
 
 Result AttendanceLog::appendClockOut(const QString& clockOutText) {
     return append({QString(), QString(), clockOutText, kClockOutBanner});
+}
+
+Result AttendanceLog::appendCorrection(const CorrectionRecord& record) {
+    const QString reason = record.reason.split(QRegularExpression(u"[\\r\\n]+"_s)).join(u' ');
+    return append({QString(), QString(), kCorrectionBanner, shortDateText(record.date),
+                   record.before + u" → "_s + record.after, u"理由："_s + reason});
 }
 
 Result AttendanceLog::appendRecord(const PunchRecord& record) {

@@ -5,6 +5,12 @@
 //
 // Clock-in record:  "", "", "==========出勤================", date, clock-in time
 // Clock-out record: "", "", clock-out time, "==========退勤================"
+// Correction record (the owner changed, added or withdrew a shift):
+//                   "", "", "==========修正================", date of the
+//                   correction, "<shift before> → <shift after>", "理由：<reason>"
+//                   where a shift reads "2026/04/01 9:00:00～17:00:00" (the
+//                   clock-out's date too when it differs), "（なし）" before an
+//                   addition and "（取消）" after a withdrawal.
 // Every line ends with CR LF.
 //
 // Encoding: a new or empty file is written in UTF-8. A file that already holds
@@ -40,6 +46,16 @@ struct PunchRecord {
     friend bool operator==(const PunchRecord&, const PunchRecord&) = default;
 };
 
+// The owner's correction of one shift, as the log records it.
+struct CorrectionRecord {
+    QDate date;     // the day of the correction
+    QString before; // the shift's times before and after, in the record's form
+    QString after;
+    QString reason;
+
+    friend bool operator==(const CorrectionRecord&, const CorrectionRecord&) = default;
+};
+
 class AttendanceLog {
 public:
     // The name is checked here, once: every operation on a log whose name
@@ -63,6 +79,8 @@ public:
     Result appendClockIn(const QDate& date, const QString& clockInText);
     Result appendClockOut(const QString& clockOutText);
     Result appendRecord(const PunchRecord& record);
+    // A reason that runs over several lines is logged on one.
+    Result appendCorrection(const CorrectionRecord& record);
     // Cuts the file back to its size before this object's last successful
     // append and syncs it: a punch the store could not book must leave no
     // record behind. Nothing to take back is not an error.

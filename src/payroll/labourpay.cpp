@@ -55,7 +55,7 @@ LedgerShifts readLedgerShifts(const SettingsStore& store, const PremiumOptions& 
                 closedId = periods[i - 1].id;
     }
     for (int k = 1; k <= keys::kSlotCount; ++k) {
-        SlotLedger& slot = ledger[k - 1];
+        SlotPayShifts& slot = ledger[k - 1];
         for (const ShiftRow& row : book.shifts(open.id, k, status)) {
             if (row.kind == ShiftKind::OpeningBalance && !row.withdrawn)
                 slot.openingMinutes += row.minutes;
@@ -70,7 +70,7 @@ LedgerShifts readLedgerShifts(const SettingsStore& store, const PremiumOptions& 
     return ledger;
 }
 
-SlotBreakdown slotBreakdown(const QString& name, const QString& wage, const SlotLedger& ledger,
+SlotBreakdown slotBreakdown(const QString& name, const QString& wage, const SlotPayShifts& ledger,
                             const PremiumOptions& options) {
     SlotBreakdown slot;
     slot.name = name;

@@ -20,12 +20,12 @@
 
 namespace quillo {
 
-struct SlotLedger {
+struct SlotPayShifts {
     QList<ShiftRow> shifts;      // the open period's counted shifts, oldest first
     QList<WorkedShift> earlier;  // the closed period's, read only with overtime on
     double openingMinutes = 0;   // the open period's opening balance, if any
 };
-using LedgerShifts = std::array<SlotLedger, keys::kSlotCount>;
+using LedgerShifts = std::array<SlotPayShifts, keys::kSlotCount>;
 
 // Reads the ledger for the given options; nothing at all when no rule is on.
 LedgerShifts readLedgerShifts(const SettingsStore& store, const PremiumOptions& options,
@@ -42,7 +42,7 @@ using LabourBreakdown = std::array<SlotBreakdown, keys::kSlotCount>;
 // One slot's premiums at the wage as stored. The wage is taken to the yen
 // (50 sen and over up); a wage that is not a number or below 0 earns no
 // premium, one too large to compute leaves premiumYen empty.
-SlotBreakdown slotBreakdown(const QString& name, const QString& wage, const SlotLedger& ledger,
+SlotBreakdown slotBreakdown(const QString& name, const QString& wage, const SlotPayShifts& ledger,
                             const PremiumOptions& options);
 
 // The breakdown as a plain-text table, a heading and one line per named

@@ -69,6 +69,8 @@ struct Layout {
     ui::Twips command19;
     // The period out of the program, beside the reset.
     ui::Twips command20, command21;
+    // The shift ledger, above the reset.
+    ui::Twips command18;
     // The record viewer, framed in blue.
     ui::Twips shape2, label101, command15, list1;
     // The password change, framed in red.
@@ -106,6 +108,7 @@ constexpr Layout kLayout{.width = 11250,
                          .command19 = {6660, 4860, 1335, 495},
                          .command20 = {6660, 5460, 1335, 495},
                          .command21 = {6660, 6060, 1335, 495},
+                         .command18 = {8100, 4860, 1335, 495},
                          .shape2 = {180, 420, 3015, 6195},
                          .label101 = {300, 540, 1395, 315},
                          .command15 = {1740, 540, 1335, 315},
@@ -201,6 +204,7 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     Command19 = ui::addButton(this, "Command19", u"内訳"_s, kLayout.command19);
     Command20 = ui::addButton(this, "Command20", u"CSV出力"_s, kLayout.command20);
     Command21 = ui::addButton(this, "Command21", u"PDF出力"_s, kLayout.command21);
+    Command18 = ui::addButton(this, "Command18", u"勤務記録"_s, kLayout.command18);
 
     Label101 = addCell(this, "Label101", kLayout.label101, colour::lightRed);
     Command15 = ui::addButton(this, "Command15", u"表示データ消去"_s, kLayout.command15);
@@ -227,6 +231,7 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     connect(Command19, &QPushButton::clicked, this, &Form6::showBreakdown);
     connect(Command20, &QPushButton::clicked, this, &Form6::exportCsv);
     connect(Command21, &QPushButton::clicked, this, &Form6::exportPdf);
+    connect(Command18, &QPushButton::clicked, this, &Form6::toShiftLedger);
 }
 
 void Form6::load() {
@@ -472,6 +477,11 @@ void Form6::copyRecordsToFolder() {
         return;
     }
     m_ctx.messages.notice(u"設定データと勤務記録を "_s + copy.folder + u" にコピーしました。"_s);
+}
+
+void Form6::toShiftLedger() {
+    m_ctx.host.close(this);
+    m_ctx.host.show(ScreenId::ShiftLedger);
 }
 
 } // namespace quillo

@@ -70,6 +70,8 @@ public:
     // The period as a CSV file and the summary as a PDF file, into a folder.
     QPushButton* Command20 = nullptr;
     QPushButton* Command21 = nullptr;
+    // The shift ledger, where the owner corrects the shifts behind the totals.
+    QPushButton* Command18 = nullptr;
 
     ui::FrameLine* Shape2 = nullptr;
     QLabel* Label101 = nullptr;
@@ -110,6 +112,7 @@ private:
     QString exportPath(const Period& period, const QString& suffix);
     void exportCsv();
     void exportPdf();
+    void toShiftLedger();
 };
 
 } // namespace quillo

@@ -27,6 +27,7 @@ enum class ScreenId {
     Payroll,        // Form6
     PayrollPrompt,  // Form7, the password prompt before the payroll screen
     SettingsPrompt, // Form8, the password prompt before the settings screen
+    ShiftLedger,    // the owner's shift ledger, from the payroll screen
 };
 
 // What every screen is given: the store, the clock, the message service, the

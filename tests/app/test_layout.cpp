@@ -222,6 +222,36 @@ private slots:
         QCOMPARE(ui::textColour(frame2), QPalette().color(QPalette::WindowText));
     }
 
+    void shiftLedger() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        auto* screen = ws.host.show(ScreenId::ShiftLedger);
+        QVERIFY(screen);
+        QCOMPARE(screen->windowTitle(), u"勤務記録"_s);
+        QCOMPARE(ui::background(screen), colour::grey);
+        verifyClientSize(screen, 10500, 6420);
+        verifyLayout(screen,
+                     {
+                         {u"Label1"_s, {120, 120, 975, 315}, u"従業員"_s, colour::lightRed},
+                         {u"Combo1"_s, {1200, 120, 2055, 315}, QString()},
+                         {u"List1"_s, {120, 600, 10260, 3600}, QString()},
+                         {u"Label2"_s, {120, 4320, 735, 315}, u"出勤"_s, colour::lightRed},
+                         {u"Text1"_s, {900, 4320, 2055, 315}, u""_s},
+                         {u"Label3"_s, {3120, 4320, 735, 315}, u"退勤"_s, colour::lightRed},
+                         {u"Text2"_s, {3900, 4320, 2055, 315}, u""_s},
+                         {u"Label5"_s,
+                          {120, 4740, 10260, 315},
+                          u"日時は「2026/04/01 9:00」の形で入力します。退勤を空けると未退勤のままです。"_s},
+                         {u"Label4"_s, {120, 5160, 735, 315}, u"理由"_s, colour::lightRed},
+                         {u"Text3"_s, {900, 5160, 5055, 315}, u""_s},
+                         {u"Command1"_s, {120, 5760, 1335, 495}, u"変更"_s},
+                         {u"Command2"_s, {1560, 5760, 1335, 495}, u"追加"_s},
+                         {u"Command3"_s, {3000, 5760, 1335, 495}, u"取消"_s},
+                         {u"Command4"_s, {4440, 5760, 1335, 495}, u"履歴"_s},
+                         {u"Command5"_s, {9045, 5760, 1335, 495}, u"戻る"_s},
+                     });
+    }
+
     void form7() {
         Workspace ws;
         auto* screen = ws.host.show(ScreenId::PayrollPrompt);
@@ -293,6 +323,7 @@ private slots:
             {u"Command19"_s, {6660, 4860, 1335, 495}, u"内訳"_s},
             {u"Command20"_s, {6660, 5460, 1335, 495}, u"CSV出力"_s},
             {u"Command21"_s, {6660, 6060, 1335, 495}, u"PDF出力"_s},
+            {u"Command18"_s, {8100, 4860, 1335, 495}, u"勤務記録"_s},
             {u"Shape1"_s, {6540, 3540, 4455, 435}, QString()},
             {u"Label104"_s, {6600, 3600, 975, 255}, u"0"_s, colour::lightRed},
             {u"Label105"_s, {8880, 3600, 975, 255}, u"0"_s, colour::lightRed},

@@ -66,6 +66,36 @@ private slots:
         QCOMPARE(read.lines[8], u"==========退勤================"_s);
     }
 
+    void correctionIsWrittenByteForByte() {
+        QTemporaryDir dir;
+        AttendanceLog log(QDir(dir.path()), u"山田"_s);
+        QVERIFY(log.appendCorrection({QDate(2026, 4, 10), u"2026/04/01 9:00:00～17:00:00"_s,
+                                      u"2026/04/01 9:00:00～18:00:00"_s,
+                                      u"退勤の打刻忘れ\r\n店長確認"_s}));
+        QCOMPARE(bytesOf(dir.filePath(u"山田"_s)),
+                 (u"\r\n\r\n==========修正================\r\n2026/04/10\r\n"
+                  u"2026/04/01 9:00:00～17:00:00 → 2026/04/01 9:00:00～18:00:00\r\n"
+                  u"理由：退勤の打刻忘れ 店長確認\r\n"_s)
+                     .toUtf8());
+    }
+
+    void correctionInALegacyFileIsCp932() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"佐藤"_s);
+        QVERIFY(QFile::copy(QStringLiteral(QUILLO_SOURCE_DIR "/tests/fixtures/cp932.log"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        const qsizetype before = bytesOf(path).size();
+        AttendanceLog log(QDir(dir.path()), u"佐藤"_s);
+        QVERIFY(log.appendCorrection(
+            {QDate(2026, 4, 10), u"（なし）"_s, u"2026/04/02 10:00:00～15:00:00"_s, u"追加"_s}));
+        const auto read = log.readLines();
+        QVERIFY(read.ok);
+        QCOMPARE(read.lines.mid(5),
+                 (QStringList{u""_s, u""_s, u"==========修正================"_s, u"2026/04/10"_s,
+                              u"（なし） → 2026/04/02 10:00:00～15:00:00"_s, u"理由：追加"_s}));
+        QVERIFY(bytesOf(path).mid(before).contains("==========\x8f\x43\x90\xb3"));
+    }
+
     void readingSplitsLinesAsWritten_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("lines");

@@ -1,0 +1,245 @@
+#include "corrections.h"
+
+#include "clock/booking.h"
+#include "clock/punchtime.h"
+#include "common/datetimetext.h"
+#include "common/textconv.h"
+
+#include <QRegularExpression>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo {
+namespace {
+
+// A shift as a span of time; an open shift runs on without end, so nothing
+// may be put after its clock-in.
+struct Span {
+    QDateTime in;
+    QDateTime out; // invalid while open
+    bool overlaps(const Span& other) const {
+        const auto endsAfter = [](const Span& span, const QDateTime& moment) {
+            return !span.out.isValid() || span.out > moment;
+        };
+        return endsAfter(*this, other.in) && endsAfter(other, in);
+    }
+};
+
+// A recorded shift's times in the log record's form.
+QString spanText(const ShiftRow& row) {
+    const auto in = isoMoment(row.clockIn);
+    const auto out = isoMoment(row.clockOut);
+    const QString inText = in ? momentText(*in) : u"（不明）"_s;
+    QString outText = u"（未退勤）"_s;
+    if (out)
+        outText = in && in->date() == out->date() ? timeText(out->time()) : momentText(*out);
+    return inText + u"～"_s + outText;
+}
+
+QString badMoment(const QString& which, const QString& typed) {
+    return which + u"の日時「"_s + typed + u"」を読み取れません。「"_s + ownerMomentExample() +
+           u"」の形で入力してください。"_s;
+}
+
+// The minutes, days and flags a worked row holds with the moments it has now.
+void book(ShiftRow& row, const CorrectionRules& rules) {
+    const auto roundedIn = isoMoment(row.roundedIn);
+    const auto roundedOut = isoMoment(row.roundedOut);
+    row.open = row.clockOut.isEmpty();
+    row.days = row.open ? 0 : 1;
+    row.minutes = !row.open && roundedIn && roundedOut ? bookedMinutes(*roundedIn, *roundedOut) : 0;
+    const auto in = isoMoment(row.clockIn);
+    const auto out = isoMoment(row.clockOut);
+    row.overLong = in && out && runsOverLong(*in, *out, rules.overLongHours);
+}
+
+} // namespace
+
+QString ownerMomentExample() {
+    return u"2026/04/01 9:00"_s;
+}
+
+std::optional<QDateTime> ownerMoment(const QString& text, int offsetFromUtc) {
+    // NFKC turns full-width digits, slashes, colons and spaces into plain ones.
+    static const QRegularExpression form(
+        u"^\\s*(\\d{4})/(\\d{1,2})/(\\d{1,2})\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*$"_s);
+    const QRegularExpressionMatch match =
+        form.match(text.normalized(QString::NormalizationForm_KC));
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(),
+                     match.captured(3).toInt());
+    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(),
+                     match.captured(6).toInt());
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::OffsetFromUTC, offsetFromUtc);
+}
+
+QString ownerMomentText(const QString& isoMomentText) {
+    const auto moment = isoMoment(isoMomentText);
+    return moment ? momentText(*moment) : QString();
+}
+
+CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger& ledger,
+                              const CorrectionRules& rules, const QDateTime& now) {
+    CorrectionPlan plan;
+    const auto refuse = [&plan](const QString& problem) {
+        plan.problem = problem;
+        return plan;
+    };
+    if (request.reason.trimmed().isEmpty())
+        return refuse(u"修正の理由を入力してください。理由は勤務記録に残ります。"_s);
+
+    std::optional<ShiftRow> old;
+    if (request.kind != CorrectionKind::Add) {
+        for (const ShiftRow& row : ledger.rows)
+            if (row.id == request.shiftId)
+                old = row;
+        if (!old || old->periodId != ledger.period.id || !ledger.period.isOpen())
+            return refuse(u"締め済みの期間の勤務は修正できません。"_s);
+        if (old->kind == ShiftKind::OpeningBalance)
+            return refuse(
+                u"この行は記録を始めたときの繰越の合計で、勤務ではないため修正できません。"_s);
+        if (old->withdrawn)
+            return refuse(u"この勤務はすでに取り消されています。"_s);
+    }
+
+    ShiftRow row;
+    if (old) {
+        row = *old;
+    } else {
+        row.id = Ledger::newId();
+        row.periodId = ledger.period.id;
+        row.slot = ledger.slot;
+        row.name = ledger.name;
+        row.recordedAt = isoMomentText(now);
+    }
+
+    if (request.kind == CorrectionKind::Withdraw) {
+        row.withdrawn = true;
+        row.open = false; // a withdrawn open shift no longer keeps its employee clocked in
+    } else {
+        const auto in = ownerMoment(request.clockIn, now.offsetFromUtc());
+        if (!in)
+            return refuse(badMoment(u"出勤"_s, request.clockIn));
+        std::optional<QDateTime> out;
+        const bool staysOpen = request.clockOut.trimmed().isEmpty() && old && old->open;
+        if (!staysOpen) {
+            out = ownerMoment(request.clockOut, now.offsetFromUtc());
+            if (!out)
+                return refuse(badMoment(u"退勤"_s, request.clockOut));
+            if (*out < *in)
+                return refuse(u"退勤の日時が出勤の日時より前になっています。"_s);
+        }
+
+        // A clock-in moved, or put, before the open period began belongs to a
+        // period already paid. One that was already there (a shift open
+        // across the reset) may stay.
+        const QString inText = isoMomentText(*in);
+        const auto start = isoMoment(ledger.period.openedAt);
+        if (inText != row.clockIn && start && *in < *start)
+            return refuse(u"締め済みの期間（"_s + momentText(*start) +
+                          u"より前）の勤務は追加・変更できません。"_s);
+
+        const Span span{*in, out ? *out : QDateTime()};
+        for (const ShiftRow& other : ledger.rows) {
+            if (other.id == row.id || other.withdrawn || other.kind != ShiftKind::Worked)
+                continue;
+            const auto otherIn = isoMoment(other.clockIn);
+            if (!otherIn)
+                continue; // opened before the ledger: its start is not known
+            const auto otherOut = isoMoment(other.clockOut);
+            if (span.overlaps({*otherIn, otherOut ? *otherOut : QDateTime()}))
+                return refuse(u"同じ従業員の別の勤務（"_s + spanText(other) +
+                              u"）と重なっています。"_s);
+        }
+
+        const int unit = unitMinutes(rules.unit);
+        if (inText != row.clockIn) {
+            const PunchTime rounded =
+                roundClockIn(in->time().hour(), in->time().minute(), rules.unit);
+            row.clockIn = inText;
+            row.roundedIn = isoMomentText(roundedMoment(*in, rounded));
+            row.unitIn = unit;
+        }
+        const QString outText = out ? isoMomentText(*out) : QString();
+        if (outText != row.clockOut) {
+            row.clockOut = outText;
+            row.roundedOut.clear();
+            row.unitOut = kUnknownUnit;
+            if (out) {
+                const PunchTime rounded =
+                    roundClockOut(out->time().hour(), out->time().minute(), rules.unit);
+                row.roundedOut = isoMomentText(roundedMoment(*out, rounded));
+                row.unitOut = unit;
+            }
+        }
+        book(row, rules);
+    }
+    row.corrected = true;
+    plan.row = row;
+
+    for (const ShiftRow& each : ledger.rows) {
+        const ShiftRow& counted = each.id == row.id ? row : each;
+        if (counted.withdrawn)
+            continue;
+        plan.totals.minutes += counted.minutes;
+        plan.totals.days += counted.days;
+    }
+    if (!old) {
+        plan.totals.minutes += row.minutes;
+        plan.totals.days += row.days;
+    }
+
+    if ((old && old->open) || row.open) {
+        QString text;
+        if (row.open) {
+            const auto roundedIn = isoMoment(row.roundedIn);
+            // The key holds the rounded clock-in's time of day, as a punch writes it.
+            text = PunchTime{roundedIn->time().hour(), roundedIn->time().minute()}.text();
+        }
+        plan.openShiftText = text;
+    }
+
+    plan.record = {now.date(), old ? spanText(*old) : u"（なし）"_s,
+                   row.withdrawn ? u"（取消）"_s : spanText(row), request.reason.trimmed()};
+    return plan;
+}
+
+QString trailText(const QList<Correction>& trail) {
+    static const QHash<QString, QString> columns{{u"added"_s, u"追加"_s},
+                                                 {u"period_id"_s, u"期間"_s},
+                                                 {u"name"_s, u"氏名"_s},
+                                                 {u"clock_in"_s, u"出勤"_s},
+                                                 {u"clock_out"_s, u"退勤"_s},
+                                                 {u"rounded_in"_s, u"出勤（丸め）"_s},
+                                                 {u"rounded_out"_s, u"退勤（丸め）"_s},
+                                                 {u"unit_in"_s, u"出勤の丸め単位"_s},
+                                                 {u"unit_out"_s, u"退勤の丸め単位"_s},
+                                                 {u"minutes"_s, u"分"_s},
+                                                 {u"days"_s, u"日数"_s},
+                                                 {u"open"_s, u"未退勤"_s},
+                                                 {u"over_long"_s, u"要確認"_s},
+                                                 {u"withdrawn"_s, u"取消"_s}};
+    // Moments read as the screen shows them; other values as stored.
+    const auto value = [](const QString& stored) {
+        if (stored.isEmpty())
+            return u"（なし）"_s;
+        const auto moment = isoMoment(stored);
+        return moment ? momentText(*moment) : stored;
+    };
+    QStringList lines;
+    for (const Correction& entry : trail) {
+        const auto at = isoMoment(entry.at);
+        QString line =
+            (at ? momentText(*at) : entry.at) + u"  "_s + columns.value(entry.what, entry.what);
+        if (entry.what != u"added"_s)
+            line += u"："_s + value(entry.oldValue) + u" → "_s + value(entry.newValue);
+        lines.append(line + u"（理由："_s + entry.reason + u"）"_s);
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace quillo

@@ -1,0 +1,73 @@
+#pragma once
+// The owner's corrections of the ledger: a shift's clock-in or clock-out
+// changed, a missing shift added, a wrong one withdrawn. Each is checked and
+// planned here, with no screen and no store: the row to write, the slot's
+// totals once it is written, the text of the slot's open shift where the
+// change touches it, and the record for the employee's log. The screen asks
+// for the input and writes what the plan says in one batch.
+
+#include "clock/attendancelog.h"
+#include "store/choices.h"
+#include "store/ledger.h"
+
+#include <QDateTime>
+#include <optional>
+
+namespace quillo {
+
+// How the owner types a moment, shown on the screen beside the boxes.
+QString ownerMomentExample();
+// A moment as the owner types it: "2026/04/01 9:00", seconds optional, the
+// digits and signs full-width or not. It is taken at the given offset from
+// UTC (the shop's clock's). Anything else gives nothing.
+std::optional<QDateTime> ownerMoment(const QString& text, int offsetFromUtc);
+// A recorded moment in the form the owner types, to start an edit from.
+QString ownerMomentText(const QString& isoMoment);
+
+enum class CorrectionKind { Change, Add, Withdraw };
+
+struct CorrectionRequest {
+    CorrectionKind kind = CorrectionKind::Change;
+    QString shiftId;  // the shift changed or withdrawn
+    QString clockIn;  // as typed; a withdrawal reads neither
+    QString clockOut; // as typed; empty leaves an open shift open (a change only)
+    QString reason;
+};
+
+// The employee's part of the open period, as the ledger holds it now.
+struct SlotLedger {
+    int slot = 0;
+    QString name; // the employee's name on the roster now
+    Period period;
+    QList<ShiftRow> rows; // the slot's rows of the period, withdrawn ones included
+};
+
+// The owner's rules in force at the correction.
+struct CorrectionRules {
+    RoundingUnit unit = RoundingUnit::Exact; // rounds the moments the owner changes
+    int overLongHours = kDefaultOverLongHours;
+};
+
+struct CorrectionPlan {
+    QString problem; // why nothing may be written; empty when the plan holds
+    explicit operator bool() const { return problem.isEmpty(); }
+
+    ShiftRow row; // the row as it is to be: added, changed or withdrawn
+    // What the slot's keys take: its totals from the ledger with the row
+    // written, and its open shift's text where the change opens, keeps open
+    // or closes the slot's open shift (empty when no longer clocked in).
+    LedgerSums totals;
+    std::optional<QString> openShiftText;
+    CorrectionRecord record;
+};
+
+// Checks the request against the slot's rows and plans it. A moment the
+// owner changes is rounded as a punch at it would be, by the unit in force
+// now, and takes that unit; a moment left as it was keeps its rounding.
+CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger& ledger,
+                              const CorrectionRules& rules, const QDateTime& now);
+
+// A shift's trail for the owner to read, one line per entry, oldest first.
+QString trailText(const QList<Correction>& trail);
+
+} // namespace quillo

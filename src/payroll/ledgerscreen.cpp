@@ -1,0 +1,295 @@
+#include "ledgerscreen.h"
+
+#include "common/clock.h"
+#include "common/datetimetext.h"
+#include "common/textconv.h"
+#include "ui/messageservice.h"
+#include "ui/screenhost.h"
+#include "ui/uikit.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo {
+namespace {
+
+namespace colour = ui::colour;
+
+struct Layout {
+    int width, height;
+    ui::Twips label1, combo1, list1;
+    ui::Twips label2, text1, label3, text2, label5, label4, text3;
+    ui::Twips command1, command2, command3, command4, command5;
+};
+constexpr Layout kLayout{.width = 10500,
+                         .height = 6420,
+                         .label1 = {120, 120, 975, 315},
+                         .combo1 = {1200, 120, 2055, 315},
+                         .list1 = {120, 600, 10260, 3600},
+                         .label2 = {120, 4320, 735, 315},
+                         .text1 = {900, 4320, 2055, 315},
+                         .label3 = {3120, 4320, 735, 315},
+                         .text2 = {3900, 4320, 2055, 315},
+                         .label5 = {120, 4740, 10260, 315},
+                         .label4 = {120, 5160, 735, 315},
+                         .text3 = {900, 5160, 5055, 315},
+                         .command1 = {120, 5760, 1335, 495},
+                         .command2 = {1560, 5760, 1335, 495},
+                         .command3 = {3000, 5760, 1335, 495},
+                         .command4 = {4440, 5760, 1335, 495},
+                         .command5 = {9045, 5760, 1335, 495}};
+
+// The list's columns, with their widths in pixels.
+const struct {
+    const char16_t* header;
+    int width;
+} kColumns[] = {{u"日付", 85},          {u"出勤", 70}, {u"出勤（丸め）", 90}, {u"退勤", 110},
+                {u"退勤（丸め）", 110}, {u"分", 55},   {u"状態", 140}};
+
+// A moment's time of day, with its date where it is not the shift's day.
+QString momentCell(const QString& stored, const QDate& day) {
+    const auto moment = isoMoment(stored);
+    if (!moment)
+        return {};
+    return moment->date() == day ? timeText(moment->time()) : momentText(*moment);
+}
+
+QString flagsText(const ShiftRow& row) {
+    QStringList flags;
+    if (row.kind == ShiftKind::OpeningBalance)
+        flags.append(u"繰越"_s);
+    if (row.open)
+        flags.append(u"未退勤"_s);
+    if (row.overLong)
+        flags.append(u"要確認"_s);
+    if (row.corrected)
+        flags.append(u"修正済"_s);
+    if (row.withdrawn)
+        flags.append(u"取消"_s);
+    return flags.join(u'・');
+}
+
+QLabel* addCaption(QWidget* parent, const char* name, const QString& text, const ui::Twips& at) {
+    QLabel* label = ui::addBorderedLabel(parent, name, text, at, colour::lightRed);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+} // namespace
+
+ShiftLedgerScreen::ShiftLedgerScreen(ScreenContext& context)
+    : Screen(context, ScreenId::ShiftLedger) {
+    ui::setupFixedWindow(this, u"勤務記録"_s, kLayout.width, kLayout.height);
+
+    Label1 = addCaption(this, "Label1", u"従業員"_s, kLayout.label1);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(u"Combo1"_s);
+    ui::place(Combo1, kLayout.combo1);
+
+    List1 = new QTableWidget(0, int(std::size(kColumns)), this);
+    List1->setObjectName(u"List1"_s);
+    ui::place(List1, kLayout.list1);
+    for (int c = 0; c < int(std::size(kColumns)); ++c) {
+        List1->setHorizontalHeaderItem(
+            c, new QTableWidgetItem(QString::fromUtf16(kColumns[c].header)));
+        List1->setColumnWidth(c, kColumns[c].width);
+    }
+    List1->verticalHeader()->hide();
+    List1->horizontalHeader()->setStretchLastSection(true);
+    List1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    Label2 = addCaption(this, "Label2", u"出勤"_s, kLayout.label2);
+    Text1 = ui::addLineEdit(this, "Text1", kLayout.text1);
+    Label3 = addCaption(this, "Label3", u"退勤"_s, kLayout.label3);
+    Text2 = ui::addLineEdit(this, "Text2", kLayout.text2);
+    for (QLineEdit* edit : {Text1, Text2})
+        ui::setAmountInput(edit);
+    Label5 = ui::addLabel(this, "Label5",
+                          u"日時は「"_s + ownerMomentExample() +
+                              u"」の形で入力します。退勤を空けると未退勤のままです。"_s,
+                          kLayout.label5);
+    ui::setTextColour(Label5, colour::white);
+    Label4 = addCaption(this, "Label4", u"理由"_s, kLayout.label4);
+    Text3 = ui::addLineEdit(this, "Text3", kLayout.text3);
+    ui::setNameInput(Text3);
+
+    Command1 = ui::addButton(this, "Command1", u"変更"_s, kLayout.command1);
+    Command2 = ui::addButton(this, "Command2", u"追加"_s, kLayout.command2);
+    Command3 = ui::addButton(this, "Command3", u"取消"_s, kLayout.command3);
+    Command4 = ui::addButton(this, "Command4", u"履歴"_s, kLayout.command4);
+    Command5 = ui::addButton(this, "Command5", u"戻る"_s, kLayout.command5);
+
+    connect(Combo1, &QComboBox::currentIndexChanged, this, &ShiftLedgerScreen::showSlot);
+    connect(List1, &QTableWidget::itemSelectionChanged, this, &ShiftLedgerScreen::selectRow);
+    connect(Command1, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Change); });
+    connect(Command2, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Add); });
+    connect(Command3, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Withdraw); });
+    connect(Command4, &QPushButton::clicked, this, &ShiftLedgerScreen::showTrail);
+    connect(Command5, &QPushButton::clicked, this, &ShiftLedgerScreen::back);
+}
+
+void ShiftLedgerScreen::load() {
+    const SettingsStore& store = m_ctx.store;
+    Result read;
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        m_names[size_t(k - 1)] = store.readValue(keys::name(k), read);
+    m_rules.unit = recorderUnit(readRounding(store, read));
+    m_rules.overLongHours = overLongLimitHours(store.readValue(keys::overLongLimit(), read));
+    m_period = store.ledger().openPeriod(read);
+    if (!loaded(read)) {
+        // Corrections on a ledger that was not read would be planned on nothing.
+        for (QPushButton* button : {Command1, Command2, Command3, Command4})
+            button->setEnabled(false);
+        return;
+    }
+    const QSignalBlocker quiet(Combo1);
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        if (!m_names[size_t(k - 1)].isEmpty())
+            Combo1->addItem(m_names[size_t(k - 1)], k);
+    showSlot();
+}
+
+int ShiftLedgerScreen::selectedSlot() const {
+    return Combo1->currentIndex() < 0 ? 0 : Combo1->currentData().toInt();
+}
+
+const ShiftRow* ShiftLedgerScreen::selectedRow() const {
+    const int index = List1->currentRow();
+    return index >= 0 && index < shownRows.size() && !List1->selectedItems().isEmpty()
+               ? &shownRows[index]
+               : nullptr;
+}
+
+void ShiftLedgerScreen::showSlot() {
+    List1->setRowCount(0);
+    shownRows.clear();
+    Text1->clear();
+    Text2->clear();
+    const int slot = selectedSlot();
+    if (slot == 0)
+        return;
+    Result read;
+    shownRows = m_ctx.store.ledger().shifts(m_period.id, slot, read);
+    if (!loaded(read)) {
+        shownRows.clear();
+        return;
+    }
+    List1->setRowCount(int(shownRows.size()));
+    for (int r = 0; r < shownRows.size(); ++r) {
+        const ShiftRow& row = shownRows[r];
+        const auto in = isoMoment(row.clockIn);
+        const auto out = isoMoment(row.clockOut);
+        const QDate day = in ? in->date() : out ? out->date() : QDate();
+        const QString cells[] = {day.isValid() ? shortDateText(day) : QString(),
+                                 momentCell(row.clockIn, day),
+                                 momentCell(row.roundedIn, day),
+                                 momentCell(row.clockOut, day),
+                                 momentCell(row.roundedOut, day),
+                                 numberToText(row.minutes),
+                                 flagsText(row)};
+        // What the owner must look at stands out; what no longer counts is
+        // greyed.
+        const QColor fill = row.withdrawn              ? colour::lightGrey
+                            : row.open || row.overLong ? colour::lightRed
+                                                       : colour::white;
+        for (int c = 0; c < int(std::size(cells)); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setBackground(fill);
+            List1->setItem(r, c, item);
+        }
+    }
+}
+
+void ShiftLedgerScreen::selectRow() {
+    const ShiftRow* row = selectedRow();
+    Text1->setText(row ? ownerMomentText(row->clockIn) : QString());
+    Text2->setText(row ? ownerMomentText(row->clockOut) : QString());
+}
+
+void ShiftLedgerScreen::correct(CorrectionKind kind) {
+    const int slot = selectedSlot();
+    if (slot == 0)
+        return;
+    const ShiftRow* selected = selectedRow();
+    if (kind != CorrectionKind::Add && !selected) {
+        m_ctx.messages.notice(u"修正する勤務を一覧から選んでください。"_s);
+        return;
+    }
+    const QDateTime now = m_ctx.clock.now();
+    const QString name = m_names[size_t(slot - 1)];
+    const CorrectionRequest request{kind, selected ? selected->id : QString(), Text1->text(),
+                                    Text2->text(), Text3->text()};
+    const CorrectionPlan plan =
+        planCorrection(request, {slot, name, m_period, shownRows}, m_rules, now);
+    if (!plan) {
+        m_ctx.messages.notice(plan.problem, NoticeIcon::Warning);
+        return;
+    }
+    const QString what = kind == CorrectionKind::Add      ? u"勤務を追加"_s
+                         : kind == CorrectionKind::Change ? u"勤務を変更"_s
+                                                          : u"勤務を取り消"_s;
+    if (!m_ctx.messages.confirm(name + u"さんの"_s + what + u"します。\n"_s + plan.record.before +
+                                    u" → "_s + plan.record.after + u"\nよろしいですか？"_s,
+                                u"修正確認"_s))
+        return;
+
+    // The employee's log takes the record first, as a punch's does, and gives
+    // it back when the store cannot book the change; a log that cannot be
+    // written stops the change, so the log never misses one.
+    AttendanceLog log(m_ctx.logDir, name);
+    if (const Result logged = log.appendCorrection(plan.record); !logged) {
+        m_ctx.messages.notice(u"勤務記録ファイルに書き込めないため、修正しませんでした。\n"_s +
+                                  logged.error,
+                              NoticeIcon::Warning);
+        return;
+    }
+    const QString at = isoMomentText(now);
+    SettingsStore::Batch batch(m_ctx.store);
+    Ledger& ledger = m_ctx.store.ledger();
+    if (kind == CorrectionKind::Add)
+        ledger.addShift(batch, plan.row, at, request.reason.trimmed());
+    else
+        ledger.changeShift(batch, plan.row, at, request.reason.trimmed());
+    batch.write(keys::workedMinutes(slot), numberToText(plan.totals.minutes));
+    batch.write(keys::workedDays(slot), numberToText(plan.totals.days));
+    if (plan.openShiftText)
+        batch.write(keys::openShift(slot), *plan.openShiftText);
+    if (!commit(batch)) {
+        if (const Result undone = log.takeBackAppend(); !undone)
+            m_ctx.messages.notice(
+                u"勤務記録ファイルには、保存されなかった修正が残っています。\n"_s + undone.error,
+                NoticeIcon::Warning);
+        return;
+    }
+    Text3->clear();
+    showSlot();
+}
+
+void ShiftLedgerScreen::showTrail() {
+    const ShiftRow* row = selectedRow();
+    if (!row) {
+        m_ctx.messages.notice(u"履歴を見る勤務を一覧から選んでください。"_s);
+        return;
+    }
+    Result read;
+    const QList<Correction> trail = m_ctx.store.ledger().trail(row->id, read);
+    if (!loaded(read))
+        return;
+    m_ctx.messages.notice(trail.isEmpty() ? u"この勤務には修正の記録がありません。"_s
+                                          : trailText(trail));
+}
+
+void ShiftLedgerScreen::back() {
+    m_ctx.host.close(this);
+    m_ctx.host.show(ScreenId::Payroll);
+}
+
+} // namespace quillo

@@ -1,0 +1,209 @@
+// The shift ledger screen driven as the owner uses it: from the payroll
+// screen, through a change, a refused input, a withdrawal and an addition,
+// to the ledger, the totals, the employee's log and back.
+
+#include "payroll/ledgerscreen.h"
+#include "payroll/payrollscreen.h"
+#include "support/workspace.h"
+#include "ui/uikit.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+using namespace quillo::test;
+
+namespace {
+
+void click(QWidget* screen, const char* name) {
+    auto* button = screen->findChild<QPushButton*>(QLatin1StringView(name));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// A punch of slot 1 on the recorder at the moment.
+void punch(Workspace& ws, const QDateTime& at, const char* button) {
+    ws.clock.set(at);
+    QWidget* recorder = ws.host.show(ScreenId::Recorder);
+    click(recorder, "Command1");
+    click(recorder, button);
+}
+
+// Typed key by key; Japanese text arrives whole, as an input method commits it.
+void type(QLineEdit* edit, const QString& text) {
+    edit->clear();
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(edit, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+QStringList row(const QTableWidget* list, int r) {
+    QStringList cells;
+    for (int c = 0; c < list->columnCount(); ++c)
+        cells.append(list->item(r, c)->text());
+    return cells;
+}
+
+// The pay period reset on the payroll screen at the moment, so that the
+// open period begins before the test's shifts (a new store opens its first
+// period at the computer's own time).
+void resetPeriod(Workspace& ws, const QDateTime& at) {
+    ws.clock.set(at);
+    click(ws.host.show(ScreenId::Payroll), "Command2");
+    ws.messages.clear();
+}
+
+} // namespace
+
+class LedgerScreenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void correctionsRoundTrip() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s, u"鈴木"_s}); // 30-minute rounding
+        resetPeriod(ws, QDateTime(QDate(2026, 3, 31), QTime(18, 0)));
+        const QDate day1(2026, 4, 1), day2(2026, 4, 2);
+        punch(ws, QDateTime(day1, QTime(9, 0)), "Command11");  // books 9:30
+        punch(ws, QDateTime(day1, QTime(17, 0)), "Command12"); // books 17:00: 450 minutes
+        punch(ws, QDateTime(day2, QTime(9, 0)), "Command11");  // and forgets the clock-out
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"450"_s);
+        const QByteArray punchedLog = readBytes(ws.logPath(u"山田"_s));
+
+        ws.clock.set(QDateTime(QDate(2026, 4, 3), QTime(10, 0)));
+        auto* payroll = ws.host.show<Form6>(ScreenId::Payroll);
+        click(payroll, "Command18");
+        auto* screen = ws.host.current<ShiftLedgerScreen>();
+        QVERIFY(screen);
+        QCOMPARE(screen->windowTitle(), u"勤務記録"_s);
+        QCOMPARE(screen->Combo1->currentText(), u"山田"_s);
+        QTableWidget* list = screen->List1;
+        // Newest first; the open shift stands out.
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(row(list, 0), (QStringList{u"2026/04/02"_s, u"9:00:00"_s, u"9:30:00"_s, QString(),
+                                            QString(), u"0"_s, u"未退勤"_s}));
+        QCOMPARE(row(list, 1), (QStringList{u"2026/04/01"_s, u"9:00:00"_s, u"9:30:00"_s,
+                                            u"17:00:00"_s, u"17:00:00"_s, u"450"_s, QString()}));
+        QCOMPARE(list->item(0, 0)->background().color(), ui::colour::lightRed);
+        QCOMPARE(list->item(1, 0)->background().color(), ui::colour::white);
+
+        // The forgotten clock-out, given by the owner.
+        list->selectRow(0);
+        QCOMPARE(screen->Text1->text(), u"2026/04/02 9:00:00"_s);
+        QCOMPARE(screen->Text2->text(), QString());
+        type(screen->Text2, u"2026/04/02 18:10"_s);
+        type(screen->Text3, u"退勤の打刻忘れ"_s);
+        click(screen, "Command1");
+        QCOMPARE(ws.messages.messages.size(), 1);
+        QCOMPARE(ws.messages.messages[0].kind, RecordedMessage::Confirm);
+        QCOMPARE(ws.messages.messages[0].title, u"修正確認"_s);
+        // 9:30 to 18:00 is 510 minutes more, one day more, nobody clocked in.
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"960"_s);
+        QCOMPARE(ws.get(keys::workedDays(1)), u"2"_s);
+        QCOMPARE(ws.get(keys::openShift(1)), QString());
+        QCOMPARE(row(list, 0), (QStringList{u"2026/04/02"_s, u"9:00:00"_s, u"9:30:00"_s,
+                                            u"18:10:00"_s, u"18:00:00"_s, u"510"_s, u"修正済"_s}));
+        QCOMPARE(screen->Text3->text(), QString());
+        const QByteArray corrected = readBytes(ws.logPath(u"山田"_s));
+        QCOMPARE(corrected,
+                 punchedLog + (u"\r\n\r\n==========修正================\r\n2026/04/03\r\n"
+                               u"2026/04/02 9:00:00～（未退勤） → 2026/04/02 9:00:00～18:10:00\r\n"
+                               u"理由：退勤の打刻忘れ\r\n"_s)
+                                  .toUtf8());
+
+        // Its trail, on request.
+        ws.messages.clear();
+        list->selectRow(0);
+        click(screen, "Command4");
+        QCOMPARE(ws.messages.messages.size(), 1);
+        QVERIFY(ws.messages.messages[0].text.contains(
+            u"退勤：（なし） → 2026/04/02 18:10:00（理由：退勤の打刻忘れ）"_s));
+
+        // Bad input: a notice, no question, nothing written.
+        ws.messages.clear();
+        list->selectRow(1);
+        type(screen->Text2, u"2026/04/01 8:00"_s);
+        type(screen->Text3, u"誤り"_s);
+        click(screen, "Command1");
+        QCOMPARE(ws.messages.messages.size(), 1);
+        QCOMPARE(ws.messages.messages[0].kind, RecordedMessage::Notice);
+        QCOMPARE(ws.messages.messages[0].icon, NoticeIcon::Warning);
+        QVERIFY(ws.messages.messages[0].text.contains(u"出勤の日時より前"_s));
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"960"_s);
+        QCOMPARE(readBytes(ws.logPath(u"山田"_s)), corrected);
+
+        // The owner thinks better of it: nothing is written either.
+        ws.messages.clear();
+        ws.messages.answer({false});
+        click(screen, "Command3");
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"960"_s);
+        QCOMPARE(readBytes(ws.logPath(u"山田"_s)), corrected);
+
+        // Withdrawn: it stays in the list, greyed, and counts nothing.
+        list->selectRow(1);
+        type(screen->Text3, u"二重登録"_s);
+        click(screen, "Command3");
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"510"_s);
+        QCOMPARE(ws.get(keys::workedDays(1)), u"1"_s);
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(list->item(1, 6)->text(), u"修正済・取消"_s);
+        QCOMPARE(list->item(1, 0)->background().color(), ui::colour::lightGrey);
+
+        // Added: 8:00 books from 8:30 with 30-minute rounding, to 9:00.
+        type(screen->Text1, u"2026/04/03 8:00"_s);
+        type(screen->Text2, u"2026/04/03 9:00"_s);
+        type(screen->Text3, u"打刻なし"_s);
+        click(screen, "Command2");
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"540"_s);
+        QCOMPARE(ws.get(keys::workedDays(1)), u"2"_s);
+        QCOMPARE(list->rowCount(), 3);
+        QCOMPARE(row(list, 0).mid(0, 6), (QStringList{u"2026/04/03"_s, u"8:00:00"_s, u"8:30:00"_s,
+                                                      u"9:00:00"_s, u"9:00:00"_s, u"30"_s}));
+        QVERIFY(readBytes(ws.logPath(u"山田"_s)).endsWith(u"理由：打刻なし\r\n"_s.toUtf8()));
+
+        // The ledger agrees with the keys, row by row.
+        Result read;
+        const Ledger& ledger = ws.store().ledger();
+        QCOMPARE(ledger.sums(ledger.openPeriod(read).id, 1, read), (LedgerSums{540, 2}));
+        QVERIFY(read);
+
+        // Back on a payroll screen shown afresh, with the corrected figures.
+        click(screen, "Command5");
+        payroll = ws.host.current<Form6>();
+        QVERIFY(payroll);
+        QCOMPARE(payroll->periodMinutes[0], u"540"_s);
+        QCOMPARE(payroll->rows[0].days->text(), u"2"_s);
+    }
+
+    void anotherEmployeesShiftsAreApart() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s, QString(), u"鈴木"_s});
+        resetPeriod(ws, QDateTime(QDate(2026, 3, 31), QTime(18, 0)));
+        punch(ws, QDateTime(QDate(2026, 4, 1), QTime(9, 0)), "Command11");
+        auto* screen = ws.host.show<ShiftLedgerScreen>(ScreenId::ShiftLedger);
+        QCOMPARE(screen->Combo1->count(), 2); // the empty slot has no entry
+        QCOMPARE(screen->List1->rowCount(), 1);
+        screen->Combo1->setCurrentIndex(1);
+        QCOMPARE(screen->Combo1->currentText(), u"鈴木"_s);
+        QCOMPARE(screen->List1->rowCount(), 0);
+        // Adding for 鈴木 at 山田's hours is no overlap.
+        type(screen->Text1, u"2026/04/01 9:00"_s);
+        type(screen->Text2, u"2026/04/01 12:00"_s);
+        type(screen->Text3, u"紙の記録から"_s);
+        click(screen, "Command2");
+        QCOMPARE(screen->List1->rowCount(), 1);
+        QCOMPARE(ws.get(keys::workedMinutes(3)), u"150"_s);
+        QCOMPARE(ws.get(keys::openShift(1)), u"9:30:00"_s);
+    }
+};
+
+QTEST_MAIN(LedgerScreenTest)
+#include "test_ledgerscreen.moc"
