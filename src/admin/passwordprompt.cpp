@@ -18,21 +18,33 @@ const QString kCaption = u"パスワード"_s;
 const QString kNoPassword = u"現在のパスワードは空白です"_s;
 const QString kEnterPassword = u"登録済のパスワードを入力"_s;
 
+constexpr PasswordPrompt::Layout kForm7Layout{.width = 2940,
+                                              .height = 1545,
+                                              .label2 = {120, 60, 2595, 255},
+                                              .text1 = {300, 360, 2295, 375},
+                                              .command1 = {780, 840, 1455, 495}};
+constexpr PasswordPrompt::Layout kForm8Layout{.width = 3240,
+                                              .height = 1410,
+                                              .label2 = {360, 0, 2655, 255},
+                                              .text1 = {360, 300, 2595, 375},
+                                              .command1 = {1020, 780, 1455, 495}};
+
 } // namespace
 
 PasswordPrompt::PasswordPrompt(ScreenContext& context, const Variant& variant)
     : Screen(context, variant.id), m_onMatch(variant.onMatch), m_otherwise(variant.otherwise) {
-    ui::setupResizableWindow(this, kCaption, variant.widthTwips, variant.heightTwips);
+    const Layout& layout = variant.layout;
+    ui::setupResizableWindow(this, kCaption, layout.width, layout.height);
 
-    Label2 = ui::addLabel(this, "Label2", kNoPassword, variant.label);
-    ui::setBordered(Label2, ui::colour::lightGreen);
+    Label2 =
+        ui::addBorderedLabel(this, "Label2", kNoPassword, layout.label2, ui::colour::lightGreen);
     Label2->setAlignment(Qt::AlignCenter);
 
-    Text1 = ui::addLineEdit(this, "Text1", variant.entry);
+    Text1 = ui::addLineEdit(this, "Text1", layout.text1);
     ui::setPasswordInput(Text1);
     Text1->setAlignment(variant.entryAlignment | Qt::AlignVCenter);
 
-    Command1 = ui::addButton(this, "Command1", variant.buttonCaption, variant.button);
+    Command1 = ui::addButton(this, "Command1", variant.buttonCaption, layout.command1);
     connect(Command1, &QPushButton::clicked, this, &PasswordPrompt::confirmEntry);
 }
 
@@ -54,24 +66,16 @@ void PasswordPrompt::confirmEntry() {
 
 Form7::Form7(ScreenContext& context)
     : PasswordPrompt(context, {.id = ScreenId::PayrollPrompt,
-                               .widthTwips = 2940,
-                               .heightTwips = 1545,
-                               .label = {120, 60, 2595, 255},
-                               .entry = {300, 360, 2295, 375},
+                               .layout = kForm7Layout,
                                .entryAlignment = Qt::AlignHCenter,
-                               .button = {780, 840, 1455, 495},
                                .buttonCaption = u"OK"_s,
                                .onMatch = ScreenId::Payroll,
                                .otherwise = ScreenId::ControlPanel}) {}
 
 Form8::Form8(ScreenContext& context)
     : PasswordPrompt(context, {.id = ScreenId::SettingsPrompt,
-                               .widthTwips = 3240,
-                               .heightTwips = 1410,
-                               .label = {360, 0, 2655, 255},
-                               .entry = {360, 300, 2595, 375},
+                               .layout = kForm8Layout,
                                .entryAlignment = Qt::AlignLeft,
-                               .button = {1020, 780, 1455, 495},
                                .buttonCaption = u"ＯＫ"_s,
                                .onMatch = ScreenId::Settings,
                                .otherwise = ScreenId::Start}) {}

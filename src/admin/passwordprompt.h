@@ -18,19 +18,21 @@ class PasswordPrompt : public Screen {
 public:
     void load() override;
 
-    QLabel* Label2;
-    QLineEdit* Text1;
-    QPushButton* Command1;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QPushButton* Command1 = nullptr;
+
+    // Each prompt has a layout table of its own.
+    struct Layout {
+        int width, height;
+        ui::Twips label2, text1, command1;
+    };
 
 protected:
     struct Variant {
         ScreenId id;
-        int widthTwips;
-        int heightTwips;
-        ui::Twips label;
-        ui::Twips entry;
+        const Layout& layout;
         Qt::Alignment entryAlignment;
-        ui::Twips button;
         QString buttonCaption;
         ScreenId onMatch;
         ScreenId otherwise;

@@ -20,34 +20,37 @@ using namespace Qt::StringLiterals;
 namespace quillo {
 namespace {
 
-// Client area, and every control's place in twips (the break choices within
-// Frame2, all others within the window).
-constexpr int kWidth = 8295;
-constexpr int kHeight = 6105;
-constexpr ui::Twips kLabel7{240, 120, 3975, 615};
-constexpr ui::Twips kLabel5{4560, 120, 3495, 375};
-constexpr ui::Twips kLabel1{240, 840, 960, 240};
-constexpr ui::Twips kLabel2{1680, 840, 600, 240};
-constexpr ui::Twips kLabel3{2400, 840, 960, 240};
-constexpr ui::Twips kLabel4{3360, 840, 960, 240};
-// The four columns of text boxes: left and width; rows start at kFirstRow
-// and are kRowStep apart, each kRowHeight high.
-constexpr int kColumnLeft[4] = {120, 1560, 2520, 3480};
-constexpr int kColumnWidth[4] = {1335, 855, 855, 855};
-constexpr int kFirstRow = 1080;
-constexpr int kRowStep = 360;
-constexpr int kRowHeight = 270;
-constexpr ui::Twips kFrame1{4860, 600, 3015, 1395};
-constexpr ui::Twips kOption1{4980, 780, 2775, 375};
-constexpr ui::Twips kOption2{4980, 1140, 2775, 375};
-constexpr ui::Twips kOption3{4980, 1500, 2715, 375};
-constexpr ui::Twips kLabel8{4680, 2340, 3315, 435};
-constexpr ui::Twips kFrame2{4860, 2820, 2955, 1395};
-constexpr ui::Twips kOption4{120, 300, 1215, 195};
-constexpr ui::Twips kOption5{120, 540, 1335, 375};
-constexpr ui::Twips kOption6{120, 960, 1155, 315};
-constexpr ui::Twips kCommand3{4995, 5085, 1335, 495};
-constexpr ui::Twips kCommand1{6435, 5085, 1215, 495};
+// The break choices are placed within Frame2, all others within the window.
+// Text1..Text40 fill the four columns from the top, ten to a column.
+struct Layout {
+    int width, height;
+    ui::Twips label7, label5, label1, label2, label3, label4;
+    ui::TwipsColumn textColumns[4];
+    ui::TwipsRows textRows;
+    ui::Twips frame1, option1, option2, option3, label8, frame2, option4, option5, option6;
+    ui::Twips command3, command1;
+};
+constexpr Layout kLayout{.width = 8295,
+                         .height = 6105,
+                         .label7 = {240, 120, 3975, 615},
+                         .label5 = {4560, 120, 3495, 375},
+                         .label1 = {240, 840, 960, 240},
+                         .label2 = {1680, 840, 600, 240},
+                         .label3 = {2400, 840, 960, 240},
+                         .label4 = {3360, 840, 960, 240},
+                         .textColumns = {{120, 1335}, {1560, 855}, {2520, 855}, {3480, 855}},
+                         .textRows = {.top = 1080, .step = 360, .height = 270},
+                         .frame1 = {4860, 600, 3015, 1395},
+                         .option1 = {4980, 780, 2775, 375},
+                         .option2 = {4980, 1140, 2775, 375},
+                         .option3 = {4980, 1500, 2715, 375},
+                         .label8 = {4680, 2340, 3315, 435},
+                         .frame2 = {4860, 2820, 2955, 1395},
+                         .option4 = {120, 300, 1215, 195},
+                         .option5 = {120, 540, 1335, 375},
+                         .option6 = {120, 960, 1155, 315},
+                         .command3 = {4995, 5085, 1335, 495},
+                         .command1 = {6435, 5085, 1215, 495}};
 
 // The captions over the three amount columns, which also name the field of
 // an amount the screen refuses.
@@ -67,30 +70,12 @@ StoreKey keyOfText(int n) {
     }
 }
 
-QLabel* addBoxedLabel(QWidget* parent, const char* name, const QString& text, const ui::Twips& at,
-                      const QColor& fill) {
-    QLabel* label = ui::addLabel(parent, name, text, at);
-    ui::setBordered(label, fill);
-    return label;
-}
-
 QGroupBox* addFrame(QWidget* parent, const char* name, const QString& title, const ui::Twips& at) {
     auto* frame = new QGroupBox(title, parent);
     frame->setObjectName(QLatin1StringView(name));
     ui::place(frame, at);
     ui::setBackground(frame, ui::colour::cyan);
     return frame;
-}
-
-// A group's buttons are numbered by their option's place in key order.
-QRadioButton* addOption(QWidget* parent, const char* name, const QString& text, const ui::Twips& at,
-                        QButtonGroup* group) {
-    auto* option = new QRadioButton(text, parent);
-    option->setObjectName(QLatin1StringView(name));
-    ui::place(option, at);
-    ui::setBackground(option, ui::colour::cyan);
-    group->addButton(option, int(group->buttons().size()));
-    return option;
 }
 
 std::optional<int> checkedOption(const QButtonGroup* group) {
@@ -114,31 +99,35 @@ void showOption(QButtonGroup* group, std::optional<int> option) {
 } // namespace
 
 Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
-    ui::setupFixedWindow(this, u"設定"_s, kWidth, kHeight);
+    ui::setupFixedWindow(this, u"設定"_s, kLayout.width, kLayout.height);
     // The boxes are sized for the Gothic at 9 points; a larger system font
     // would cut the captions off.
     setFont(ui::gothicFont(9, false));
 
-    Label7 = addBoxedLabel(this, "Label7",
-                           u"アルバイト全員の時給を入力してください。また交通費については月〆か"
-                           u"1日毎かどちらかを入力してください"_s,
-                           kLabel7, ui::colour::white);
-    Label5 = addBoxedLabel(this, "Label5", u"時給計算の切捨て単位の設定をしてください"_s, kLabel5,
-                           ui::colour::white);
+    Label7 =
+        ui::addBorderedLabel(this, "Label7",
+                             u"アルバイト全員の時給を入力してください。また交通費については月〆か"
+                             u"1日毎かどちらかを入力してください"_s,
+                             kLayout.label7, ui::colour::white);
+    Label5 = ui::addBorderedLabel(this, "Label5", u"時給計算の切捨て単位の設定をしてください"_s,
+                                  kLayout.label5, ui::colour::white);
     Label7->setWordWrap(true);
     Label5->setWordWrap(true);
-    Label1 = addBoxedLabel(this, "Label1", u"従業員氏名"_s, kLabel1, ui::colour::lightRed);
-    Label2 = addBoxedLabel(this, "Label2", kAmountCaptions[0], kLabel2, ui::colour::lightRed);
-    Label3 = addBoxedLabel(this, "Label3", kAmountCaptions[1], kLabel3, ui::colour::lightRed);
-    Label4 = addBoxedLabel(this, "Label4", kAmountCaptions[2], kLabel4, ui::colour::lightRed);
+    Label1 =
+        ui::addBorderedLabel(this, "Label1", u"従業員氏名"_s, kLayout.label1, ui::colour::lightRed);
+    Label2 = ui::addBorderedLabel(this, "Label2", kAmountCaptions[0], kLayout.label2,
+                                  ui::colour::lightRed);
+    Label3 = ui::addBorderedLabel(this, "Label3", kAmountCaptions[1], kLayout.label3,
+                                  ui::colour::lightRed);
+    Label4 = ui::addBorderedLabel(this, "Label4", kAmountCaptions[2], kLayout.label4,
+                                  ui::colour::lightRed);
 
     for (int n = 1; n <= kTextCount; ++n) {
         const int column = (n - 1) / keys::kSlotCount;
         const int row = (n - 1) % keys::kSlotCount;
-        const QByteArray name = "Text" + QByteArray::number(n);
-        QLineEdit* edit = ui::addLineEdit(
-            this, name.constData(),
-            {kColumnLeft[column], kFirstRow + kRowStep * row, kColumnWidth[column], kRowHeight});
+        QLineEdit* edit =
+            ui::addLineEdit(this, ui::controlName("Text", n).constData(),
+                            ui::cell(kLayout.textColumns[column], kLayout.textRows, row));
         if (column == 0)
             ui::setNameInput(edit);
         else
@@ -147,31 +136,34 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     }
 
     // The rounding choices belong to the window and only sit on Frame1, while
-    // the break choices live inside Frame2; each set is a group of its own.
-    Frame1 = addFrame(this, "Frame1", u"時給単位"_s, kFrame1);
+    // the break choices live inside Frame2; each set is a group of its own,
+    // whose ids, in the order the options are added, are the stored choices.
+    Frame1 = addFrame(this, "Frame1", u"時給単位"_s, kLayout.frame1);
     m_roundingGroup = new QButtonGroup(this);
-    Option1 =
-        addOption(this, "Option1", u"1時間毎、59分まで切り捨てる"_s, kOption1, m_roundingGroup);
-    Option2 =
-        addOption(this, "Option2", u"30分毎、29分間まで切り捨てる"_s, kOption2, m_roundingGroup);
-    Option3 =
-        addOption(this, "Option3", u"15分毎、14分間まで切り捨てる"_s, kOption3, m_roundingGroup);
+    Option1 = ui::addOption(this, "Option1", u"1時間毎、59分まで切り捨てる"_s, kLayout.option1,
+                            m_roundingGroup);
+    Option2 = ui::addOption(this, "Option2", u"30分毎、29分間まで切り捨てる"_s, kLayout.option2,
+                            m_roundingGroup);
+    Option3 = ui::addOption(this, "Option3", u"15分毎、14分間まで切り捨てる"_s, kLayout.option3,
+                            m_roundingGroup);
     Option2->setChecked(true);
 
-    Label8 =
-        addBoxedLabel(this, "Label8", u"勤務時間から控除する休憩時間にチェックを入れてください"_s,
-                      kLabel8, ui::colour::white);
+    Label8 = ui::addBorderedLabel(this, "Label8",
+                                  u"勤務時間から控除する休憩時間にチェックを入れてください"_s,
+                                  kLayout.label8, ui::colour::white);
     Label8->setWordWrap(true);
 
-    Frame2 = addFrame(this, "Frame2", u"休憩時間"_s, kFrame2);
+    Frame2 = addFrame(this, "Frame2", u"休憩時間"_s, kLayout.frame2);
     m_breakGroup = new QButtonGroup(this);
-    Option4 = addOption(Frame2, "Option4", u"なし"_s, kOption4, m_breakGroup);
-    Option5 = addOption(Frame2, "Option5", u"30分"_s, kOption5, m_breakGroup);
-    Option6 = addOption(Frame2, "Option6", u"60分"_s, kOption6, m_breakGroup);
+    Option4 = ui::addOption(Frame2, "Option4", u"なし"_s, kLayout.option4, m_breakGroup);
+    Option5 = ui::addOption(Frame2, "Option5", u"30分"_s, kLayout.option5, m_breakGroup);
+    Option6 = ui::addOption(Frame2, "Option6", u"60分"_s, kLayout.option6, m_breakGroup);
     Option4->setChecked(true);
+    for (QRadioButton* option : {Option1, Option2, Option3, Option4, Option5, Option6})
+        ui::setBackground(option, ui::colour::cyan);
 
-    Command3 = ui::addButton(this, "Command3", u"Home Page"_s, kCommand3);
-    Command1 = ui::addButton(this, "Command1", u"OK"_s, kCommand1);
+    Command3 = ui::addButton(this, "Command3", u"Home Page"_s, kLayout.command3);
+    Command1 = ui::addButton(this, "Command1", u"OK"_s, kLayout.command1);
     connect(Command1, &QPushButton::clicked, this, &Form3::confirm);
     connect(Command3, &QPushButton::clicked, this, &Form3::openHomePage);
 

@@ -32,23 +32,23 @@ public:
     // 21..30, daily transport in 31..40, slot by slot.
     QLineEdit* text(int n) const { return m_texts[n - 1]; }
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLabel* Label7;
-    QLabel* Label8;
-    QGroupBox* Frame1;
-    QGroupBox* Frame2;
-    QRadioButton* Option1;
-    QRadioButton* Option2;
-    QRadioButton* Option3;
-    QRadioButton* Option4;
-    QRadioButton* Option5;
-    QRadioButton* Option6;
-    QPushButton* Command1;
-    QPushButton* Command3;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QRadioButton* Option3 = nullptr;
+    QRadioButton* Option4 = nullptr;
+    QRadioButton* Option5 = nullptr;
+    QRadioButton* Option6 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command3 = nullptr;
 
 private:
     // The notice for amounts whose number is not the one they show, or the
@@ -63,8 +63,8 @@ private:
     void openHomePage();
 
     std::array<QLineEdit*, kTextCount> m_texts{};
-    QButtonGroup* m_roundingGroup;
-    QButtonGroup* m_breakGroup;
+    QButtonGroup* m_roundingGroup = nullptr;
+    QButtonGroup* m_breakGroup = nullptr;
     bool m_unread = false; // some stored value could not be read: nothing is written back
 };
 

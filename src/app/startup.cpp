@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLockFile>
@@ -79,6 +80,14 @@ void prepareApplication(QApplication& app) {
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(translator);
 }
+
+namespace {
+
+QString chooseFolderWithDialog(QWidget* parent) {
+    return QFileDialog::getExistingDirectory(parent, u"コピー先のフォルダを選んでください"_s);
+}
+
+} // namespace
 
 int programMain(int argc, char** argv, const std::function<void(StartupOptions&)>& adjust) {
     // Answered before anything starts: no display, no store, no lock.
@@ -150,7 +159,8 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
         homePageOpener(messages),
         [&printer](const QStringList& lines, const QString& fontFamily) -> Result {
             return printer.print(lines, fontFamily);
-        }};
+        },
+        &chooseFolderWithDialog};
     host.setContext(&context);
     // exit() rather than quit(): quit() first asks every window to close, and
     // the screens refuse a close that does not come through the host.

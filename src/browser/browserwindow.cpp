@@ -16,18 +16,26 @@ namespace quillo {
 
 namespace {
 
-// Layout in twips. The toolbar and the address panel are docked at the top
-// and span the window; the address box and the page follow its width.
-constexpr int kDesignWidth = 6540;
-constexpr int kDesignHeight = 5025;
-constexpr int kToolbarHeight = 540;
-constexpr ui::Twips kPicAddress{0, kToolbarHeight, kDesignWidth, 675};
-constexpr ui::Twips kLblAddress{45, 60, 3075, 255};
-constexpr ui::Twips kCboAddress{45, 300, 3795, 300};
-constexpr int kCboAddressLoadedLeft = 50;
-constexpr int kCboAddressLoadedGap = 15; // below the label, once loaded
-constexpr ui::Twips kBrwWebBrowser{50, 1215, 5393, 3734};
-constexpr int kMargin = 100; // left and right together, and at the bottom
+// The toolbar and the address panel are docked at the top and span the
+// window; the address box and the page follow its width, less the margin, and
+// the page its height, less the margin below it. Once loaded, the address box
+// moves to its own left, the gap below the label.
+struct Layout {
+    int width, height;
+    ui::Twips tbToolBar, picAddress, lblAddress, cboAddress, brwWebBrowser;
+    int cboAddressLoadedLeft, cboAddressLoadedGap;
+    int margin; // left and right together, and at the bottom
+};
+constexpr Layout kLayout{.width = 6540,
+                         .height = 5025,
+                         .tbToolBar = {0, 0, 6540, 540},
+                         .picAddress = {0, 540, 6540, 675},
+                         .lblAddress = {45, 60, 3075, 255},
+                         .cboAddress = {45, 300, 3795, 300},
+                         .brwWebBrowser = {50, 1215, 5393, 3734},
+                         .cboAddressLoadedLeft = 50,
+                         .cboAddressLoadedGap = 15,
+                         .margin = 100};
 
 constexpr int kTimerIntervalMs = 5;
 
@@ -68,7 +76,7 @@ frmBrowser::frmBrowser(std::unique_ptr<BrowserEngine> engine, QWidget* parent)
     palette.setColor(QPalette::Window, ui::colour::lightGrey);
     setPalette(palette);
     setAutoFillBackground(true);
-    resize(ui::px(kDesignWidth), ui::px(kDesignHeight));
+    resize(ui::px(kLayout.width), ui::px(kLayout.height));
 
     tbToolBar = new QToolBar(this);
     tbToolBar->setObjectName(u"tbToolBar"_s);
@@ -84,15 +92,15 @@ frmBrowser::frmBrowser(std::unique_ptr<BrowserEngine> engine, QWidget* parent)
         connect(action, &QAction::triggered, this,
                 [this, key = button.key] { tbToolBarButtonClick(key); });
     }
-    ui::place(tbToolBar, {0, 0, kDesignWidth, kToolbarHeight});
+    ui::place(tbToolBar, kLayout.tbToolBar);
 
     picAddress = new QWidget(this);
     picAddress->setObjectName(u"picAddress"_s);
-    ui::place(picAddress, kPicAddress);
+    ui::place(picAddress, kLayout.picAddress);
 
     lblAddress = new QLabel(u"ｱﾄﾞﾚｽ(&A):"_s, picAddress);
     lblAddress->setObjectName(u"lblAddress"_s);
-    ui::place(lblAddress, kLblAddress);
+    ui::place(lblAddress, kLayout.lblAddress);
 
     cboAddress = new QComboBox(picAddress);
     cboAddress->setObjectName(u"cboAddress"_s);
@@ -104,14 +112,14 @@ frmBrowser::frmBrowser(std::unique_ptr<BrowserEngine> engine, QWidget* parent)
     // The box itself holds the keyboard focus and hands keys to its line edit
     // directly, past any filter on the line edit: Enter is caught here.
     cboAddress->installEventFilter(this);
-    ui::place(cboAddress, kCboAddress);
+    ui::place(cboAddress, kLayout.cboAddress);
     lblAddress->setBuddy(cboAddress);
     connect(cboAddress, &QComboBox::activated, this, [this] { cboAddressClick(); });
 
     QWidget* page = brwWebBrowser->widget();
     page->setParent(this);
     page->setObjectName(u"brwWebBrowser"_s);
-    ui::place(page, kBrwWebBrowser);
+    ui::place(page, kLayout.brwWebBrowser);
     brwWebBrowser->onDownloadComplete = [this] { downloadComplete(); };
     brwWebBrowser->onNavigateComplete = [this] { navigateComplete(); };
 
@@ -140,8 +148,9 @@ void frmBrowser::showEvent(QShowEvent* event) {
 void frmBrowser::load() {
     tbToolBar->update();
     applyLayout();
-    cboAddress->move(ui::px(kCboAddressLoadedLeft),
-                     ui::px(kLblAddress.top + kLblAddress.height + kCboAddressLoadedGap));
+    const ui::Twips& label = kLayout.lblAddress;
+    cboAddress->move(ui::px(kLayout.cboAddressLoadedLeft),
+                     ui::px(label.top + label.height + kLayout.cboAddressLoadedGap));
     if (!StartingAddress.isEmpty()) {
         cboAddress->setEditText(StartingAddress);
         cboAddress->addItem(StartingAddress);
@@ -160,13 +169,14 @@ void frmBrowser::applyLayout() {
     picAddress->resize(width(), picAddress->height());
 
     // A size that comes out negative (a very small window) is left as it was.
-    const int w = toTwips(width()) - kMargin;
+    const int w = toTwips(width()) - kLayout.margin;
     QWidget* page = brwWebBrowser->widget();
     if (w >= 0) {
         cboAddress->resize(ui::px(w), cboAddress->height());
         page->resize(ui::px(w), page->height());
     }
-    const int h = toTwips(height()) - (kPicAddress.top + kPicAddress.height) - kMargin;
+    const ui::Twips& panel = kLayout.picAddress;
+    const int h = toTwips(height()) - (panel.top + panel.height) - kLayout.margin;
     if (h >= 0)
         page->resize(page->width(), ui::px(h));
 }

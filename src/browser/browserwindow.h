@@ -45,13 +45,13 @@ private:
     // list's own selection does not start a navigation.
     bool ListUpdating = false;
 
-    QToolBar* tbToolBar;
+    QToolBar* tbToolBar = nullptr;
     QList<QIcon> imlToolbarIcons;
-    QWidget* picAddress;
-    QLabel* lblAddress;
-    QComboBox* cboAddress;
+    QWidget* picAddress = nullptr;
+    QLabel* lblAddress = nullptr;
+    QComboBox* cboAddress = nullptr;
     std::unique_ptr<BrowserEngine> brwWebBrowser;
-    QTimer* timTimer;
+    QTimer* timTimer = nullptr;
 
     bool m_loaded = false;
 };

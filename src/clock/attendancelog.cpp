@@ -1,12 +1,12 @@
 #include "attendancelog.h"
 
 #include "common/datetimetext.h"
+#include "common/durablefile.h"
 
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,9 +16,17 @@ using namespace Qt::StringLiterals;
 namespace quillo {
 namespace {
 
+using durable::Fd;
+using durable::syncFolder;
+using durable::writeAll;
+
 const QString kClockInBanner = u"==========出勤================"_s;
 const QString kClockOutBanner = u"==========退勤================"_s;
-constexpr int kMaxNameBytes = 255; // NAME_MAX of the file systems in use
+// NAME_MAX of the file systems in use, less the room the archive's time stamp
+// (and a number after it, for two clearings in one second) takes after the
+// name, so every log can be archived under its own name.
+constexpr int kMaxNameBytes = 255 - 24;
+const QString kArchiveFolder = u"archive"_s;
 constexpr off_t kEncodingProbeBytes = 4096;
 
 // One decoder and one encoder for the program's life: ICU converters are
@@ -65,53 +73,8 @@ QString decodeLine(QByteArrayView bytes) {
     return decoder.decode(bytes);
 }
 
-QString reason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 Result failed(const QString& what, const QString& path, int error) {
-    return {false, what + u"（"_s + path + u"：" + reason(error) + u"）"_s};
-}
-
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int get() const { return m_fd; }
-    // Closes now so that a failing close is seen.
-    bool close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
-// A new directory entry is only durable once the folder itself is synced.
-bool syncFolder(const QString& folder) {
-    Fd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return dir.get() >= 0 && ::fsync(dir.get()) == 0;
+    return {false, what + u"（"_s + path + u"："_s + durable::reasonText(error) + u"）"_s};
 }
 
 // Why a name cannot be a log file of its own in the folder; see nameProblem().
@@ -122,6 +85,9 @@ QString nameProblemOf(const QString& name) {
         return u"「"_s + name + u"」はファイル名にできません"_s;
     if (name.contains(u'/'))
         return u"氏名に「/」は使えません"_s;
+    if (name == kArchiveFolder)
+        return u"「"_s + name +
+               u"」は消去した勤務記録を保管するフォルダの名前なので、氏名に使えません"_s;
     if (name.contains(QChar(0)))
         return u"氏名に制御文字（NUL）は使えません"_s;
     if (QFile::encodeName(name).size() > kMaxNameBytes)
@@ -289,13 +255,54 @@ LogLines AttendanceLog::readLines() const {
     return result;
 }
 
-Result AttendanceLog::clear() {
+Result AttendanceLog::archive(const QDateTime& moment) const {
+    const QString path = filePath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists())
+            return {}; // nothing to keep
+        return {false,
+                u"勤務記録ファイルを読めません（"_s + path + u"："_s + file.errorString() + u"）"_s};
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {false,
+                u"勤務記録ファイルを読めません（"_s + path + u"："_s + file.errorString() + u"）"_s};
+    if (bytes.isEmpty())
+        return {};
+
+    const QString folder = archiveFolder(m_folder);
+    if (!durable::makeFolder(folder))
+        return failed(u"勤務記録の保管フォルダを作れません"_s, folder, errno);
+    // Local time to the second says when the owner cleared it; a second
+    // clearing within that second gets a number rather than the first's file.
+    const QString stem = folder + u'/' + m_name + u'_' + moment.toString(u"yyyy-MM-dd_HH-mm-ss"_s);
+    QString target = stem;
+    for (int n = 2; !durable::writeNewFile(target, bytes); ++n) {
+        if (errno != EEXIST)
+            return failed(u"勤務記録を保管できません"_s, target, errno);
+        target = stem + u'_' + QString::number(n);
+    }
+    if (!syncFolder(folder))
+        return failed(u"勤務記録の保管フォルダを保存できません"_s, folder, errno);
+    return {};
+}
+
+Result AttendanceLog::clear(const QDateTime& moment) {
     if (!m_nameProblem.isEmpty())
         return refused();
     const QString path = filePath();
+    // The records behind the wages are kept before the visible log goes: a
+    // log that cannot be archived is not emptied.
+    if (const Result kept = archive(moment); !kept)
+        return {false, u"記録を保管できないため、消去していません。"_s + kept.error};
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
         return failed(u"勤務記録ファイルを消去できません"_s, path, errno);
     return touch();
+}
+
+QString AttendanceLog::archiveFolder(const QDir& folder) {
+    return folder.absolutePath() + u'/' + kArchiveFolder;
 }
 
 } // namespace quillo

@@ -19,6 +19,7 @@
 #include "common/result.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QString>
 #include <QStringList>
@@ -47,9 +48,12 @@ public:
     AttendanceLog(const QDir& folder, const QString& name);
 
     // Why the name cannot be a log file of its own in the folder, or the
-    // empty text when it can: empty, ".", "..", a "/" or NUL, or longer than
-    // a file name may be. No accepted name reaches outside the folder.
+    // empty text when it can: empty, ".", "..", the archive folder's name, a
+    // "/" or NUL, or too long to be a file name with the archive's time
+    // stamp. No accepted name reaches outside the folder.
     const QString& nameProblem() const { return m_nameProblem; }
+    // The folder beside the logs that keeps the cleared ones.
+    static QString archiveFolder(const QDir& folder);
 
     const QString& name() const { return m_name; }
     QString filePath() const;
@@ -66,10 +70,14 @@ public:
     // Creates the file empty when missing; an existing file is left as it is.
     Result touch();
     LogLines readLines() const;
-    // Deletes the file and creates it again, empty.
-    Result clear();
+    // Archives the file's bytes under the moment of clearing, then deletes
+    // the file and creates it again, empty. When the archive cannot be made
+    // and synced the file is left as it is. An empty or missing file has
+    // nothing to archive and simply comes back empty.
+    Result clear(const QDateTime& moment);
 
 private:
+    Result archive(const QDateTime& moment) const;
     Result append(const QStringList& lines);
     // The refusal of an operation on a name that cannot be a file.
     Result refused() const;

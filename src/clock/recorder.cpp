@@ -11,28 +11,36 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
 namespace quillo {
 namespace {
 
-// The screen's layout, in twips.
-constexpr int kClientWidth = 6345;
-constexpr int kClientHeight = 3435;
-constexpr ui::Twips kInstructionsAt{240, 60, 5955, 675};
-constexpr int kNameLefts[] = {300, 1500, 2700, 3900, 5100}; // five buttons to a row
-constexpr int kNameTops[] = {960, 1560};
-constexpr int kNameWidth = 1095;
-constexpr int kNameHeight = 495;
-constexpr ui::Twips kOneHourAt{300, 2280, 1215, 375};
-constexpr ui::Twips kThirtyMinutesAt{1140, 2280, 1335, 375};
-constexpr ui::Twips kFifteenMinutesAt{1860, 2280, 975, 375};
-constexpr ui::Twips kSelectedNameAt{2940, 2280, 1455, 375};
-constexpr ui::Twips kClockAt{4500, 2280, 1695, 375};
-constexpr ui::Twips kClockInAt{3060, 2880, 975, 495};
-constexpr ui::Twips kClockOutAt{4140, 2880, 975, 495};
-constexpr ui::Twips kCancelAt{5220, 2880, 975, 495};
+// The name buttons stand in two rows of five.
+struct Layout {
+    int width, height;
+    ui::Twips label68;
+    ui::TwipsColumn nameColumns[5];
+    ui::TwipsRows nameRows;
+    ui::Twips option1, option2, option3, label1, label67, command11, command12, command13;
+};
+constexpr Layout kLayout{
+    .width = 6345,
+    .height = 3435,
+    .label68 = {240, 60, 5955, 675},
+    .nameColumns = {{300, 1095}, {1500, 1095}, {2700, 1095}, {3900, 1095}, {5100, 1095}},
+    .nameRows = {.top = 960, .step = 600, .height = 495},
+    .option1 = {300, 2280, 1215, 375},
+    .option2 = {1140, 2280, 1335, 375},
+    .option3 = {1860, 2280, 975, 375},
+    .label1 = {2940, 2280, 1455, 375},
+    .label67 = {4500, 2280, 1695, 375},
+    .command11 = {3060, 2880, 975, 495},
+    .command12 = {4140, 2880, 975, 495},
+    .command13 = {5220, 2880, 975, 495}};
+constexpr int kNamesPerRow = int(std::size(kLayout.nameColumns));
 
 constexpr int kTickMs = 1000;
 
@@ -44,16 +52,8 @@ const QString kInstructions =
 
 ui::Twips nameButtonAt(int slot) {
     const int index = slot - 1;
-    return {kNameLefts[index % 5], kNameTops[index / 5], kNameWidth, kNameHeight};
-}
-
-QRadioButton* addOption(QWidget* parent, const QString& objectName, const QString& caption,
-                        const ui::Twips& at) {
-    auto* option = new QRadioButton(caption, parent);
-    option->setObjectName(objectName);
-    option->setEnabled(false); // shows the owner's choice; not chosen here
-    ui::place(option, at);
-    return option;
+    return ui::cell(kLayout.nameColumns[index % kNamesPerRow], kLayout.nameRows,
+                    index / kNamesPerRow);
 }
 
 QString employeeOf(const SlotWork& slot, int slotNumber) {
@@ -64,36 +64,38 @@ QString employeeOf(const SlotWork& slot, int slotNumber) {
 } // namespace
 
 Form4::Form4(ScreenContext& context) : Screen(context, ScreenId::Recorder) {
-    ui::setupFixedWindow(this, u"タイムレコーダ"_s, kClientWidth, kClientHeight);
+    ui::setupFixedWindow(this, u"タイムレコーダ"_s, kLayout.width, kLayout.height);
 
-    Label68 = ui::addLabel(this, "Label68", kInstructions, kInstructionsAt);
-    ui::setBordered(Label68, ui::colour::white);
+    Label68 =
+        ui::addBorderedLabel(this, "Label68", kInstructions, kLayout.label68, ui::colour::white);
     Label68->setWordWrap(true);
 
     for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
-        const QByteArray name = "Command" + QByteArray::number(slot);
-        QPushButton* button = ui::addButton(this, name.constData(), QString(), nameButtonAt(slot));
+        QPushButton* button = ui::addButton(this, ui::controlName("Command", slot).constData(),
+                                            QString(), nameButtonAt(slot));
         nameButton(slot) = button;
         connect(button, &QPushButton::clicked, this, [this, slot] { select(slot); });
     }
 
-    Option1 = addOption(this, u"Option1"_s, u"1時間"_s, kOneHourAt);
-    Option2 = addOption(this, u"Option2"_s, u"30分"_s, kThirtyMinutesAt);
-    Option3 = addOption(this, u"Option3"_s, u"15分"_s, kFifteenMinutesAt);
+    Option1 = ui::addOption(this, "Option1", u"1時間"_s, kLayout.option1);
+    Option2 = ui::addOption(this, "Option2", u"30分"_s, kLayout.option2);
+    Option3 = ui::addOption(this, "Option3", u"15分"_s, kLayout.option3);
+    // They show the owner's choice; it is not made here.
+    for (QRadioButton* option : {Option1, Option2, Option3})
+        option->setEnabled(false);
 
-    Label1 = ui::addLabel(this, "Label1", QString(), kSelectedNameAt);
-    ui::setBordered(Label1, ui::colour::lightRed);
+    Label1 = ui::addBorderedLabel(this, "Label1", QString(), kLayout.label1, ui::colour::lightRed);
     Label1->setAlignment(Qt::AlignCenter);
 
-    Label67 = ui::addLabel(this, "Label67", QString(), kClockAt);
-    ui::setBordered(Label67, ui::colour::darkBlue);
+    Label67 =
+        ui::addBorderedLabel(this, "Label67", QString(), kLayout.label67, ui::colour::darkBlue);
     ui::setTextColour(Label67, ui::colour::green);
     Label67->setFont(ui::gothicFont(12, true));
     Label67->setAlignment(Qt::AlignCenter);
 
-    Command11 = ui::addButton(this, "Command11", u"出勤"_s, kClockInAt);
-    Command12 = ui::addButton(this, "Command12", u"退勤"_s, kClockOutAt);
-    Command13 = ui::addButton(this, "Command13", u"キャンセル"_s, kCancelAt);
+    Command11 = ui::addButton(this, "Command11", u"出勤"_s, kLayout.command11);
+    Command12 = ui::addButton(this, "Command12", u"退勤"_s, kLayout.command12);
+    Command13 = ui::addButton(this, "Command13", u"キャンセル"_s, kLayout.command13);
     for (QPushButton* button : {Command11, Command12, Command13})
         button->setEnabled(false);
     connect(Command11, &QPushButton::clicked, this, &Form4::clockIn);

@@ -3,6 +3,7 @@
 #include "admin/passwordrecord.h"
 #include "admin/settingsscreen.h"
 #include "clock/attendancelog.h"
+#include "clock/recordscopy.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "payroll/printout.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocument>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -25,85 +27,94 @@ namespace {
 
 namespace colour = ui::colour;
 
-// Client area and every control's place, in twips.
-constexpr int kWidth = 11250;
-constexpr int kHeight = 6810;
-
-// The grid: row k has its top at kFirstRowTop + kRowStep * (k - 1).
-constexpr int kFirstRowTop = 1020;
-constexpr int kRowStep = 240;
-constexpr int kCellHeight = 255;
-constexpr int kHeaderTop = 660;
-
 // One column of the grid: its header label, the number of its slot-1 control,
-// the cells' left and width, and their background.
+// the cells' background and the row's member they are kept in; its place is
+// the column of the same index in the layout.
 struct GridColumn {
     int headerNumber;
     const char16_t* header;
-    int headerLeft;
     int firstNumber;
-    int left;
-    int width;
     QColor background;
     QLabel* Form6::Row::*cell; // null for the name buttons
 };
 
 const GridColumn kColumns[] = {
-    {9, u"アルバイト氏名", 3420, 3, 3360, 1335, colour::lightCyan, nullptr},
-    {1, u"日数", 4740, 11, 4800, 375, colour::white, &Form6::Row::days},
-    {2, u"勤務時間", 5220, 31, 5280, 615, colour::white, &Form6::Row::hours},
-    {3, u"時給", 6120, 41, 6000, 615, colour::white, &Form6::Row::wage},
-    {4, u"給料計", 6780, 51, 6660, 855, colour::lightGreen, &Form6::Row::pay},
-    {5, u"月〆", 7800, 61, 7620, 735, colour::white, &Form6::Row::monthlyTransport},
-    {6, u"日〆", 8520, 71, 8460, 555, colour::white, &Form6::Row::dailyTransport},
-    {7, u"交通費計", 9060, 81, 9060, 735, colour::lightGreen, &Form6::Row::transport},
-    {8, u"総合計", 10140, 91, 9960, 915, colour::midGreen, &Form6::Row::total},
+    {9, u"アルバイト氏名", 3, colour::lightCyan, nullptr},
+    {1, u"日数", 11, colour::white, &Form6::Row::days},
+    {2, u"勤務時間", 31, colour::white, &Form6::Row::hours},
+    {3, u"時給", 41, colour::white, &Form6::Row::wage},
+    {4, u"給料計", 51, colour::lightGreen, &Form6::Row::pay},
+    {5, u"月〆", 61, colour::white, &Form6::Row::monthlyTransport},
+    {6, u"日〆", 71, colour::white, &Form6::Row::dailyTransport},
+    {7, u"交通費計", 81, colour::lightGreen, &Form6::Row::transport},
+    {8, u"総合計", 91, colour::midGreen, &Form6::Row::total},
 };
+constexpr int kColumnCount = int(std::extent_v<decltype(kColumns)>);
 
-// The totals row, framed in yellow.
-constexpr int kTotalsTop = 3600;
-constexpr int kTotalsWidth = 975;
-constexpr int kLabel104Left = 6600;
-constexpr int kLabel105Left = 8880;
-constexpr int kLabel106Left = 9900;
-constexpr ui::Twips kShape1{6540, 3540, 4455, 435};
-
-constexpr ui::Twips kLabel103{3600, 120, 1695, 315};
-constexpr ui::Twips kText1{5280, 120, 2055, 270};
-constexpr ui::Twips kLabel10{7680, 180, 780, 240};
-constexpr ui::Twips kOption1{8460, 180, 795, 255};
-constexpr ui::Twips kOption2{9240, 180, 795, 255};
-constexpr ui::Twips kOption3{10020, 180, 795, 255};
-constexpr ui::Twips kCommand2{8100, 5460, 1335, 495};
-constexpr ui::Twips kCommand16{9600, 5460, 1335, 495};
-constexpr ui::Twips kCommand13{8100, 6060, 1335, 495};
-constexpr ui::Twips kCommand1{9600, 6060, 1335, 495};
-
-// The record viewer, framed in blue.
-constexpr ui::Twips kShape2{180, 420, 3015, 6195};
-constexpr ui::Twips kLabel101{300, 540, 1395, 315};
-constexpr ui::Twips kCommand15{1740, 540, 1335, 315};
-constexpr ui::Twips kList1{300, 1020, 2775, 5280};
-
-// The password change, framed in red.
-constexpr ui::Twips kShape3{3420, 4500, 3135, 2115};
-constexpr ui::Twips kLabel102{3660, 4560, 2655, 1275};
-constexpr ui::Twips kText2{3660, 6180, 1335, 270};
-constexpr ui::Twips kCommand14{5040, 6060, 1335, 495};
+// A grid header sizes itself to its caption; only its left is given.
+struct Layout {
+    int width, height;
+    int headerTop;
+    int headerLefts[kColumnCount];
+    ui::TwipsColumn gridColumns[kColumnCount];
+    ui::TwipsRows gridRows;
+    // The totals row, framed in yellow.
+    ui::Twips shape1, label104, label105, label106;
+    ui::Twips label103, text1, label10, option1, option2, option3;
+    ui::Twips command2, command16, command13, command1;
+    // The owner's copy of the records, above the printout.
+    ui::Twips command17;
+    // The record viewer, framed in blue.
+    ui::Twips shape2, label101, command15, list1;
+    // The password change, framed in red.
+    ui::Twips shape3, label102, text2, command14;
+};
+constexpr Layout kLayout{.width = 11250,
+                         .height = 6810,
+                         .headerTop = 660,
+                         .headerLefts = {3420, 4740, 5220, 6120, 6780, 7800, 8520, 9060, 10140},
+                         .gridColumns = {{3360, 1335},
+                                         {4800, 375},
+                                         {5280, 615},
+                                         {6000, 615},
+                                         {6660, 855},
+                                         {7620, 735},
+                                         {8460, 555},
+                                         {9060, 735},
+                                         {9960, 915}},
+                         .gridRows = {.top = 1020, .step = 240, .height = 255},
+                         .shape1 = {6540, 3540, 4455, 435},
+                         .label104 = {6600, 3600, 975, 255},
+                         .label105 = {8880, 3600, 975, 255},
+                         .label106 = {9900, 3600, 975, 255},
+                         .label103 = {3600, 120, 1695, 315},
+                         .text1 = {5280, 120, 2055, 270},
+                         .label10 = {7680, 180, 780, 240},
+                         .option1 = {8460, 180, 795, 255},
+                         .option2 = {9240, 180, 795, 255},
+                         .option3 = {10020, 180, 795, 255},
+                         .command2 = {8100, 5460, 1335, 495},
+                         .command16 = {9600, 5460, 1335, 495},
+                         .command13 = {8100, 6060, 1335, 495},
+                         .command1 = {9600, 6060, 1335, 495},
+                         .command17 = {9600, 4860, 1335, 495},
+                         .shape2 = {180, 420, 3015, 6195},
+                         .label101 = {300, 540, 1395, 315},
+                         .command15 = {1740, 540, 1335, 315},
+                         .list1 = {300, 1020, 2775, 5280},
+                         .shape3 = {3420, 4500, 3135, 2115},
+                         .label102 = {3660, 4560, 2655, 1275},
+                         .text2 = {3660, 6180, 1335, 270},
+                         .command14 = {5040, 6060, 1335, 495}};
 
 const QString kPasswordHelp =
     u"最初は空白になっているオーナーパスワードの変更ができます。\u3000パスワード設定により管理者以外の設定フォームの立ち入りを制限できます。\u3000設定したパスワードは絶対に忘れないようにしてください"_s;
 const QString kPrintFailed =
     u"印刷に失敗しました。プリンターが正常に接続されているか確認してください"_s;
 
-QByteArray controlName(const char* kind, int number) {
-    return QByteArray(kind) + QByteArray::number(number);
-}
-
 // A bordered label with centred text.
-QLabel* addCell(QWidget* parent, const QByteArray& name, const ui::Twips& at, const QColor& fill) {
-    QLabel* label = ui::addLabel(parent, name.constData(), QString(), at);
-    ui::setBordered(label, fill);
+QLabel* addCell(QWidget* parent, const char* name, const ui::Twips& at, const QColor& fill) {
+    QLabel* label = ui::addBorderedLabel(parent, name, QString(), at, fill);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }
@@ -121,87 +132,79 @@ void setCellText(QLabel* cell, const QString& text) {
     cell->setToolTip(fits ? QString() : tip);
 }
 
-QRadioButton* addOption(QWidget* parent, const char* name, const QString& caption,
-                        const ui::Twips& at) {
-    auto* option = new QRadioButton(caption, parent);
-    option->setObjectName(QLatin1StringView(name));
-    ui::place(option, at);
-    ui::setBackground(option, colour::grey);
-    ui::setTextColour(option, colour::white);
-    // It shows the stored choice; the choice is made on the settings screen.
-    option->setEnabled(false);
-    return option;
-}
-
 } // namespace
 
 Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
-    ui::setupFixedWindow(this, u"給料"_s, kWidth, kHeight);
+    ui::setupFixedWindow(this, u"給料"_s, kLayout.width, kLayout.height);
 
-    Shape1 = new ui::FrameLine(this, "Shape1", colour::yellow, 2, kShape1);
-    Shape2 = new ui::FrameLine(this, "Shape2", colour::blue, 3, kShape2);
-    Shape3 = new ui::FrameLine(this, "Shape3", colour::red, 3, kShape3);
+    Shape1 = new ui::FrameLine(this, "Shape1", colour::yellow, 2, kLayout.shape1);
+    Shape2 = new ui::FrameLine(this, "Shape2", colour::blue, 3, kLayout.shape2);
+    Shape3 = new ui::FrameLine(this, "Shape3", colour::red, 3, kLayout.shape3);
 
-    for (const GridColumn& column : kColumns) {
-        QLabel* header =
-            ui::addLabel(this, controlName("Label", column.headerNumber).constData(),
-                         QString::fromUtf16(column.header), {column.headerLeft, kHeaderTop, 0, 0});
-        ui::setBordered(header, colour::lightRed);
+    for (int c = 0; c < kColumnCount; ++c) {
+        const GridColumn& column = kColumns[c];
+        QLabel* header = ui::addBorderedLabel(
+            this, ui::controlName("Label", column.headerNumber).constData(),
+            QString::fromUtf16(column.header), {kLayout.headerLefts[c], kLayout.headerTop, 0, 0},
+            colour::lightRed);
         header->adjustSize();
 
         for (int k = 1; k <= keys::kSlotCount; ++k) {
-            const ui::Twips at{column.left, kFirstRowTop + kRowStep * (k - 1), column.width,
-                               kCellHeight};
+            const ui::Twips at = ui::cell(kLayout.gridColumns[c], kLayout.gridRows, k - 1);
             const int number = column.firstNumber + k - 1;
             Row& row = rows[k - 1];
             if (!column.cell) {
-                row.name =
-                    ui::addButton(this, controlName("Command", number).constData(), QString(), at);
+                row.name = ui::addButton(this, ui::controlName("Command", number).constData(),
+                                         QString(), at);
                 ui::setBackground(row.name, column.background);
                 connect(row.name, &QPushButton::clicked, this, [this, k] { showLog(k); });
             } else {
-                row.*column.cell =
-                    addCell(this, controlName("Label", number), at, column.background);
+                row.*column.cell = addCell(this, ui::controlName("Label", number).constData(), at,
+                                           column.background);
             }
         }
     }
 
-    const auto addTotal = [this](const char* name, int left) {
-        return addCell(this, name, {left, kTotalsTop, kTotalsWidth, kCellHeight}, colour::lightRed);
-    };
-    Label104 = addTotal("Label104", kLabel104Left);
-    Label105 = addTotal("Label105", kLabel105Left);
-    Label106 = addTotal("Label106", kLabel106Left);
+    Label104 = addCell(this, "Label104", kLayout.label104, colour::lightRed);
+    Label105 = addCell(this, "Label105", kLayout.label105, colour::lightRed);
+    Label106 = addCell(this, "Label106", kLayout.label106, colour::lightRed);
 
-    Label103 = addCell(this, "Label103", kLabel103, colour::red);
+    Label103 = addCell(this, "Label103", kLayout.label103, colour::red);
     Label103->setText(u"リセット実行日"_s);
-    Text1 = ui::addLineEdit(this, "Text1", kText1);
+    Text1 = ui::addLineEdit(this, "Text1", kLayout.text1);
     Text1->setAlignment(Qt::AlignCenter);
-    Label10 = ui::addLabel(this, "Label10", u"休憩時間"_s, kLabel10);
-    ui::setBordered(Label10, colour::lightRed);
-    Option1 = addOption(this, "Option1", u"なし"_s, kOption1);
-    Option2 = addOption(this, "Option2", u"30分"_s, kOption2);
-    Option3 = addOption(this, "Option3", u"60分"_s, kOption3);
+    Label10 =
+        ui::addBorderedLabel(this, "Label10", u"休憩時間"_s, kLayout.label10, colour::lightRed);
+    Option1 = ui::addOption(this, "Option1", u"なし"_s, kLayout.option1);
+    Option2 = ui::addOption(this, "Option2", u"30分"_s, kLayout.option2);
+    Option3 = ui::addOption(this, "Option3", u"60分"_s, kLayout.option3);
+    // They show the stored choice; the choice is made on the settings screen.
+    for (QRadioButton* option : {Option1, Option2, Option3}) {
+        ui::setBackground(option, colour::grey);
+        ui::setTextColour(option, colour::white);
+        option->setEnabled(false);
+    }
 
-    Command2 = ui::addButton(this, "Command2", u"リセット"_s, kCommand2);
-    Command16 = ui::addButton(this, "Command16", u"印刷"_s, kCommand16);
-    Command13 = ui::addButton(this, "Command13", u"設定"_s, kCommand13);
-    Command1 = ui::addButton(this, "Command1", u"OK"_s, kCommand1);
+    Command2 = ui::addButton(this, "Command2", u"リセット"_s, kLayout.command2);
+    Command16 = ui::addButton(this, "Command16", u"印刷"_s, kLayout.command16);
+    Command13 = ui::addButton(this, "Command13", u"設定"_s, kLayout.command13);
+    Command1 = ui::addButton(this, "Command1", u"OK"_s, kLayout.command1);
+    Command17 = ui::addButton(this, "Command17", u"記録のコピー"_s, kLayout.command17);
 
-    Label101 = addCell(this, "Label101", kLabel101, colour::lightRed);
-    Command15 = ui::addButton(this, "Command15", u"表示データ消去"_s, kCommand15);
+    Label101 = addCell(this, "Label101", kLayout.label101, colour::lightRed);
+    Command15 = ui::addButton(this, "Command15", u"表示データ消去"_s, kLayout.command15);
     List1 = new QListWidget(this);
     List1->setObjectName(u"List1"_s);
-    ui::place(List1, kList1);
+    ui::place(List1, kLayout.list1);
 
-    Label102 = ui::addLabel(this, "Label102", kPasswordHelp, kLabel102);
-    ui::setBordered(Label102, colour::white);
+    Label102 =
+        ui::addBorderedLabel(this, "Label102", kPasswordHelp, kLayout.label102, colour::white);
     Label102->setWordWrap(true);
     Label102->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Text2 = ui::addLineEdit(this, "Text2", kText2);
+    Text2 = ui::addLineEdit(this, "Text2", kLayout.text2);
     ui::setPasswordInput(Text2);
     Text2->setAlignment(Qt::AlignCenter);
-    Command14 = ui::addButton(this, "Command14", u"パスワード変更"_s, kCommand14);
+    Command14 = ui::addButton(this, "Command14", u"パスワード変更"_s, kLayout.command14);
 
     connect(Command1, &QPushButton::clicked, this, &Form6::toControlPanel);
     connect(Command13, &QPushButton::clicked, this, &Form6::toSettings);
@@ -209,6 +212,7 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     connect(Command16, &QPushButton::clicked, this, &Form6::printSummary);
     connect(Command15, &QPushButton::clicked, this, &Form6::clearLog);
     connect(Command14, &QPushButton::clicked, this, &Form6::changePassword);
+    connect(Command17, &QPushButton::clicked, this, &Form6::copyRecordsToFolder);
 }
 
 void Form6::load() {
@@ -297,10 +301,15 @@ void Form6::clearLog() {
     if (!m_ctx.messages.confirm(name + u"さんの記録を消去します。よろしいですか？"_s,
                                 u"消去確認"_s))
         return;
-    // Clearing reports nothing: a missing file simply comes back empty, and
-    // with nobody selected there is no file to touch.
-    if (!name.isEmpty())
-        AttendanceLog(m_ctx.logDir, name).clear();
+    // With nobody selected there is no file to touch. A log that could not be
+    // archived is still there, and still shown.
+    if (!name.isEmpty()) {
+        const Result cleared = AttendanceLog(m_ctx.logDir, name).clear(m_ctx.clock.now());
+        if (!cleared) {
+            m_ctx.messages.notice(cleared.error, NoticeIcon::Warning);
+            return;
+        }
+    }
     List1->clear();
     Label101->clear();
 }
@@ -366,6 +375,20 @@ void Form6::toSettings() {
     if (settings)
         settings->returnFlag = u"1"_s;
     m_ctx.host.close(this);
+}
+
+void Form6::copyRecordsToFolder() {
+    if (!m_ctx.chooseFolder)
+        return;
+    const QString folder = m_ctx.chooseFolder(this);
+    if (folder.isEmpty())
+        return;
+    const RecordsCopy copy = copyRecords(m_ctx.store, m_ctx.logDir, folder, m_ctx.clock.now());
+    if (!copy) {
+        m_ctx.messages.notice(u"記録のコピーに失敗しました。"_s + copy.error, NoticeIcon::Warning);
+        return;
+    }
+    m_ctx.messages.notice(u"設定データと勤務記録を "_s + copy.folder + u" にコピーしました。"_s);
 }
 
 } // namespace quillo

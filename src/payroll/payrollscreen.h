@@ -1,7 +1,7 @@
 #pragma once
 // Form6, the payroll screen: the owner's view of the current pay period, with
-// the attendance record viewer, the period reset, the labour-cost printout and
-// the owner password change.
+// the attendance record viewer, the period reset, the labour-cost printout,
+// the owner password change and the owner's copy of the records.
 
 #include "payroll/payrollgrid.h"
 #include "ui/screen.h"
@@ -30,15 +30,15 @@ public:
     // The cells of one slot's row. Slot k holds Command(2+k), Label(10+k),
     // Label(30+k), Label(40+k) and so on, each control named so.
     struct Row {
-        QPushButton* name;
-        QLabel* days;
-        QLabel* hours;
-        QLabel* wage;
-        QLabel* pay;
-        QLabel* monthlyTransport;
-        QLabel* dailyTransport;
-        QLabel* transport;
-        QLabel* total;
+        QPushButton* name = nullptr;
+        QLabel* days = nullptr;
+        QLabel* hours = nullptr;
+        QLabel* wage = nullptr;
+        QLabel* pay = nullptr;
+        QLabel* monthlyTransport = nullptr;
+        QLabel* dailyTransport = nullptr;
+        QLabel* transport = nullptr;
+        QLabel* total = nullptr;
     };
     std::array<Row, keys::kSlotCount> rows{};
     // The worked minutes of each slot as stored; never shown.
@@ -46,31 +46,33 @@ public:
     // The name of each slot as stored, which its button shows.
     std::array<QString, keys::kSlotCount> slotNames;
 
-    QLabel* Label104;
-    QLabel* Label105;
-    QLabel* Label106;
-    ui::FrameLine* Shape1;
+    QLabel* Label104 = nullptr;
+    QLabel* Label105 = nullptr;
+    QLabel* Label106 = nullptr;
+    ui::FrameLine* Shape1 = nullptr;
 
-    QLabel* Label103;
-    QLineEdit* Text1;
-    QLabel* Label10;
-    QRadioButton* Option1;
-    QRadioButton* Option2;
-    QRadioButton* Option3;
-    QPushButton* Command2;
-    QPushButton* Command16;
-    QPushButton* Command13;
-    QPushButton* Command1;
+    QLabel* Label103 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLabel* Label10 = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QRadioButton* Option3 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command16 = nullptr;
+    QPushButton* Command13 = nullptr;
+    QPushButton* Command1 = nullptr;
+    // The owner's copy of the store, the logs and the archive to a folder.
+    QPushButton* Command17 = nullptr;
 
-    ui::FrameLine* Shape2;
-    QLabel* Label101;
-    QPushButton* Command15;
-    QListWidget* List1;
+    ui::FrameLine* Shape2 = nullptr;
+    QLabel* Label101 = nullptr;
+    QPushButton* Command15 = nullptr;
+    QListWidget* List1 = nullptr;
 
-    ui::FrameLine* Shape3;
-    QLabel* Label102;
-    QLineEdit* Text2;
-    QPushButton* Command14;
+    ui::FrameLine* Shape3 = nullptr;
+    QLabel* Label102 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QPushButton* Command14 = nullptr;
 
     // The figures exactly as the screen shows them now.
     PayrollGrid shownGrid() const;
@@ -83,6 +85,7 @@ private:
     void changePassword();
     void toControlPanel();
     void toSettings();
+    void copyRecordsToFolder();
 };
 
 } // namespace quillo

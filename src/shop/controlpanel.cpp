@@ -20,27 +20,19 @@ namespace quillo {
 namespace {
 
 struct Layout {
-    int width;
-    int height;
-    ui::Twips label1;
-    ui::Twips command4;
-    ui::Twips label14;
-    ui::Twips label13;
-    ui::Twips label15;
-    ui::Twips command1;
-    ui::Twips command2;
-    ui::Twips command3;
+    int width, height;
+    ui::Twips label1, command4, label14, label13, label15, command1, command2, command3;
 };
-constexpr Layout kLayout{3840,
-                         2115,
-                         {660, 120, 2175, 435},
-                         {3120, 120, 495, 435},
-                         {120, 660, 1500, 240},
-                         {600, 900, 2295, 375},
-                         {2880, 1020, 645, 240},
-                         {240, 1380, 1095, 555},
-                         {1440, 1380, 1095, 555},
-                         {2640, 1380, 1095, 555}};
+constexpr Layout kLayout{.width = 3840,
+                         .height = 2115,
+                         .label1 = {660, 120, 2175, 435},
+                         .command4 = {3120, 120, 495, 435},
+                         .label14 = {120, 660, 1500, 240},
+                         .label13 = {600, 900, 2295, 375},
+                         .label15 = {2880, 1020, 645, 240},
+                         .command1 = {240, 1380, 1095, 555},
+                         .command2 = {1440, 1380, 1095, 555},
+                         .command3 = {2640, 1380, 1095, 555}};
 
 constexpr int kTickMs = 1000;
 
@@ -50,8 +42,7 @@ Form5::Form5(ScreenContext& context) : Screen(context, ScreenId::ControlPanel) {
     // The designed caption; the load step puts the date in it at once.
     ui::setupFixedWindow(this, u"コントロール"_s, kLayout.width, kLayout.height);
 
-    Label1 = ui::addLabel(this, "Label1", QString(), kLayout.label1);
-    ui::setBordered(Label1, ui::colour::darkBlue);
+    Label1 = ui::addBorderedLabel(this, "Label1", QString(), kLayout.label1, ui::colour::darkBlue);
     ui::setTextColour(Label1, ui::colour::green);
     Label1->setFont(ui::gothicFont(15.75, true));
     Label1->setAlignment(Qt::AlignCenter);
@@ -60,17 +51,17 @@ Form5::Form5(ScreenContext& context) : Screen(context, ScreenId::ControlPanel) {
     ui::setBackground(Command4, ui::colour::lilac);
     Command4->setFont(ui::gothicFont(9, true));
 
-    Label14 = ui::addLabel(this, "Label14", u"本日の開店時間は"_s, kLayout.label14);
-    ui::setBordered(Label14, ui::colour::lightGreen);
+    Label14 = ui::addBorderedLabel(this, "Label14", u"本日の開店時間は"_s, kLayout.label14,
+                                   ui::colour::lightGreen);
 
-    Label13 = ui::addLabel(this, "Label13", QString(), kLayout.label13);
-    ui::setBordered(Label13, ui::colour::lightGreen);
+    Label13 =
+        ui::addBorderedLabel(this, "Label13", QString(), kLayout.label13, ui::colour::lightGreen);
     ui::setTextColour(Label13, ui::colour::red);
     Label13->setFont(ui::gothicFont(11.25, true));
     Label13->setAlignment(Qt::AlignCenter);
 
-    Label15 = ui::addLabel(this, "Label15", u"でした。"_s, kLayout.label15);
-    ui::setBordered(Label15, ui::colour::lightGreen);
+    Label15 = ui::addBorderedLabel(this, "Label15", u"でした。"_s, kLayout.label15,
+                                   ui::colour::lightGreen);
 
     Command1 = ui::addButton(this, "Command1", u"出退勤"_s, kLayout.command1);
     Command2 = ui::addButton(this, "Command2", u"閉店作業"_s, kLayout.command2);

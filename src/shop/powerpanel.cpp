@@ -1,49 +1,37 @@
 #include "powerpanel.h"
 
+#include "common/clock.h"
 #include "shop/shopday.h"
+#include "store/backups.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
 namespace quillo {
 namespace {
 
-struct SwitchPlace {
-    int left;
-    int switchTop;
-    int labelTop;
-};
-
+// The switches stand in two rows of four, each under its label.
 struct Layout {
-    int width;
-    int height;
+    int width, height;
     ui::Twips label11;
-    int switchWidth;
-    int switchHeight;
-    int labelHeight;
-    std::array<SwitchPlace, keys::kSwitchCount> switches;
+    ui::TwipsColumn switchColumns[4];
+    ui::TwipsRows labelRows, checkRows;
     ui::Twips command1;
 };
-constexpr Layout kLayout{6615,
-                         4350,
-                         {120, 120, 6255, 975},
-                         1335,
-                         495,
-                         255,
-                         {{{240, 1680, 1320},
-                           {1800, 1680, 1320},
-                           {3360, 1680, 1320},
-                           {4920, 1680, 1320},
-                           {240, 2880, 2520},
-                           {1800, 2880, 2520},
-                           {3360, 2880, 2520},
-                           {4920, 2880, 2520}}},
-                         {4980, 3600, 1275, 555}};
+constexpr Layout kLayout{.width = 6615,
+                         .height = 4350,
+                         .label11 = {120, 120, 6255, 975},
+                         .switchColumns = {{240, 1335}, {1800, 1335}, {3360, 1335}, {4920, 1335}},
+                         .labelRows = {.top = 1320, .step = 1200, .height = 255},
+                         .checkRows = {.top = 1680, .step = 1200, .height = 495},
+                         .command1 = {4980, 3600, 1275, 555}};
+constexpr int kSwitchesPerRow = int(std::size(kLayout.switchColumns));
 
 const QString kOn = u"ON"_s;
 const QString kOff = u"OFF"_s;
@@ -54,11 +42,10 @@ Form2::Form2(ScreenContext& context)
     : Screen(context, ScreenId::PowerPanel), panelMode(kOpeningMode), switchCounter(u"0"_s) {
     ui::setupFixedWindow(this, u"電源スイッチ"_s, kLayout.width, kLayout.height);
 
-    Label11 = ui::addLabel(
+    Label11 = ui::addBorderedLabel(
         this, "Label11",
         u"すべての電源を”ＯＮ”にしなければ先に進めません。また、終了時もすべての電源を”ＯＦＦ”にしなければ終了できません。　別売りの電源ユニットと連動させて店舗の電源管理をします。このシステムによりお店を閉店のままの状態での出勤記録は出来ず、また閉店後にしか退勤記録が出来ないシステムとなります。"_s,
-        kLayout.label11);
-    ui::setBordered(Label11, ui::colour::white);
+        kLayout.label11, ui::colour::white);
     Label11->setWordWrap(true);
     Label11->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -66,19 +53,18 @@ Form2::Form2(ScreenContext& context)
     QPushButton** checks[] = {&Check1, &Check2, &Check3, &Check4,
                               &Check5, &Check6, &Check7, &Check8};
     for (int n = 1; n <= keys::kSwitchCount; ++n) {
-        const SwitchPlace& at = kLayout.switches[size_t(n - 1)];
-        const QByteArray labelName = "Label" + QByteArray::number(n);
-        const QByteArray checkName = "Check" + QByteArray::number(n);
+        const ui::TwipsColumn& column = kLayout.switchColumns[(n - 1) % kSwitchesPerRow];
+        const int row = (n - 1) / kSwitchesPerRow;
 
         QLabel*& label = *labels[n - 1];
-        label = ui::addLabel(this, labelName.constData(), u"電源"_s + QString::number(n),
-                             {at.left, at.labelTop, kLayout.switchWidth, kLayout.labelHeight});
-        ui::setBordered(label, ui::colour::white);
+        label = ui::addBorderedLabel(this, ui::controlName("Label", n).constData(),
+                                     u"電源"_s + QString::number(n),
+                                     ui::cell(column, kLayout.labelRows, row), ui::colour::white);
         label->setAlignment(Qt::AlignCenter);
 
         QPushButton*& check = *checks[n - 1];
-        check = ui::addButton(this, checkName.constData(), kOff,
-                              {at.left, at.switchTop, kLayout.switchWidth, kLayout.switchHeight});
+        check = ui::addButton(this, ui::controlName("Check", n).constData(), kOff,
+                              ui::cell(column, kLayout.checkRows, row));
         check->setCheckable(true);
         ui::setBackground(check, ui::colour::green);
         // toggled() fires for clicks and for the load step alike, as the
@@ -112,6 +98,7 @@ void Form2::openOrClose() {
     switch (panelOutcome(switchCounter, panelMode)) {
     case PanelOutcome::OpenShop:
         m_ctx.host.close(this);
+        backUpTheDay();
         m_ctx.host.show(ScreenId::Recorder);
         return;
     case PanelOutcome::CloseShop:
@@ -123,6 +110,16 @@ void Form2::openOrClose() {
         m_ctx.messages.notice(u"電源を確認してください"_s);
         return;
     }
+}
+
+void Form2::backUpTheDay() {
+    // A backup that fails is told, and the shop opens all the same.
+    if (const Result made = backups::makeDailyBackup(m_ctx.store, m_ctx.clock.now().date());
+        !made)
+        m_ctx.messages.notice(
+            u"本日のバックアップを作れませんでした。開店と打刻はそのまま続けられます。"_s +
+                made.error,
+            NoticeIcon::Warning);
 }
 
 void Form2::unload() {

@@ -50,6 +50,7 @@ public:
 private:
     void switchChanged(int n, bool on);
     void openOrClose();
+    void backUpTheDay();
     QPushButton* switchControl(int n) const { return m_switches[size_t(n - 1)]; }
 
     std::array<QPushButton*, keys::kSwitchCount> m_switches{};

@@ -17,14 +17,14 @@ namespace quillo {
 namespace {
 
 struct Layout {
-    int width;
-    int height;
-    ui::Twips command1;
-    ui::Twips command2;
-    ui::Twips command3;
+    int width, height;
+    ui::Twips command1, command2, command3;
 };
-constexpr Layout kLayout{
-    4695, 990, {240, 180, 1335, 615}, {1800, 180, 1275, 615}, {3195, 180, 1335, 615}};
+constexpr Layout kLayout{.width = 4695,
+                         .height = 990,
+                         .command1 = {240, 180, 1335, 615},
+                         .command2 = {1800, 180, 1275, 615},
+                         .command3 = {3195, 180, 1335, 615}};
 
 } // namespace
 

@@ -146,6 +146,28 @@ Result SettingsStore::writeValue(const QString& section, const QString& key, con
     return put(section, key, value);
 }
 
+Result SettingsStore::backupTo(const QString& file) const {
+    const auto failedTo = [&file](const QString& reason) {
+        return Result{false, u"設定データのバックアップを作れません（"_s + file + u"：" +
+                                      reason + u"）"_s};
+    };
+    sqlite::Connection target;
+    if (!target.open(file))
+        return failedTo(target.errorText());
+    sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", m_db.handle(), "main");
+    if (!backup)
+        return failedTo(target.errorText());
+    // All pages in one step: the store is small, and one step is one
+    // consistent snapshot of it.
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE)
+        return failedTo(QString::fromUtf8(sqlite3_errstr(stepped)));
+    if (finished != SQLITE_OK)
+        return failedTo(target.errorText());
+    return {};
+}
+
 SettingsStore::Batch::Batch(SettingsStore& store) : m_store(store) {
     Q_ASSERT(!store.m_inBatch);
     if (store.m_db.exec("BEGIN IMMEDIATE")) {

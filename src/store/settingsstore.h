@@ -61,6 +61,11 @@ public:
 
     const QString& path() const { return m_path; }
 
+    // Copies the whole store, as it stands, into the file with SQLite's online
+    // backup (a live database must not be copied as a file: its latest commits
+    // may still be in the write-ahead log). The file is made or replaced; the
+    // caller makes it durable.
+    [[nodiscard]] Result backupTo(const QString& file) const;
     // The ledger of shifts in the same file (store/ledger.h); its writes join
     // this store's batches.
     Ledger& ledger() { return *m_ledger; }

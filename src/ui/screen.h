@@ -30,7 +30,8 @@ enum class ScreenId {
 };
 
 // What every screen is given: the store, the clock, the message service, the
-// host that shows the next screen, and the folder of the attendance logs.
+// host that shows the next screen, the folder of the attendance logs, and the
+// ways out to windows of the desktop.
 struct ScreenContext {
     SettingsStore& store;
     const Clock& clock;
@@ -43,6 +44,9 @@ struct ScreenContext {
     // Prints the lines as one document on the default printer in the given
     // typeface (the printer's own when empty).
     std::function<Result(const QStringList& lines, const QString& fontFamily)> print;
+    // Asks the owner for a folder (where the owner's copy of the records goes)
+    // and gives its path, or the empty text when the owner cancels.
+    std::function<QString(QWidget* parent)> chooseFolder = {};
 };
 
 class Screen : public QWidget {

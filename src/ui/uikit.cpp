@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -190,6 +192,10 @@ void place(QWidget* widget, const Twips& at) {
     widget->setGeometry(px(at.left), px(at.top), px(at.width), px(at.height));
 }
 
+QByteArray controlName(const char* kind, int number) {
+    return QByteArray(kind) + QByteArray::number(number);
+}
+
 void setBackground(QWidget* widget, const QColor& colour) {
     // Only the widget's own face: a window's colour must not reach the text
     // boxes, lists and buttons on it, which keep their usual white and grey.
@@ -308,11 +314,29 @@ QLineEdit* addLineEdit(QWidget* parent, const char* objectName, const Twips& at)
     return edit;
 }
 
+QRadioButton* addOption(QWidget* parent, const char* objectName, const QString& text,
+                        const Twips& at, QButtonGroup* group) {
+    auto* option = new QRadioButton(parent);
+    option->setObjectName(QLatin1StringView(objectName));
+    setCaption(option, text);
+    place(option, at);
+    if (group)
+        group->addButton(option, int(group->buttons().size()));
+    return option;
+}
+
 void setBordered(QLabel* label, const QColor& fill) {
     label->setFrameShape(QFrame::Box);
     label->setLineWidth(1);
     label->setStyle(flatFaceStyle());
     setBackground(label, fill);
+}
+
+QLabel* addBorderedLabel(QWidget* parent, const char* objectName, const QString& text,
+                         const Twips& at, const QColor& background) {
+    QLabel* label = addLabel(parent, objectName, text, at);
+    setBordered(label, background);
+    return label;
 }
 
 void setNameInput(QLineEdit* edit) {

@@ -3,22 +3,34 @@
 // one pixel at 96 dpi), the named colours, the window kinds, the Japanese
 // Gothic font and the input hints of text boxes.
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QString>
 #include <QWidget>
 
 class QAbstractButton;
+class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace quillo::ui {
 
 inline constexpr int kTwipsPerPixel = 15;
 int px(int twips);
 
-// Left, top, width and height in twips, as the screens' layout tables give them.
+// Every screen keeps its geometry in one table in its own file: a `Layout`
+// struct with the client area and one field per control, named after the
+// control, filled once as `constexpr Layout kLayout` with designated
+// initialisers. Controls repeated down the slots or switches are one
+// `TwipsColumn` per column and one `TwipsRows` per kind, placed with cell(). A
+// screen built in variants (the two password prompts) has one such table per
+// variant. Captions, colours and fonts stay with the code that makes each
+// control.
+
+// Left, top, width and height in twips.
 struct Twips {
     int left;
     int top;
@@ -26,6 +38,25 @@ struct Twips {
     int height;
 };
 void place(QWidget* widget, const Twips& at);
+
+struct TwipsColumn {
+    int left;
+    int width;
+};
+// The first row's top, the distance from one row's top to the next, and the
+// height of every row.
+struct TwipsRows {
+    int top;
+    int step;
+    int height;
+};
+// The control of a column in the row-th row, counted from 0.
+constexpr Twips cell(const TwipsColumn& column, const TwipsRows& rows, int row) {
+    return {column.left, rows.top + rows.step * row, column.width, rows.height};
+}
+
+// The object name of a numbered control, such as "Command3" or "Label11".
+QByteArray controlName(const char* kind, int number);
 
 namespace colour {
 inline const QColor grey{128, 128, 128};
@@ -80,10 +111,16 @@ QPushButton* addButton(QWidget* parent, const char* objectName, const QString& t
                        const Twips& at);
 void setCaption(QAbstractButton* button, const QString& text);
 QLineEdit* addLineEdit(QWidget* parent, const char* objectName, const Twips& at);
+// A radio button; in a group it takes the next id, so that a group's ids
+// follow the order its options were added in.
+QRadioButton* addOption(QWidget* parent, const char* objectName, const QString& text,
+                        const Twips& at, QButtonGroup* group = nullptr);
 
 // A label with a single-line border in the usual dark colour, whatever its
 // text colour, its background filled.
 void setBordered(QLabel* label, const QColor& background);
+QLabel* addBorderedLabel(QWidget* parent, const char* objectName, const QString& text,
+                         const Twips& at, const QColor& background);
 
 // Input hints. Names take Japanese input; amounts prefer Latin digits but
 // accept any text, since amounts are stored as typed; passwords echo "*" and

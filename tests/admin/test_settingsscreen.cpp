@@ -275,7 +275,8 @@ private slots:
         QTest::newRow("dot dot") << u".."_s;
         QTest::newRow("slash") << u"a/b"_s;
         QTest::newRow("leading out of the folder") << u"../quillo-escape"_s;
-        QTest::newRow("longer than 255 bytes") << QString(86, u'あ'); // 258 bytes in UTF-8
+        QTest::newRow("no room for the archive's time stamp") << QString(78, u'あ'); // 234 bytes
+        QTest::newRow("the archive folder's name") << u"archive"_s;
         QTest::newRow("a folder of that name") << u"倉庫"_s;
     }
     void refusedName() {

@@ -8,11 +8,16 @@
 //        crashloop <folder> --one-punch  save the settings, then one clock-in;
 //                                       prints PUNCH-START and SHOWN markers on
 //                                       standard error around it
+//        crashloop <folder> --keep       save the settings and punch, then clear
+//                                       the log (between CLEAR-START and CLEARED)
+//                                       and open the shop, which backs the store
+//                                       up (between OPEN-START and OPENED)
 
 #include "admin/settingsscreen.h"
 #include "app/screens.h"
 #include "clock/recorder.h"
 #include "payroll/payrollscreen.h"
+#include "shop/powerpanel.h"
 #include "store/settingsstore.h"
 #include "support/fakes.h"
 #include "ui/screenhost.h"
@@ -82,6 +87,22 @@ struct Loop {
         settle();
     }
 
+    void clearLog() {
+        auto* payroll = host.show<Form6>(ScreenId::Payroll);
+        payroll->rows[0].name->click();
+        payroll->Command15->click(); // confirmed
+        closeCurrent();
+    }
+
+    void openShop() {
+        auto* panel = host.show<Form2>(ScreenId::PowerPanel);
+        for (QPushButton* check : {panel->Check1, panel->Check2, panel->Check3, panel->Check4,
+                                   panel->Check5, panel->Check6, panel->Check7, panel->Check8})
+            check->click();
+        panel->Command1->click(); // shows the time recorder
+        settle();
+    }
+
     void reset() {
         auto* payroll = host.show<Form6>(ScreenId::Payroll);
         payroll->Command2->click(); // confirmed; shows the payroll screen afresh
@@ -115,6 +136,20 @@ int main(int argc, char** argv) {
         loop.punch(9, 7, true);
         if (host.current() && host.current()->screenId() == ScreenId::ControlPanel)
             marker("SHOWN\n");
+        return 0;
+    }
+
+    if (argc > 2 && QByteArrayView(argv[2]) == "--keep") {
+        loop.saveSettings(1);
+        loop.punch(9, 7, true);
+        loop.closeCurrent();
+        marker("CLEAR-START\n");
+        loop.clearLog();
+        marker("CLEARED\n");
+        marker("OPEN-START\n");
+        loop.openShop();
+        if (host.current() && host.current()->screenId() == ScreenId::Recorder)
+            marker("OPENED\n");
         return 0;
     }
 

@@ -1,13 +1,17 @@
 // A punch is on disk before the next screen shows: traced with strace, the log
 // append is synced, a newly created log file's folder is synced, and the store
-// commit is synced after the log and before the control panel appears.
+// commit is synced after the log and before the control panel appears. A
+// cleared log is archived and synced before it goes, and the day's backup is
+// synced under its temporary name before it takes its own.
 
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -47,31 +51,90 @@ QList<Call> readTrace(const QString& path) {
     return calls;
 }
 
+// Runs the crash loop helper in the mode under strace and gives its calls;
+// skips the test where there is no tracing.
+QList<Call> traceCrashLoop(const QTemporaryDir& dir, const QString& mode) {
+    const QString strace = QStandardPaths::findExecutable(u"strace"_s);
+    if (strace.isEmpty()) {
+        QTest::qSkip("strace is not installed; the durability trace cannot be taken", __FILE__,
+                     __LINE__);
+        return {};
+    }
+    const QString trace = dir.filePath(u"trace.txt"_s);
+    QProcess traced;
+    // A sanitizer build's leak check cannot run under a tracer.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
+    traced.setProcessEnvironment(env);
+    traced.start(strace, {u"-f"_s, u"-e"_s,
+                          u"trace=fdatasync,fsync,rename,renameat,renameat2,openat,write,unlink,"
+                          u"unlinkat"_s,
+                          u"-o"_s, trace, QStringLiteral(CRASH_LOOP), dir.path(), mode});
+    if (!traced.waitForFinished(60000)) {
+        QTest::qFail("the traced run did not finish", __FILE__, __LINE__);
+        return {};
+    }
+    if (traced.exitCode() != 0 && QFile(trace).size() == 0) {
+        QTest::qSkip("strace cannot trace here (no ptrace permission)", __FILE__, __LINE__);
+        return {};
+    }
+    if (traced.exitCode() != 0) {
+        QTest::qFail("the traced run failed", __FILE__, __LINE__);
+        return {};
+    }
+    return readTrace(trace);
+}
+
+// The paths of the calls' file descriptors as last opened, and where a marker
+// was written.
+struct Trace {
+    QList<Call> calls;
+    QHash<qsizetype, QString> pathAt; // call index -> path of its fd argument
+
+    explicit Trace(QList<Call> traced) : calls(std::move(traced)) {
+        static const QRegularExpression pathArg(u"^[^,]+,\\s+\"([^\"]*)\""_s);
+        QHash<QString, QString> openFiles;
+        for (qsizetype i = 0; i < calls.size(); ++i) {
+            const Call& call = calls[i];
+            if (call.name == u"openat"_s)
+                openFiles.insert(call.result, pathArg.match(call.args).captured(1));
+            else
+                pathAt.insert(i, openFiles.value(call.args.section(u',', 0, 0).trimmed()));
+        }
+    }
+    qsizetype marker(const char* text) const {
+        for (qsizetype i = 0; i < calls.size(); ++i)
+            if (calls[i].name == u"write"_s &&
+                calls[i].args.startsWith(u"2, \""_s + QLatin1StringView(text)))
+                return i;
+        return -1;
+    }
+    // The first successful call of one of the names after from whose
+    // arguments or file match.
+    qsizetype first(qsizetype from, const QStringList& names,
+                    const std::function<bool(const Call&, const QString&)>& match) const {
+        for (qsizetype i = from + 1; i < calls.size(); ++i)
+            if (names.contains(calls[i].name) && calls[i].result == u"0"_s &&
+                match(calls[i], pathAt.value(i)))
+                return i;
+        return -1;
+    }
+};
+
+const QStringList kSyncs{u"fsync"_s, u"fdatasync"_s};
+const QStringList kRenames{u"rename"_s, u"renameat"_s, u"renameat2"_s};
+const QStringList kUnlinks{u"unlink"_s, u"unlinkat"_s};
+
 } // namespace
 
 class DurabilityTest : public QObject {
     Q_OBJECT
 private slots:
     void punchIsSyncedBeforeTheNextScreen() {
-        const QString strace = QStandardPaths::findExecutable(u"strace"_s);
-        if (strace.isEmpty())
-            QSKIP("strace is not installed; the durability trace cannot be taken");
         QTemporaryDir dir;
-        const QString trace = dir.filePath(u"trace.txt"_s);
-        QProcess traced;
-        // A sanitizer build's leak check cannot run under a tracer.
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
-        traced.setProcessEnvironment(env);
-        traced.start(strace,
-                     {u"-f"_s, u"-e"_s, u"trace=fdatasync,fsync,rename,openat,write"_s, u"-o"_s,
-                      trace, QStringLiteral(CRASH_LOOP), dir.path(), u"--one-punch"_s});
-        QVERIFY(traced.waitForFinished(60000));
-        if (traced.exitCode() != 0 && QFile(trace).size() == 0)
-            QSKIP("strace cannot trace here (no ptrace permission)");
-        QCOMPARE(traced.exitCode(), 0);
-
-        const QList<Call> calls = readTrace(trace);
+        const QList<Call> calls = traceCrashLoop(dir, u"--one-punch"_s);
+        if (QTest::currentTestFailed() || calls.isEmpty())
+            return;
         QHash<QString, QString> openFiles; // fd -> path, as last opened
         const QString logPath = dir.filePath(u"A"_s);
         const QString walPath = dir.filePath(u"quillo.db-wal"_s);
@@ -102,6 +165,54 @@ private slots:
         QVERIFY2(folderSynced > logSynced, "the new log file's folder was not synced");
         QVERIFY2(storeSynced > logSynced, "the store commit was not synced after the log");
         QVERIFY(shown > storeSynced);
+    }
+
+    void archiveAndBackupAreSyncedBeforeTheyCount() {
+        QTemporaryDir dir;
+        const QList<Call> calls = traceCrashLoop(dir, u"--keep"_s);
+        if (QTest::currentTestFailed() || calls.isEmpty())
+            return;
+        const Trace trace(calls);
+        const qsizetype clearStart = trace.marker("CLEAR-START");
+        const qsizetype cleared = trace.marker("CLEARED");
+        const qsizetype openStart = trace.marker("OPEN-START");
+        const qsizetype opened = trace.marker("OPENED");
+        QVERIFY2(clearStart >= 0 && cleared > clearStart, "the log was not cleared");
+        QVERIFY2(openStart > cleared && opened > openStart, "the shop did not open");
+
+        const QString archive = dir.filePath(u"archive"_s);
+        const QString log = dir.filePath(u"A"_s);
+        const auto isArchived = [&](const Call&, const QString& path) {
+            return path.startsWith(archive + u"/A_"_s);
+        };
+        const qsizetype archiveSynced = trace.first(clearStart, kSyncs, isArchived);
+        const qsizetype archiveFolderSynced =
+            trace.first(archiveSynced, kSyncs,
+                        [&](const Call&, const QString& path) { return path == archive; });
+        const qsizetype logRemoved =
+            trace.first(clearStart, kUnlinks, [&](const Call& call, const QString&) {
+                return call.args.contains(u'"' + log + u'"');
+            });
+        QVERIFY2(archiveSynced > clearStart, "the archive was not synced");
+        QVERIFY2(archiveFolderSynced > archiveSynced, "the archive folder was not synced");
+        QVERIFY2(logRemoved > archiveFolderSynced, "the log went before its archive was synced");
+        QVERIFY(cleared > logRemoved);
+
+        const QString backups = dir.filePath(u"backups"_s);
+        const QString part = backups + u"/quillo-20260401.db.part"_s;
+        const qsizetype partSynced = trace.first(
+            openStart, kSyncs, [&](const Call&, const QString& path) { return path == part; });
+        const qsizetype renamed =
+            trace.first(openStart, kRenames, [&](const Call& call, const QString&) {
+                return call.args.contains(u'"' + part + u'"') &&
+                       call.args.contains(u"\"" + backups + u"/quillo-20260401.db\""_s);
+            });
+        const qsizetype folderSynced = trace.first(
+            renamed, kSyncs, [&](const Call&, const QString& path) { return path == backups; });
+        QVERIFY2(partSynced > openStart, "the backup was not synced");
+        QVERIFY2(renamed > partSynced, "the backup took its name before it was synced");
+        QVERIFY2(folderSynced > renamed, "the backup folder was not synced after the rename");
+        QVERIFY(opened > folderSynced);
     }
 };
 

@@ -276,6 +276,7 @@ private slots:
             {u"Command16"_s, {9600, 5460, 1335, 495}, u"印刷"_s},
             {u"Command13"_s, {8100, 6060, 1335, 495}, u"設定"_s},
             {u"Command1"_s, {9600, 6060, 1335, 495}, u"OK"_s},
+            {u"Command17"_s, {9600, 4860, 1335, 495}, u"記録のコピー"_s},
             {u"Shape1"_s, {6540, 3540, 4455, 435}, QString()},
             {u"Label104"_s, {6600, 3600, 975, 255}, u"0"_s, colour::lightRed},
             {u"Label105"_s, {8880, 3600, 975, 255}, u"0"_s, colour::lightRed},

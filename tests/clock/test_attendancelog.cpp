@@ -1,6 +1,5 @@
 #include "clock/attendancelog.h"
 
-
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +22,8 @@ const QByteArray kShiftBytes = "\r\n\r\n"
                                "\r\n\r\n"
                                "17:45:00\r\n"
                                "==========\xe9\x80\x80\xe5\x8b\xa4================\r\n";
+
+const QDateTime kClearedAt(QDate(2026, 4, 15), QTime(18, 30, 5));
 
 } // namespace
 
@@ -130,13 +131,76 @@ private slots:
         const QByteArray written = bytesOf(dir.filePath(u"a b"_s));
         QVERIFY(log.touch());
         QCOMPARE(bytesOf(dir.filePath(u"a b"_s)), written);
-        QVERIFY(log.clear());
+        QVERIFY(log.clear(kClearedAt));
         QVERIFY(QFile::exists(dir.filePath(u"a b"_s)));
         QCOMPARE(bytesOf(dir.filePath(u"a b"_s)), QByteArray());
         // Clearing a missing file leaves an empty one.
         QVERIFY(QFile::remove(dir.filePath(u"a b"_s)));
-        QVERIFY(log.clear());
+        QVERIFY(log.clear(kClearedAt));
         QVERIFY(QFile::exists(dir.filePath(u"a b"_s)));
+    }
+
+    // What a clearing empties is kept first, byte for byte (a CP932 log stays
+    // CP932), under the log's name and the moment; a second clearing in the
+    // same second gets a file of its own, and an empty log leaves no archive.
+    void clearingKeepsTheBytesInTheArchive() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"山田 花子"_s);
+        const QByteArray legacy =
+            "\r\n\r\n17:45:00\r\n==========\x91\xde\x8b\xce================\r\n";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(legacy);
+        }
+        AttendanceLog log(QDir(dir.path()), u"山田 花子"_s);
+        QVERIFY(log.clear(kClearedAt));
+        QVERIFY(log.clear(kClearedAt)); // empty now: nothing more to keep
+        QVERIFY(log.appendClockIn(QDate(2026, 4, 16), u"9:00:00"_s));
+        const QByteArray second = bytesOf(path);
+        QVERIFY(log.clear(kClearedAt));
+
+        const QDir archive(AttendanceLog::archiveFolder(QDir(dir.path())));
+        QCOMPARE(archive.path(), dir.filePath(u"archive"_s));
+        QCOMPARE(archive.entryList(QDir::Files, QDir::Name),
+                 (QStringList{u"山田 花子_2026-04-15_18-30-05"_s,
+                              u"山田 花子_2026-04-15_18-30-05_2"_s}));
+        QCOMPARE(bytesOf(archive.filePath(u"山田 花子_2026-04-15_18-30-05"_s)), legacy);
+        QCOMPARE(bytesOf(archive.filePath(u"山田 花子_2026-04-15_18-30-05_2"_s)), second);
+        QCOMPARE(bytesOf(path), QByteArray());
+    }
+
+    // The longest name there may be still has room for the time stamp and a
+    // number after it.
+    void longestNameIsArchived() {
+        QTemporaryDir dir;
+        const QString name(77, u'あ'); // 231 bytes
+        AttendanceLog log(QDir(dir.path()), name);
+        QVERIFY(log.nameProblem().isEmpty());
+        for (int n = 0; n < 12; ++n) {
+            QVERIFY(log.appendClockOut(u"17:00:00"_s));
+            const auto cleared = log.clear(kClearedAt);
+            QVERIFY2(cleared.ok, qPrintable(cleared.error));
+        }
+        QCOMPARE(QDir(AttendanceLog::archiveFolder(QDir(dir.path()))).entryList(QDir::Files).size(),
+                 12);
+    }
+
+    // Without its archive a log is not emptied, and the owner learns why.
+    void logThatCannotBeArchivedIsNotEmptied() {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(u"archive"_s)); // a file where the folder belongs
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        AttendanceLog log(QDir(dir.path()), u"佐藤"_s);
+        QVERIFY(log.appendClockOut(u"17:00:00"_s));
+        const QByteArray before = bytesOf(log.filePath());
+
+        const auto cleared = log.clear(kClearedAt);
+        QVERIFY(!cleared.ok);
+        QVERIFY2(cleared.error.contains(u"消去していません"_s), qPrintable(cleared.error));
+        QVERIFY2(cleared.error.contains(dir.filePath(u"archive"_s)), qPrintable(cleared.error));
+        QCOMPARE(bytesOf(log.filePath()), before);
     }
 
     void namesThatCannotBeFilesInTheFolder_data() {
@@ -153,8 +217,11 @@ private slots:
         QTest::newRow("sub path") << u"a/b"_s << false;
         QTest::newRow("absolute path") << u"/etc/passwd"_s << false;
         QTest::newRow("NUL") << QString(u"a"_s + QChar(0) + u"b"_s) << false;
-        QTest::newRow("255 bytes") << QString(85, u'あ') << true;
-        QTest::newRow("258 bytes") << QString(86, u'あ') << false;
+        QTest::newRow("231 bytes") << QString(77, u'あ') << true;
+        QTest::newRow("234 bytes, no room for the archive's time stamp")
+            << QString(78, u'あ') << false;
+        QTest::newRow("the archive folder") << u"archive"_s << false;
+        QTest::newRow("not the archive folder") << u"Archive"_s << true;
     }
     void namesThatCannotBeFilesInTheFolder() {
         QFETCH(QString, name);

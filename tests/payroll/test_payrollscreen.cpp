@@ -341,6 +341,7 @@ private slots:
         QCOMPARE(screen->List1->count(), 5);
         QCOMPARE(screen->Label101->text(), u"山田"_s);
 
+        ws.clock.set(QDateTime(QDate(2026, 4, 15), QTime(18, 30, 5)));
         click(screen->Command15);
         QVERIFY(QFile::exists(ws.logPath(u"山田"_s)));
         QCOMPARE(QFileInfo(ws.logPath(u"山田"_s)).size(), 0);
@@ -348,9 +349,76 @@ private slots:
         QCOMPARE(screen->Label101->text(), QString());
         QCOMPARE(screenSnapshot(screen).mid(0, 93), figures);
         QCOMPARE(ws.get(keys::workedMinutes(1)), u"100"_s);
+        // What was cleared is kept, under the name and the moment of clearing.
+        QCOMPARE(readBytes(ws.logPath(u"archive/山田_2026-04-15_18-30-05"_s)), before);
+        QCOMPARE(ws.messages.messages.size(), 2); // the two questions
 
         click(screen->rows[0].name);
         QCOMPARE(screen->List1->count(), 0);
+    }
+
+    // A log that cannot be archived is not emptied: the owner is told why,
+    // and the log stays on disk and on the screen.
+    void clearingThatCannotArchiveKeepsTheLog() {
+        Workspace ws;
+        seedPeriod(ws);
+        QVERIFY(AttendanceLog(QDir(ws.path()), u"山田"_s).appendClockOut(u"17:00:00"_s));
+        const QByteArray before = readBytes(ws.logPath(u"山田"_s));
+        QFile blocker(ws.logPath(u"archive"_s)); // a file where the folder belongs
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        click(screen->rows[0].name);
+        click(screen->Command15);
+
+        QCOMPARE(ws.messages.messages.size(), 2);
+        const RecordedMessage& notice = ws.messages.messages[1];
+        QCOMPARE(notice.kind, RecordedMessage::Notice);
+        QCOMPARE(notice.icon, NoticeIcon::Warning);
+        QVERIFY2(notice.text.contains(u"消去していません"_s), qPrintable(notice.text));
+        QVERIFY2(notice.text.contains(ws.logPath(u"archive"_s)), qPrintable(notice.text));
+        QCOMPARE(readBytes(ws.logPath(u"山田"_s)), before);
+        QCOMPARE(screen->Label101->text(), u"山田"_s);
+        QCOMPARE(screen->List1->count(), 4);
+    }
+
+    // "記録のコピー": the owner picks a folder, the records go into a new
+    // sub-folder there, and the owner is told where; cancel does nothing.
+    void copyingTheRecordsToAFolder() {
+        Workspace ws;
+        seedPeriod(ws);
+        QVERIFY(AttendanceLog(QDir(ws.path()), u"山田"_s).appendClockOut(u"17:00:00"_s));
+        QTemporaryDir stick;
+        QString chosen;
+        ws.context.chooseFolder = [&chosen](QWidget*) { return chosen; };
+        ws.clock.set(QDateTime(QDate(2026, 4, 15), QTime(18, 30, 5)));
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        const QStringList shown = screenSnapshot(screen);
+
+        click(screen->Command17); // cancelled
+        QVERIFY(ws.messages.messages.isEmpty());
+        QCOMPARE(QDir(stick.path()).isEmpty(), true);
+
+        chosen = stick.path();
+        click(screen->Command17);
+        const QString copy = stick.filePath(u"quillo-20260415-183005"_s);
+        QCOMPARE(ws.messages.texts(),
+                 QStringList{u"設定データと勤務記録を "_s + copy + u" にコピーしました。"_s});
+        QCOMPARE(readBytes(copy + u"/attendance/山田"_s), readBytes(ws.logPath(u"山田"_s)));
+        auto copied = SettingsStore::open(copy + u"/quillo.db"_s);
+        QVERIFY(copied.store);
+        QCOMPARE(readOrDie(*copied.store, keys::workedMinutes(2)), u"465"_s);
+        QCOMPARE(screenSnapshot(screen), shown);
+        QCOMPARE(ws.host.current(), screen);
+
+        ws.messages.clear();
+        chosen = stick.filePath(u"unplugged"_s);
+        click(screen->Command17);
+        QCOMPARE(ws.messages.messages.size(), 1);
+        QCOMPARE(ws.messages.messages[0].icon, NoticeIcon::Warning);
+        QVERIFY2(ws.messages.messages[0].text.startsWith(u"記録のコピーに失敗しました。"_s),
+                 qPrintable(ws.messages.messages[0].text));
+        QVERIFY(ws.messages.messages[0].text.contains(chosen));
     }
 
     void clearingAMissingLogLeavesAnEmptyFile() {

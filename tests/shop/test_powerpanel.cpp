@@ -182,6 +182,68 @@ private slots:
         QTest::mouseClick(check(panel, 3), Qt::LeftButton);
         QCOMPARE(panel->switchCounter, u"-8"_s);
     }
+
+    // Each opening of the shop backs the store up, once a day: the day's file
+    // holds the store as it was at that day's first opening. A refused
+    // opening makes none.
+    void openingBacksUpTheStoreOncePerDay() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        const QDir folder(ws.path() + u"/backups"_s);
+        Form2* refused = showPanel(ws, kAllOff, u"1"_s);
+        QTest::mouseClick(refused->Command1, Qt::LeftButton);
+        QVERIFY(!folder.exists());
+        ws.host.close(refused);
+
+        const auto openShop = [&ws](const QDateTime& at) {
+            ws.clock.set(at);
+            Form2* panel = showPanel(ws, kAllOff, u"1"_s);
+            for (int n = 1; n <= keys::kSwitchCount; ++n)
+                QTest::mouseClick(check(panel, n), Qt::LeftButton);
+            QTest::mouseClick(panel->Command1, Qt::LeftButton);
+            ws.host.close(ws.host.current<Form4>());
+            Workspace::settle();
+        };
+        openShop(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+        ws.put(keys::name(1), u"佐藤"_s);
+        openShop(QDateTime(QDate(2026, 4, 1), QTime(13, 0)));
+        openShop(QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
+        QCOMPARE(folder.entryList(QDir::Files, QDir::Name),
+                 (QStringList{u"quillo-20260401.db"_s, u"quillo-20260402.db"_s}));
+        QCOMPARE(ws.messages.texts(), QStringList{kCheckPower});
+        const auto nameIn = [&folder](const QString& file) {
+            auto opened = SettingsStore::open(folder.filePath(file));
+            return opened.store ? readOrDie(*opened.store, keys::name(1)) : QString();
+        };
+        QCOMPARE(nameIn(u"quillo-20260401.db"_s), u"山田"_s);
+        QCOMPARE(nameIn(u"quillo-20260402.db"_s), u"佐藤"_s);
+    }
+
+    // A backup that fails is told, and the shop opens and takes punches.
+    void failedBackupIsToldAndTheShopOpens() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        QFile blocker(ws.path() + u"/backups"_s); // a file where the folder belongs
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Form2* panel = showPanel(ws, kAllOff, u"1"_s);
+        for (int n = 1; n <= keys::kSwitchCount; ++n)
+            QTest::mouseClick(check(panel, n), Qt::LeftButton);
+        QTest::mouseClick(panel->Command1, Qt::LeftButton);
+
+        QCOMPARE(ws.messages.messages.size(), 1);
+        const RecordedMessage& notice = ws.messages.messages[0];
+        QCOMPARE(notice.icon, NoticeIcon::Warning);
+        QVERIFY2(notice.text.startsWith(u"本日のバックアップを作れませんでした。"_s),
+                 qPrintable(notice.text));
+        QVERIFY2(notice.text.contains(ws.path() + u"/backups"_s), qPrintable(notice.text));
+        auto* recorder = ws.host.current<Form4>();
+        QVERIFY(recorder);
+        QTest::mouseClick(recorder->Command1, Qt::LeftButton);
+        QTest::mouseClick(recorder->Command11, Qt::LeftButton);
+        QCOMPARE(ws.host.current()->screenId(), ScreenId::ControlPanel);
+        QVERIFY(!ws.get(keys::openShift(1)).isEmpty());
+    }
 };
 
 QTEST_MAIN(PowerPanelTest)
