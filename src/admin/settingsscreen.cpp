@@ -29,6 +29,7 @@ struct Layout {
     ui::TwipsRows textRows;
     ui::Twips frame1, option1, option2, option3, label8, frame2, option4, option5, option6;
     ui::Twips command3, command1;
+    ui::Twips label9, text41; // the over-long limit, in the space under the break
 };
 constexpr Layout kLayout{.width = 8295,
                          .height = 6105,
@@ -50,7 +51,9 @@ constexpr Layout kLayout{.width = 8295,
                          .option5 = {120, 540, 1335, 375},
                          .option6 = {120, 960, 1155, 315},
                          .command3 = {4995, 5085, 1335, 495},
-                         .command1 = {6435, 5085, 1215, 495}};
+                         .command1 = {6435, 5085, 1215, 495},
+                         .label9 = {4680, 4440, 2415, 270},
+                         .text41 = {7200, 4440, 615, 270}};
 
 // The captions over the three amount columns, which also name the field of
 // an amount the screen refuses.
@@ -162,18 +165,24 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     for (QRadioButton* option : {Option1, Option2, Option3, Option4, Option5, Option6})
         ui::setBackground(option, ui::colour::cyan);
 
+    Label9 = ui::addBorderedLabel(this, "Label9", u"長時間勤務の確認（時間）"_s, kLayout.label9,
+                                  ui::colour::white);
+    Text41 = ui::addLineEdit(this, "Text41", kLayout.text41);
+    ui::setAmountInput(Text41);
+
     Command3 = ui::addButton(this, "Command3", u"Home Page"_s, kLayout.command3);
     Command1 = ui::addButton(this, "Command1", u"OK"_s, kLayout.command1);
     connect(Command1, &QPushButton::clicked, this, &Form3::confirm);
     connect(Command3, &QPushButton::clicked, this, &Form3::openHomePage);
 
-    // Row by row through the roster, then the rounding unit, OK, the break
-    // and the home page.
+    // Row by row through the roster, then the rounding unit, OK, the break,
+    // the home page and the over-long limit.
     QList<QWidget*> order;
     for (int row = 1; row <= keys::kSlotCount; ++row)
         for (int column = 0; column < 4; ++column)
             order.append(text(column * keys::kSlotCount + row));
-    order << Option1 << Option2 << Option3 << Command1 << Option4 << Option5 << Option6 << Command3;
+    order << Option1 << Option2 << Option3 << Command1 << Option4 << Option5 << Option6 << Command3
+          << Text41;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -187,6 +196,9 @@ void Form3::load() {
                settingsOption(checkedOption(m_roundingGroup), readRounding(m_ctx.store, read)));
     showOption(m_breakGroup,
                settingsOption(checkedOption(m_breakGroup), readBreak(m_ctx.store, read)));
+    // A damaged limit shows as the one in force, so saving writes it sound.
+    Text41->setText(
+        QString::number(overLongLimitHours(m_ctx.store.readValue(keys::overLongLimit(), read))));
     m_unread = !loaded(read);
     text(1)->setFocus();
 }
@@ -207,6 +219,8 @@ bool Form3::save() {
     writeRounding(batch, rounding ? RoundingUnit(*rounding) : RoundingUnit::Exact);
     const auto breakOption = checkedOption(m_breakGroup);
     writeBreak(batch, breakOption ? std::optional(BreakChoice(*breakOption)) : std::nullopt);
+    // Checked in confirm() before anything is saved.
+    batch.write(keys::overLongLimit(), QString::number(*overLongHoursEntered(Text41->text())));
     return commit(batch);
 }
 
@@ -237,6 +251,15 @@ void Form3::confirm() {
     // with the owner's typing whenever a check or the save fails.
     if (const QString problem = amountsProblem(); !problem.isEmpty()) {
         m_ctx.messages.notice(problem, NoticeIcon::Warning);
+        return;
+    }
+    if (!overLongHoursEntered(Text41->text())) {
+        m_ctx.messages.notice(u"長時間勤務の確認の時間「"_s + Text41->text() +
+                                  u"」は使えないため、設定を保存していません。1から"_s +
+                                  QString::number(kMaxOverLongHours) +
+                                  u"までの整数を半角で入力してから、もう一度「OK」を押して"
+                                  u"ください。"_s,
+                              NoticeIcon::Warning);
         return;
     }
     QStringList names;

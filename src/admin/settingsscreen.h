@@ -49,6 +49,10 @@ public:
     QRadioButton* Option6 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command3 = nullptr;
+    // The over-long limit: a shift longer than this many hours is flagged at
+    // its clock-out for the owner to check.
+    QLabel* Label9 = nullptr;
+    QLineEdit* Text41 = nullptr;
 
 private:
     // The notice for amounts whose number is not the one they show, or the

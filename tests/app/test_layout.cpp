@@ -190,6 +190,9 @@ private slots:
             {u"Option6"_s, {120, 960, 1155, 315}, u"60分"_s, colour::cyan},
             {u"Command3"_s, {4995, 5085, 1335, 495}, u"Home Page"_s},
             {u"Command1"_s, {6435, 5085, 1215, 495}, u"OK"_s},
+            // The over-long limit, in the space under the break.
+            {u"Label9"_s, {4680, 4440, 2415, 270}, u"長時間勤務の確認（時間）"_s, colour::white},
+            {u"Text41"_s, {7200, 4440, 615, 270}, u"16"_s},
         };
         const int lefts[] = {120, 1560, 2520, 3480};
         const int widths[] = {1335, 855, 855, 855};
