@@ -1,7 +1,10 @@
 // A punch on the time recorder, measured three ways in one run:
-//   io        the durable work of one punch (log append with its fdatasync,
-//             then the 30-key commit) against one bare durable append
-//             (write + fdatasync of a small file); target at most 3x.
+//   io        the durable work of one punch (the ledger rows it reads, the log
+//             append with its fdatasync, then the 30 keys and the ledger row
+//             in one commit) against one bare durable append (write +
+//             fdatasync of a small file); target at most 3x. Measured on an
+//             empty ledger and on one holding five years of ten employees'
+//             shifts, which must cost the same.
 //   handover  from the press of 出勤 or 退勤 until the control panel is shown
 //             and painted, against showing a bare window of the control
 //             panel's size; target at most 2x and under 16 ms, medians. The
@@ -14,9 +17,12 @@
 #include "app/screens.h"
 #include "app/startup.h"
 #include "clock/attendancelog.h"
+#include "clock/booking.h"
 #include "clock/recorder.h"
 #include "common/clock.h"
+#include "common/datetimetext.h"
 #include "store/keys.h"
+#include "store/ledger.h"
 #include "store/settingsstore.h"
 #include "support/fakes.h"
 #include "ui/messageservice.h"
@@ -42,6 +48,8 @@ using namespace Qt::StringLiterals;
 using namespace quillo;
 
 namespace {
+
+constexpr int kFiveYearDays = 365 * 5;
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -79,9 +87,45 @@ void bareDurableAppend(const QByteArray& path, const QByteArray& bytes) {
         fail(u"bare append failed"_s);
 }
 
-void benchIo(int rounds) {
+// Ten employees' shifts of five years, 9:07 to 17:52 every day, in monthly
+// periods closed as the reset closes them: what a shop's ledger holds when it
+// keeps the records as long as the law asks.
+void seedFiveYears(SettingsStore& store) {
+    Ledger& ledger = store.ledger();
+    SettingsStore::Batch batch(store);
+    Result read;
+    QString period = ledger.openPeriod(read).id;
+    QDate day(2021, 4, 1);
+    for (int n = 0; n < kFiveYearDays; ++n, day = day.addDays(1)) {
+        if (day.day() == 1 && n > 0) {
+            ledger.closePeriod(batch, isoMomentText(QDateTime(day, QTime(0, 0))));
+            period = ledger.openPeriod(read).id;
+        }
+        for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
+            const PunchContext punch{slot, u"従業員"_s + QString::number(slot), period};
+            const Booking in =
+                bookClockIn({}, punch, QDateTime(day, QTime(9, 7)), RoundingUnit::FifteenMinutes);
+            const Booking out =
+                bookClockOut(in.stored, in.shift, punch, QDateTime(day, QTime(17, 52)),
+                             RoundingUnit::FifteenMinutes, kDefaultOverLongHours);
+            ledger.insertShift(batch, out.shift);
+        }
+    }
+    if (const auto status = batch.commit(); !status.ok || !read.ok)
+        fail(status.ok ? read.error : status.error);
+}
+
+// One punch's disk work as the recorder does it: the log append with its
+// fdatasync, then the 30 keys and the ledger row in one commit. What the
+// recorder reads at load (the open period and each slot's open row, beside
+// its keys) is timed apart, as the key reads at load never were part of the
+// punch: it shows whether a bigger ledger slows the screen down.
+void benchIo(int rounds, bool fiveYears) {
     QTemporaryDir dir;
     auto store = openStore(dir);
+    if (fiveYears)
+        seedFiveYears(*store);
+    Ledger& ledger = store->ledger();
     AttendanceLog log(QDir(dir.path()), u"山田"_s);
     const QByteArray barePath = QFile::encodeName(dir.filePath(u"bare"_s));
     const QByteArray record = "\r\n\r\n==========\xe5\x87\xba\xe5\x8b\xa4================\r\n"
@@ -89,25 +133,52 @@ void benchIo(int rounds) {
 
     std::vector<double> punch;
     std::vector<double> logOnly; // the log append's share of the punch
+    std::vector<double> reads;   // the ledger reads at the recorder's load
     std::vector<double> bare;
+    SlotTexts slot{QString(), u"0"_s, u"0"_s};
+    const QDateTime start(QDate(2026, 4, 1), QTime(9, 7));
     for (int round = -5; round < rounds; ++round) { // five rounds to warm up
+        const QDateTime now = start.addSecs(qint64(round + 5) * 9 * 3600);
         QElapsedTimer timer;
         timer.start();
-        const Result logged = round % 2 == 0 ? log.appendClockIn(QDate(2026, 4, 1), u"9:15:00"_s)
-                                             : log.appendClockOut(u"17:45:00"_s);
+        Result read;
+        const PunchContext context{1, u"山田"_s, ledger.openPeriod(read).id};
+        std::optional<ShiftRow> open;
+        for (int k = 1; k <= keys::kSlotCount; ++k) {
+            auto row = ledger.openShift(k, read);
+            if (k == 1)
+                open = std::move(row);
+        }
+        if (!read)
+            fail(read.error);
+        const double readMs = millisSince(timer);
+
+        // Booking is arithmetic on what was loaded; the press's disk work
+        // starts with the log.
+        const Booking booking =
+            open ? bookClockOut(slot, open, context, now, RoundingUnit::FifteenMinutes,
+                                kDefaultOverLongHours)
+                 : bookClockIn(slot, context, now, RoundingUnit::FifteenMinutes);
+        timer.restart();
+        const Result logged = log.appendRecord(booking.record);
         if (!logged)
             fail(logged.error);
         const double logMs = millisSince(timer);
         SettingsStore::Batch batch(*store);
         for (int k = 1; k <= keys::kSlotCount; ++k)
-            batch.write(keys::workedMinutes(k), QString::number(round * 10 + k));
+            batch.write(keys::workedMinutes(k), k == 1 ? booking.stored.minutes : u"0"_s);
         for (int k = 1; k <= keys::kSlotCount; ++k)
-            batch.write(keys::openShift(k), round % 2 == 0 ? u"9:15:00"_s : QString());
+            batch.write(keys::openShift(k), k == 1 ? booking.stored.openShift : QString());
         for (int k = 1; k <= keys::kSlotCount; ++k)
-            batch.write(keys::workedDays(k), QString::number(round + k));
+            batch.write(keys::workedDays(k), k == 1 ? booking.stored.days : u"0"_s);
+        if (booking.closesOpenRow)
+            ledger.closeShift(batch, booking.shift);
+        else
+            ledger.insertShift(batch, booking.shift);
         if (const auto status = batch.commit(); !status.ok)
             fail(status.error);
         const double punchMs = millisSince(timer);
+        slot = booking.stored;
 
         timer.restart();
         bareDurableAppend(barePath, record);
@@ -115,14 +186,18 @@ void benchIo(int rounds) {
         if (round >= 0) {
             punch.push_back(punchMs);
             logOnly.push_back(logMs);
+            reads.push_back(readMs);
             bare.push_back(bareMs);
         }
     }
     const double ratio = median(punch) / median(bare);
-    std::printf("io: punch median %.3f ms, bare durable append median %.3f ms, ratio %.2f "
+    const char* ledgerText = fiveYears ? "five-year ledger (18250 shifts)" : "empty ledger";
+    std::printf("io, %s: punch median %.3f ms, bare durable append median %.3f ms, ratio %.2f "
                 "(target <= 3) %s\n",
-                median(punch), median(bare), ratio, ratio <= 3 ? "ok" : "OVER");
-    std::printf("io: of the punch, the log append takes %.3f ms (median)\n", median(logOnly));
+                ledgerText, median(punch), median(bare), ratio, ratio <= 3 ? "ok" : "OVER");
+    std::printf("io, %s: of the punch, the log append takes %.3f ms (median); the ledger reads "
+                "at the recorder's load take %.3f ms (median)\n",
+                ledgerText, median(logOnly), median(reads));
 }
 
 void settle() {
@@ -281,8 +356,10 @@ int main(int argc, char** argv) {
         else
             fail(u"usage: bench_punch [--rounds N] [--idle-seconds S] [--only io|handover|idle]"_s);
     }
-    if (only.isEmpty() || only == u"io"_s)
-        benchIo(rounds);
+    if (only.isEmpty() || only == u"io"_s) {
+        benchIo(rounds, false);
+        benchIo(rounds, true);
+    }
     if (only.isEmpty() || only == u"handover"_s)
         benchHandOver(rounds);
     if (only.isEmpty() || only == u"idle"_s)

@@ -35,6 +35,7 @@ struct Layout {
     // The labour-law premiums, below the roster.
     ui::Twips check1, text41, label9, check2, text42, label10, label11, combo1, label12, combo2;
     ui::Twips command3, command1;
+    ui::Twips label13, text43; // the over-long limit, in the space under the break
 };
 constexpr Layout kLayout{.width = 8295,
                          .height = 6105,
@@ -68,7 +69,9 @@ constexpr Layout kLayout{.width = 8295,
                          .label12 = {2400, 5205, 1095, 240},
                          .combo2 = {3480, 5160, 915, 330},
                          .command3 = {4995, 5085, 1335, 495},
-                         .command1 = {6435, 5085, 1215, 495}};
+                         .command1 = {6435, 5085, 1215, 495},
+                         .label13 = {4680, 4440, 2415, 270},
+                         .text43 = {7200, 4440, 615, 270}};
 
 // The captions over the three amount columns, which also name the field of
 // an amount the screen refuses.
@@ -221,21 +224,25 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     Combo2 = addCombo("Combo2",
                       {u"月曜"_s, u"火曜"_s, u"水曜"_s, u"木曜"_s, u"金曜"_s, u"土曜"_s, u"日曜"_s},
                       kLayout.combo2);
+    Label13 = ui::addBorderedLabel(this, "Label13", u"長時間勤務の確認（時間）"_s, kLayout.label13,
+                                  ui::colour::white);
+    Text43 = ui::addLineEdit(this, "Text43", kLayout.text43);
+    ui::setAmountInput(Text43);
 
     Command3 = ui::addButton(this, "Command3", u"Home Page"_s, kLayout.command3);
     Command1 = ui::addButton(this, "Command1", u"OK"_s, kLayout.command1);
     connect(Command1, &QPushButton::clicked, this, &Form3::confirm);
     connect(Command3, &QPushButton::clicked, this, &Form3::openHomePage);
 
-    // Row by row through the roster, then the rounding unit, OK, the break
-    // and the home page.
+    // Row by row through the roster, then the premiums, the rounding unit,
+    // OK, the break, the home page and the over-long limit.
     QList<QWidget*> order;
     for (int row = 1; row <= keys::kSlotCount; ++row)
         for (int column = 0; column < 4; ++column)
             order.append(text(column * keys::kSlotCount + row));
     order << Check1 << Text41 << Check2 << Text42 << Combo1 << Combo2 << Option1 << Option2
           << Option3 << Option7 << Command1 << Option4 << Option5 << Option6 << Option8
-          << Command3;
+          << Command3 << Text43;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -260,6 +267,9 @@ void Form3::load() {
     Text42->setText(QString::number(labour.overtimeRatePercent));
     Combo1->setCurrentIndex(labour.weeklyLimit == WeeklyLimit::FortyFourHours ? 1 : 0);
     Combo2->setCurrentIndex(int(labour.weekStart) - 1);
+    // A damaged limit shows as the one in force, so saving writes it sound.
+    Text43->setText(
+        QString::number(overLongLimitHours(m_ctx.store.readValue(keys::overLongLimit(), read))));
     m_unread = !loaded(read);
     text(1)->setFocus();
 }
@@ -294,6 +304,8 @@ bool Form3::save() {
         Combo1->currentIndex() == 1 ? WeeklyLimit::FortyFourHours : WeeklyLimit::FortyHours;
     labour.weekStart = Qt::DayOfWeek(Combo2->currentIndex() + 1);
     writeLabourOptions(batch, labour);
+    // Checked in confirm() before anything is saved.
+    batch.write(keys::overLongLimit(), QString::number(*overLongHoursEntered(Text43->text())));
     return commit(batch);
 }
 
@@ -330,6 +342,15 @@ void Form3::confirm() {
         m_ctx.messages.notice(u"割増率は"_s + QString::number(kLegalMinimumRatePercent) +
                                   u"から"_s + QString::number(kMaxPremiumRatePercent) +
                                   u"までの整数（%）で入力してから、もう一度「OK」を押してください。"_s,
+                              NoticeIcon::Warning);
+        return;
+    }
+    if (!overLongHoursEntered(Text43->text())) {
+        m_ctx.messages.notice(u"長時間勤務の確認の時間「"_s + Text43->text() +
+                                  u"」は使えないため、設定を保存していません。1から"_s +
+                                  QString::number(kMaxOverLongHours) +
+                                  u"までの整数を半角で入力してから、もう一度「OK」を押して"
+                                  u"ください。"_s,
                               NoticeIcon::Warning);
         return;
     }

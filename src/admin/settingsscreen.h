@@ -66,6 +66,10 @@ public:
     QComboBox* Combo2 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command3 = nullptr;
+    // The over-long limit: a shift longer than this many hours is flagged at
+    // its clock-out for the owner to check.
+    QLabel* Label13 = nullptr;
+    QLineEdit* Text43 = nullptr;
 
 private:
     // The notice for amounts whose number is not the one they show, or the

@@ -107,6 +107,8 @@ public:
     // A slot's rows of one period, withdrawn ones included, newest first
     // (by clock-in; an opening balance, having none, by when it was written).
     QList<ShiftRow> shifts(const QString& periodId, int slot, Result& status) const;
+    // After a correction, the open period's sums are the slot's new minutes
+    // and days keys (written with numberToText in the same batch).
     LedgerSums sums(const QString& periodId, int slot, Result& status) const;
     // A shift's corrections, oldest first.
     QList<Correction> trail(const QString& shiftId, Result& status) const;
@@ -128,7 +130,8 @@ public:
     void changeShift(SettingsStore::Batch& batch, const ShiftRow& changed, const QString& at,
                      const QString& reason);
     // The owner's: the shift is withdrawn (a flag and a trail entry); it
-    // stays in the ledger with all its values.
+    // stays in the ledger with all its values. A shift still open stays open
+    // (the punch still finds it), so close it by a change first.
     void withdrawShift(SettingsStore::Batch& batch, const QString& shiftId, const QString& at,
                        const QString& reason);
     // The period reset: the open period is closed at the moment and a new

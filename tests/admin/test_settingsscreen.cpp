@@ -364,6 +364,52 @@ private slots:
         QCOMPARE(currentScreen(ws), ScreenId::Start);
     }
 
+    // The over-long limit shows as the one in force (16 hours when absent or
+    // damaged) and is saved as whole hours; anything else is refused with
+    // nothing saved and the screen left as typed.
+    void overLongLimit_data() {
+        QTest::addColumn<QString>("stored"); // null: absent
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("absent shows 16, kept") << QString() << u"16"_s << u"16"_s << false;
+        QTest::newRow("damaged shows 16") << u"十六"_s << u"16"_s << u"12"_s << false;
+        QTest::newRow("stored 20, a week typed") << u"20"_s << u"20"_s << u"168"_s << false;
+        QTest::newRow("zero hours") << QString() << u"16"_s << u"0"_s << true;
+        QTest::newRow("more than a week") << QString() << u"16"_s << u"169"_s << true;
+        QTest::newRow("half hours") << QString() << u"16"_s << u"16.5"_s << true;
+        QTest::newRow("full-width digits") << QString() << u"16"_s << u"１２"_s << true;
+        QTest::newRow("empty") << u"20"_s << u"20"_s << QString() << true;
+    }
+    void overLongLimit() {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        Workspace ws;
+        if (!stored.isNull())
+            ws.put(keys::overLongLimit(), stored);
+        Form3* screen = openSettings(ws);
+        QCOMPARE(screen->Text43->text(), shown);
+        screen->text(1)->setText(u"山田"_s);
+        screen->Text43->setText(typed);
+        pressOk(screen);
+        if (!refused) {
+            QVERIFY(ws.messages.messages.isEmpty());
+            QCOMPARE(ws.get(keys::overLongLimit()), typed);
+            QCOMPARE(currentScreen(ws), ScreenId::Start);
+            return;
+        }
+        QCOMPARE(ws.messages.messages.size(), 1);
+        QCOMPARE(ws.messages.messages[0].icon, NoticeIcon::Warning);
+        QVERIFY2(ws.messages.messages[0].text.contains(u"「"_s + typed + u"」"_s),
+                 qPrintable(ws.messages.messages[0].text));
+        QCOMPARE(currentScreen(ws), ScreenId::Settings);
+        QCOMPARE(ws.get(keys::overLongLimit(), kAbsent), stored.isNull() ? kAbsent : stored);
+        QCOMPARE(ws.get(keys::name(1), kAbsent), kAbsent);
+        QCOMPARE(screen->Text43->text(), typed);
+    }
+
     // Every refused amount is named at once, in roster order.
     void refusedAmountsAllNamed() {
         Workspace ws;
@@ -462,7 +508,7 @@ private slots:
         expected << u"Check1"_s << u"Text41"_s << u"Check2"_s << u"Text42"_s << u"Combo1"_s
                  << u"Combo2"_s << u"Option1"_s << u"Option2"_s << u"Option3"_s << u"Option7"_s
                  << u"Command1"_s << u"Option4"_s << u"Option5"_s << u"Option6"_s << u"Option8"_s
-                 << u"Command3"_s;
+                 << u"Command3"_s << u"Text43"_s;
         QStringList chain;
         QWidget* widget = screen->text(1);
         chain.append(widget->objectName());

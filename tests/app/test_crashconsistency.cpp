@@ -1,10 +1,11 @@
 // The shop's records survive a crash at any moment: a process running the real
 // screens in a loop is killed with SIGKILL at random times, and after every
 // kill the store opens sound, each burst of writes is there whole or not at
-// all, every log record is whole, and the log holds at most one record more
-// than the store has booked.
+// all, the ledger agrees with the keys, every log record is whole, and the log
+// holds at most one record more than the store has booked.
 
 #include "store/keys.h"
+#include "store/ledger.h"
 #include "store/settingsstore.h"
 #include "store/sqlite.h"
 #include "support/storeread.h"
@@ -132,6 +133,37 @@ void checkFolder(const QDir& folder, int kill) {
         step = 2;
     }
     const int booked = cycle == 0 ? 0 : 2 * (cycle - 1) + step;
+
+    // The ledger landed with the keys: the open period adds up to the totals,
+    // the open shift has its open row, every booked clock-out its closed row,
+    // and every reset closed one period.
+    Result ledgerRead;
+    const Ledger& ledger = store.ledger();
+    const QList<Period> periods = ledger.periods(ledgerRead);
+    const QString period = ledger.openPeriod(ledgerRead).id;
+    const LedgerSums sums = ledger.sums(period, 1, ledgerRead);
+    QVERIFY2(sums == (LedgerSums{double(minutes), double(days)}),
+             qPrintable(where + u"ledger "_s + QString::number(sums.minutes) + u" minutes, "_s +
+                        QString::number(sums.days) + u" days; keys "_s + QString::number(minutes) +
+                        u", "_s + QString::number(days)));
+    QVERIFY2(ledger.openShift(1, ledgerRead).has_value() == !open.isEmpty(),
+             qPrintable(where + u"open row vs open shift "_s + open));
+    int closedShifts = 0;
+    for (const Period& p : periods) {
+        for (const ShiftRow& row : ledger.shifts(p.id, 1, ledgerRead)) {
+            if (!row.open) {
+                QVERIFY2(row.minutes == kShiftMinutes, qPrintable(where + row.id));
+                ++closedShifts;
+            }
+        }
+    }
+    QVERIFY2(ledgerRead, qPrintable(where + ledgerRead.error));
+    QVERIFY2(closedShifts == booked / 2,
+             qPrintable(where + QString::number(closedShifts) + u" closed shifts, "_s +
+                        QString::number(booked) + u" punches booked"_s));
+    QVERIFY2(periods.size() == resetCycle / 3 + 1,
+             qPrintable(where + QString::number(periods.size()) + u" periods after reset "_s +
+                        QString::number(resetCycle)));
 
     // The log is appended before the store commits: one record ahead at most.
     QFile log(folder.filePath(u"A"_s));

@@ -203,6 +203,9 @@ private slots:
             {u"Combo2"_s, {3480, 5160, 915, 330}, QString()},
             {u"Command3"_s, {4995, 5085, 1335, 495}, u"Home Page"_s},
             {u"Command1"_s, {6435, 5085, 1215, 495}, u"OK"_s},
+            // The over-long limit, in the space under the break.
+            {u"Label13"_s, {4680, 4440, 2415, 270}, u"長時間勤務の確認（時間）"_s, colour::white},
+            {u"Text43"_s, {7200, 4440, 615, 270}, u"16"_s},
         };
         const int lefts[] = {120, 1560, 2520, 3480};
         const int widths[] = {1335, 855, 855, 855};
