@@ -1,5 +1,7 @@
 #include "ledger.h"
 
+#include "common/datetimetext.h"
+
 #include "common/textconv.h"
 #include "store/keys.h"
 
@@ -166,6 +168,21 @@ QList<std::pair<const char*, QString>> changeableColumns(const ShiftRow& row) {
             {"withdrawn", flagText(row.withdrawn)}};
 }
 
+// The period a store had when its ledger was made began at its last reset:
+// the owner may still correct what happened since then. Without a reset date
+// that reads as a date and time no later than now, it begins now.
+QString firstPeriodStart(const QString& resetDateText, const QString& now) {
+    const auto minutes = minutesSinceZeroDay(resetDateText);
+    const auto until = isoMoment(now);
+    if (!minutes || !until)
+        return now;
+    const QDateTime reset = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addSecs(*minutes * 60);
+    // A time of day alone reads as a moment of the zero day.
+    if (!reset.isValid() || reset.date() <= QDate(1899, 12, 31) || reset > *until)
+        return now;
+    return isoMomentText(reset);
+}
+
 } // namespace
 
 QString Ledger::newId() {
@@ -247,8 +264,15 @@ Result Ledger::prepare(const QString& now) {
     if (!db.exec(kSchema))
         return failed();
     const QString periodId = newId();
+    Result readReset;
+    const QString opened =
+        firstPeriodStart(m_store.readValue(keys::resetDate(), readReset), now);
+    if (!readReset) {
+        db.exec("ROLLBACK");
+        return {false, readReset.error};
+    }
     sqlite::Statement& period = statement(kInsertPeriod);
-    if (!period.bind(1, periodId) || !period.bind(2, now) || !run(period))
+    if (!period.bind(1, periodId) || !period.bind(2, opened) || !run(period))
         return failed();
     // The totals as the payroll reads them, so that from here on every slot's
     // keys equal its open period's sum. Slots with nothing to carry get no row.

@@ -2,6 +2,7 @@
 // land with the keys of their batch or not at all, corrections keep a trail,
 // and nothing is ever deleted.
 
+#include "common/datetimetext.h"
 #include "store/keys.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
@@ -123,6 +124,42 @@ private slots:
             QVERIFY2(read, qPrintable(read.error));
         }
         QCOMPARE(rowCount(path, "shifts"), 3);
+    }
+
+    // The first period began at the store's last reset, so that the owner can
+    // still correct the shifts since then; without a usable reset date, at
+    // the moment the ledger was made.
+    void firstPeriodBeginsAtTheLastReset_data() {
+        QTest::addColumn<QString>("resetDate");
+        QTest::addColumn<QString>("openedAt"); // empty: the moment of opening
+        QTest::newRow("reset date")
+            << u"2026/03/15 12:00:00"_s
+            << isoMomentText(QDateTime(QDate(2026, 3, 15), QTime(12, 0)));
+        QTest::newRow("never reset") << QString() << QString();
+        QTest::newRow("damaged") << u"xyz"_s << QString();
+        QTest::newRow("a time alone") << u"9:00:00"_s << QString();
+        QTest::newRow("in the future") << u"2999/01/01 0:00:00"_s << QString();
+    }
+    void firstPeriodBeginsAtTheLastReset() {
+        QFETCH(QString, resetDate);
+        QFETCH(QString, openedAt);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"quillo.db"_s);
+        writeOlderStore(path, {{keys::name(1), u"山田"_s}, {keys::resetDate(), resetDate}});
+        if (QTest::currentTestFailed())
+            return;
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        auto store = openOrFail(path);
+        Result read;
+        const Period period = store->ledger().openPeriod(read);
+        QVERIFY2(read, qPrintable(read.error));
+        if (!openedAt.isEmpty()) {
+            QCOMPARE(period.openedAt, openedAt);
+        } else {
+            const auto opened = isoMoment(period.openedAt);
+            QVERIFY2(opened && *opened >= before && *opened <= QDateTime::currentDateTime(),
+                     qPrintable(period.openedAt));
+        }
     }
 
     // A ledger write is part of its batch: a batch that fails or is left
