@@ -2,8 +2,11 @@
 
 #include "clock/attendancelog.h"
 #include "common/textconv.h"
+#include "payroll/labouroptions.h"
 #include "support/workspace.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -193,6 +196,57 @@ private slots:
         QCOMPARE(selection(screen), expected);
         pressOk(screen);
         QCOMPARE(storedChoices(ws), asTexts(expected));
+    }
+
+    // The pay options as the owner sets them: to the minute, the legal break,
+    // both premiums with their rates, a 44-hour week from Monday. Saved, they
+    // read back as set, the rounding keys all "False" and the break keys too,
+    // and the screen shows them again when it next opens.
+    void labourOptionsSavedAndShownAgain() {
+        Workspace ws;
+        Form3* screen = openSettings(ws);
+        click(screen->Option7);
+        click(screen->Option8);
+        screen->Check1->setChecked(true);
+        screen->Text41->setText(u"35"_s);
+        screen->Check2->setChecked(true);
+        screen->Text42->setText(u"30"_s);
+        screen->Combo1->setCurrentIndex(1);
+        screen->Combo2->setCurrentIndex(0);
+        pressOk(screen);
+        QCOMPARE(currentScreen(ws), ScreenId::Start);
+
+        Result read;
+        const PremiumOptions saved = readLabourOptions(ws.store(), read);
+        QVERIFY2(read, qPrintable(read.error));
+        QVERIFY(saved.legalBreak && saved.lateNight && saved.overtime);
+        QCOMPARE(saved.lateNightRatePercent, 35);
+        QCOMPARE(saved.overtimeRatePercent, 30);
+        QCOMPARE(saved.weeklyLimit, WeeklyLimit::FortyFourHours);
+        QCOMPARE(saved.weekStart, Qt::Monday);
+        QCOMPARE(storedChoices(ws), QStringList(6, u"False"_s));
+
+        ws.host.close(ws.host.current());
+        Form3* again = openSettings(ws);
+        QVERIFY(again->Option7->isChecked() && again->Option8->isChecked());
+        QVERIFY(again->Check1->isChecked() && again->Check2->isChecked());
+        QCOMPARE(again->Text41->text(), u"35"_s);
+        QCOMPARE(again->Text42->text(), u"30"_s);
+        QCOMPARE(again->Combo1->currentIndex(), 1);
+        QCOMPARE(again->Combo2->currentIndex(), 0);
+    }
+
+    // A rate under the legal 25 % is refused like a refused amount: the
+    // screen stays and nothing is saved.
+    void rateBelowTheLawIsRefused() {
+        Workspace ws;
+        Form3* screen = openSettings(ws);
+        screen->Check1->setChecked(true);
+        screen->Text41->setText(u"20"_s);
+        pressOk(screen);
+        QCOMPARE(currentScreen(ws), ScreenId::Settings);
+        QCOMPARE(ws.messages.messages.size(), 1);
+        QCOMPARE(ws.get(keys::lateNightPremium(), kAbsent), kAbsent);
     }
 
     // The six stored choice texts (a null text: key absent) and the buttons

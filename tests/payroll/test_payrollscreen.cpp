@@ -4,6 +4,8 @@
 #include "admin/settingsscreen.h"
 #include "clock/attendancelog.h"
 #include "common/datetimetext.h"
+#include "payroll/labouroptions.h"
+#include "payroll/labourpay.h"
 #include "payroll/printing/printjob.h"
 #include "payroll/printout.h"
 #include "payroll/printpluginloader.h"
@@ -100,6 +102,52 @@ class PayrollScreenTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // "内訳": with no pay option on it says where to choose one; with one on,
+    // it shows the breakdown the printout's second page carries.
+    void breakdownButton() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        ws.put(keys::wage(1), u"1000"_s);
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QTest::mouseClick(screen->Command19, Qt::LeftButton);
+        QCOMPARE(ws.messages.texts(),
+                 QStringList{u"深夜割増・時間外割増・法定休憩はどれも設定されていません。"
+                             u"設定画面で選べます。"_s});
+        ws.host.close(screen);
+
+        Result read;
+        ShiftRow row;
+        row.id = Ledger::newId();
+        row.periodId = ws.store().ledger().openPeriod(read).id;
+        row.slot = 1;
+        row.name = u"山田"_s;
+        row.clockIn = row.roundedIn = u"2026-03-30T17:00:00+09:00"_s;
+        row.clockOut = row.roundedOut = u"2026-03-30T23:00:00+09:00"_s;
+        row.unitIn = row.unitOut = 0;
+        row.minutes = 360;
+        row.days = 1;
+        row.recordedAt = row.clockIn;
+        SettingsStore::Batch batch(ws.store());
+        ws.store().ledger().insertShift(batch, row);
+        batch.write(keys::workedMinutes(1), u"360"_s);
+        batch.write(keys::workedDays(1), u"1"_s);
+        PremiumOptions options;
+        options.lateNight = true;
+        writeLabourOptions(batch, options);
+        QVERIFY(batch.commit());
+        QVERIFY2(read, qPrintable(read.error));
+
+        ws.messages.clear();
+        screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QTest::mouseClick(screen->Command19, Qt::LeftButton);
+        const PayrollGrid grid = computeGrid(readPayrollInputs(ws.store()));
+        QVERIFY(grid.labourPay);
+        QCOMPARE(ws.messages.texts(), QStringList{breakdownLines(grid.breakdown).join(u'\n')});
+        // One late-night hour at 25 % of 1000 yen.
+        QVERIFY2(ws.messages.texts().first().contains(u"250"_s),
+                 qPrintable(ws.messages.texts().first()));
+    }
+
     void initTestCase() { ui::installFontSubstitutions(); }
 
     void opensWithTheFiguresOfThePeriod() {
