@@ -105,12 +105,30 @@ constexpr uint32_t kDecorTitle = 1u << 3;
 constexpr uint32_t kDecorMinimize = 1u << 5;
 } // namespace mwm
 
-xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, uint16_t(name.size()), name.data()), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
+// The atoms the hints are written with. An atom means the same for as long
+// as the X server runs, so they are asked for once, all in one round trip:
+// asking at every show would hold each screen's appearance back by four.
+struct FrameAtoms {
+    xcb_atom_t normal, toolbar, windowType, motifHints;
+};
+
+const FrameAtoms& frameAtoms(xcb_connection_t* connection) {
+    static const FrameAtoms atoms = [connection] {
+        constexpr std::string_view names[] = {"_NET_WM_WINDOW_TYPE_NORMAL",
+                                              "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE",
+                                              "_MOTIF_WM_HINTS"};
+        xcb_intern_atom_cookie_t cookies[std::size(names)];
+        for (size_t i = 0; i < std::size(names); ++i)
+            cookies[i] = xcb_intern_atom(connection, 0, uint16_t(names[i].size()), names[i].data());
+        xcb_atom_t found[std::size(names)];
+        for (size_t i = 0; i < std::size(names); ++i) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+            found[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+        }
+        return FrameAtoms{found[0], found[1], found[2], found[3]};
+    }();
+    return atoms;
 }
 #endif
 
@@ -145,16 +163,14 @@ void tellWindowManager(QWidget* window, bool minimisable) {
         decorations |= mwm::kDecorMinimize;
     }
     const uint32_t hints[5] = {mwm::kFunctions | mwm::kDecorations, functions, decorations, 0, 0};
-    const xcb_atom_t normal = internAtom(connection, "_NET_WM_WINDOW_TYPE_NORMAL");
-    const xcb_atom_t types[2] = {
-        minimisable ? normal : internAtom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR"), normal};
-    const xcb_atom_t motif = internAtom(connection, "_MOTIF_WM_HINTS");
+    const FrameAtoms& atoms = frameAtoms(connection);
+    const xcb_atom_t types[2] = {minimisable ? atoms.normal : atoms.toolbar, atoms.normal};
 
     // The type first: openbox reads it again only when the Motif hints change.
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id,
-                        internAtom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atoms.windowType, XCB_ATOM_ATOM, 32,
                         minimisable ? 1 : 2, types);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, hints);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atoms.motifHints, atoms.motifHints,
+                        32, 5, hints);
     xcb_flush(connection);
 #else
     Q_UNUSED(window);

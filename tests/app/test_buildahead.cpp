@@ -13,10 +13,12 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <dlfcn.h>
@@ -174,6 +176,30 @@ private slots:
         QVERIFY(payroll->isVisible());
         QCOMPARE(payroll->rows[0].name->text(), u"鈴木"_s);
         QVERIFY(!ws.host.builtAhead());
+    }
+
+    // The built-ahead screen was drawn into its window's buffer before its
+    // load; what appears at the hand-over is the loaded screen all the same.
+    void theHandOverShowsTheLoadedScreenNotTheDrawingMadeAhead() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s, u"佐藤"_s});
+        auto* prompt = qobject_cast<PasswordPrompt*>(ws.host.show(ScreenId::PayrollPrompt));
+        Screen* ahead = awaitBuiltAhead(ws.host);
+        QVERIFY(ahead);
+        // Without the names and figures: what a stale buffer would show.
+        const QImage drawnAhead = ahead->screen()->grabWindow(ahead->winId()).toImage();
+
+        prompt->Command1->click();
+        auto* payroll = ws.host.current<Form6>();
+        QVERIFY(QTest::qWaitForWindowExposed(payroll));
+        Workspace::settle();
+        const QImage shown = payroll->screen()->grabWindow(payroll->winId()).toImage();
+        const QImage loaded = payroll->grab().toImage();
+        QCOMPARE(shown.size(), loaded.size());
+        QVERIFY(drawnAhead.convertToFormat(QImage::Format_RGB32) !=
+                loaded.convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+                 loaded.convertToFormat(QImage::Format_RGB32));
     }
 
     // A wrong password leads back to the control panel; the payroll screen
