@@ -49,6 +49,14 @@ const char* const kHasLedger =
 const char* const kInsertShift =
     "INSERT INTO shifts (" QUILLO_SHIFT_COLUMNS ") VALUES"
     " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)";
+// A clock-out nearly always falls in the period its clock-in did. Naming
+// period_id in the SET list would rewrite the row's shifts_by_period entry even
+// when it stays the same, one more page for every clock-out to sync; so the
+// close first tries the period it has, and only a shift that was open across a
+// reset is moved.
+const char* const kCloseShiftInItsPeriod =
+    "UPDATE shifts SET clock_out = ?7, rounded_out = ?9, unit_out = ?11, minutes = ?12,"
+    " days = ?13, open = ?14, over_long = ?15 WHERE id = ?1 AND open = 1 AND period_id = ?2";
 const char* const kCloseShift =
     "UPDATE shifts SET period_id = ?2, clock_out = ?7, rounded_out = ?9, unit_out = ?11,"
     " minutes = ?12, days = ?13, open = ?14, over_long = ?15 WHERE id = ?1 AND open = 1";
@@ -383,7 +391,12 @@ void Ledger::insertShift(SettingsStore::Batch& batch, const ShiftRow& row) {
 }
 
 void Ledger::closeShift(SettingsStore::Batch& batch, const ShiftRow& row) {
-    batch.apply([this, &row] { return writeShift(kCloseShift, row); });
+    batch.apply([this, &row] {
+        const Result closed = writeShift(kCloseShiftInItsPeriod, row);
+        if (!closed || sqlite3_changes(m_store.m_db.handle()) > 0)
+            return closed;
+        return writeShift(kCloseShift, row);
+    });
 }
 
 void Ledger::addShift(SettingsStore::Batch& batch, const ShiftRow& row, const QString& at,

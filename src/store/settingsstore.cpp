@@ -76,9 +76,13 @@ QString SettingsStore::failure(const QString& what, int injectedCode) const {
 void SettingsStore::prepareStatements() {
     m_read = sqlite::Statement(m_db.handle(),
                                "SELECT value FROM settings WHERE section = ? AND key = ?");
+    // Screens write back every key they hold, most of them unchanged; a row
+    // whose value stays is not rewritten, which spares a punch the work of
+    // rewriting its thirty running-state rows for the three that change.
     m_write = sqlite::Statement(m_db.handle(),
                                 "INSERT INTO settings (section, key, value) VALUES (?, ?, ?)"
-                                " ON CONFLICT (section, key) DO UPDATE SET value = excluded.value");
+                                " ON CONFLICT (section, key) DO UPDATE SET value = excluded.value"
+                                " WHERE value IS NOT excluded.value");
 }
 
 SettingsStore::Opened SettingsStore::open(const QString& path) {

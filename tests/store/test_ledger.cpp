@@ -345,6 +345,39 @@ private slots:
         QCOMPARE(ledger.sums(periods[1].id, 2, read), LedgerSums{});
         QVERIFY2(read, qPrintable(read.error));
     }
+
+    // A shift still open at the reset is booked in the period of its
+    // clock-out, and found by that period's readers only.
+    void aShiftOpenAcrossAResetMovesToItsClockOutsPeriod() {
+        QTemporaryDir dir;
+        auto store = openOrFail(dir.filePath(u"quillo.db"_s));
+        Ledger& ledger = store->ledger();
+        const QString before = currentPeriod(*store);
+        ShiftRow open = closedShift(before, 3, u"2026-04-30"_s, 0);
+        open.clockOut.clear();
+        open.open = true;
+        open.days = 0;
+        {
+            SettingsStore::Batch batch(*store);
+            ledger.insertShift(batch, open);
+            ledger.closePeriod(batch, u"2026-04-30T18:00:00+09:00"_s);
+            commitOrFail(batch);
+        }
+        const QString after = currentPeriod(*store);
+        ShiftRow closed = closedShift(after, 3, u"2026-04-30"_s, 510);
+        closed.id = open.id;
+        {
+            SettingsStore::Batch batch(*store);
+            ledger.closeShift(batch, closed);
+            commitOrFail(batch);
+        }
+        Result read;
+        QCOMPARE(ledger.shift(open.id, read)->periodId, after);
+        QCOMPARE(ledger.sums(after, 3, read), (LedgerSums{510, 1}));
+        QCOMPARE(ledger.sums(before, 3, read), LedgerSums{});
+        QVERIFY(!ledger.openShift(3, read));
+        QVERIFY2(read, qPrintable(read.error));
+    }
 };
 
 QTEST_GUILESS_MAIN(LedgerTest)
