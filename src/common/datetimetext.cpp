@@ -1,6 +1,7 @@
 #include "datetimetext.h"
 
 #include <QRegularExpression>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -77,16 +78,34 @@ QString isoMomentText(const QDateTime& moment) {
 }
 
 std::optional<QDateTime> isoMoment(const QString& text) {
-    static const QRegularExpression form(
-        uR"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})([+-])(\d{2}):(\d{2})$)"_s);
-    const auto match = form.match(text);
-    if (!match.hasMatch())
+    // Read by hand rather than by a pattern: the payroll reads every shift of
+    // the period at each open, and a pattern match with its captured texts
+    // costs several times this. The texts taken are exactly the pattern's
+    // "dddd-dd-ddTdd:dd:dd+dd:dd" (ASCII digits, "+" or "-"), and like a "$"
+    // anchor it lets one final line feed through.
+    static constexpr char16_t kForm[] = u"dddd-dd-ddTdd:dd:dd?dd:dd";
+    constexpr qsizetype length = std::size(kForm) - 1;
+    if (text.size() != length && !(text.size() == length + 1 && text.back() == u'\n'))
         return std::nullopt;
-    const auto number = [&match](int n) { return match.captured(n).toInt(); };
-    const QDate date(number(1), number(2), number(3));
-    const QTime time(number(4), number(5), number(6));
-    const int offset = (number(8) * 60 + number(9)) * 60 * (match.captured(7) == u"-"_s ? -1 : 1);
-    if (!date.isValid() || !time.isValid() || number(9) >= 60)
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text[i].unicode();
+        const bool ok = kForm[i] == u'd'   ? c >= u'0' && c <= u'9'
+                        : kForm[i] == u'?' ? c == u'+' || c == u'-'
+                                           : c == kForm[i];
+        if (!ok)
+            return std::nullopt;
+    }
+    const auto number = [&text](qsizetype from, qsizetype digits) {
+        int value = 0;
+        for (qsizetype i = from; i < from + digits; ++i)
+            value = value * 10 + (text[i].unicode() - u'0');
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    const int offsetMinutes = number(23, 2);
+    const int offset = (number(20, 2) * 60 + offsetMinutes) * 60 * (text[19] == u'-' ? -1 : 1);
+    if (!date.isValid() || !time.isValid() || offsetMinutes >= 60)
         return std::nullopt;
     return QDateTime(date, time, Qt::OffsetFromUTC, offset);
 }

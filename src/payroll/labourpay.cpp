@@ -54,19 +54,27 @@ LedgerShifts readLedgerShifts(const SettingsStore& store, const PremiumOptions& 
             if (periods[i].id == open.id)
                 closedId = periods[i - 1].id;
     }
-    for (int k = 1; k <= keys::kSlotCount; ++k) {
-        SlotPayShifts& slot = ledger[k - 1];
-        for (const ShiftRow& row : book.shifts(open.id, k, status)) {
-            if (row.kind == ShiftKind::OpeningBalance && !row.withdrawn)
-                slot.openingMinutes += row.minutes;
-            else if (workedShift(row))
-                slot.shifts.prepend(row); // the ledger gives newest first
+    // One read per period for all ten slots rather than one per slot: the
+    // payroll does this at every open, with a month of shifts for each.
+    const auto slotOf = [&ledger](const ShiftRow& row) -> SlotPayShifts* {
+        return row.slot >= 1 && row.slot <= keys::kSlotCount ? &ledger[row.slot - 1] : nullptr;
+    };
+    for (const ShiftRow& row : book.shifts(open.id, status)) {
+        SlotPayShifts* slot = slotOf(row);
+        if (!slot)
+            continue;
+        if (row.kind == ShiftKind::OpeningBalance && !row.withdrawn) {
+            slot->openingMinutes += row.minutes;
+        } else if (const auto shift = workedShift(row)) {
+            slot->shifts.prepend(row); // the ledger gives newest first
+            slot->moments.prepend(*shift);
         }
-        if (!closedId.isEmpty())
-            for (const ShiftRow& row : book.shifts(closedId, k, status))
-                if (const auto shift = workedShift(row))
-                    slot.earlier.append(*shift);
     }
+    if (!closedId.isEmpty())
+        for (const ShiftRow& row : book.shifts(closedId, status))
+            if (SlotPayShifts* slot = slotOf(row))
+                if (const auto shift = workedShift(row))
+                    slot->earlier.append(*shift);
     return ledger;
 }
 
@@ -76,11 +84,8 @@ SlotBreakdown slotBreakdown(const QString& name, const QString& wage, const Slot
     slot.name = name;
     slot.openingMinutes = ledger.openingMinutes;
     slot.shifts = ledger.shifts;
-    QList<WorkedShift> shifts;
-    for (const ShiftRow& row : ledger.shifts)
-        shifts.append(*workedShift(row));
     const auto yen = wageYen(wage);
-    slot.premiums = computePremiums(shifts, options, yen.value_or(0), ledger.earlier);
+    slot.premiums = computePremiums(ledger.moments, options, yen.value_or(0), ledger.earlier);
     if (!yen)
         slot.premiums.premiumYen.reset();
     return slot;

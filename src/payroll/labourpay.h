@@ -21,9 +21,10 @@
 namespace quillo {
 
 struct SlotPayShifts {
-    QList<ShiftRow> shifts;      // the open period's counted shifts, oldest first
-    QList<WorkedShift> earlier;  // the closed period's, read only with overtime on
-    double openingMinutes = 0;   // the open period's opening balance, if any
+    QList<ShiftRow> shifts;     // the open period's counted shifts, oldest first
+    QList<WorkedShift> moments; // the same shifts' moments, read once
+    QList<WorkedShift> earlier; // the closed period's, read only with overtime on
+    double openingMinutes = 0;  // the open period's opening balance, if any
 };
 using LedgerShifts = std::array<SlotPayShifts, keys::kSlotCount>;
 

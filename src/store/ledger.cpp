@@ -71,6 +71,9 @@ const char* const kShiftById = "SELECT " QUILLO_SHIFT_COLUMNS " FROM shifts WHER
 const char* const kPeriodShifts =
     "SELECT " QUILLO_SHIFT_COLUMNS " FROM shifts WHERE period_id = ?1 AND slot = ?2"
     " ORDER BY coalesce(clock_in, clock_out, recorded_at) DESC, recorded_at DESC";
+const char* const kAllPeriodShifts =
+    "SELECT " QUILLO_SHIFT_COLUMNS " FROM shifts WHERE period_id = ?1"
+    " ORDER BY slot, coalesce(clock_in, clock_out, recorded_at) DESC, recorded_at DESC";
 const char* const kSums = "SELECT total(minutes), total(days) FROM shifts"
                           " WHERE period_id = ?1 AND slot = ?2 AND withdrawn = 0";
 const char* const kOpenPeriod =
@@ -355,6 +358,14 @@ QList<ShiftRow> Ledger::shifts(const QString& periodId, int slot, Result& status
     sqlite::Statement& query = statement(kPeriodShifts);
     QList<ShiftRow> rows;
     if (query.bind(1, periodId) && query.bind(2, qint64(slot)))
+        readShifts(query, rows, status);
+    return rows;
+}
+
+QList<ShiftRow> Ledger::shifts(const QString& periodId, Result& status) const {
+    sqlite::Statement& query = statement(kAllPeriodShifts);
+    QList<ShiftRow> rows;
+    if (query.bind(1, periodId))
         readShifts(query, rows, status);
     return rows;
 }

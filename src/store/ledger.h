@@ -107,6 +107,8 @@ public:
     // A slot's rows of one period, withdrawn ones included, newest first
     // (by clock-in; an opening balance, having none, by when it was written).
     QList<ShiftRow> shifts(const QString& periodId, int slot, Result& status) const;
+    // Every slot's rows of one period in one read, by slot and then as above.
+    QList<ShiftRow> shifts(const QString& periodId, Result& status) const;
     // After a correction, the open period's sums are the slot's new minutes
     // and days keys (written with numberToText in the same batch).
     LedgerSums sums(const QString& periodId, int slot, Result& status) const;

@@ -62,6 +62,45 @@ private slots:
             QCOMPARE(parsed, std::optional<qint64>(minutes));
     }
 
+    void isoMoments_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("moment"); // invalid: not a ledger moment
+        const QDateTime none;
+        const auto at = [](int y, int mo, int d, int h, int mi, int s, int offset) {
+            return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::OffsetFromUTC, offset);
+        };
+        QTest::newRow("east of UTC") << u"2026-04-01T09:07:31+09:00"_s
+                                     << at(2026, 4, 1, 9, 7, 31, 9 * 3600);
+        QTest::newRow("west, with minutes") << u"2026-12-31T23:59:59-03:30"_s
+                                            << at(2026, 12, 31, 23, 59, 59, -(3 * 3600 + 1800));
+        QTest::newRow("UTC") << u"2026-01-01T00:00:00+00:00"_s << at(2026, 1, 1, 0, 0, 0, 0);
+        QTest::newRow("one final line feed") << u"2026-04-01T09:07:31+09:00\n"_s
+                                             << at(2026, 4, 1, 9, 7, 31, 9 * 3600);
+        QTest::newRow("empty") << QString() << none;
+        QTest::newRow("Z") << u"2026-04-01T09:07:31Z"_s << none;
+        QTest::newRow("no offset") << u"2026-04-01T09:07:31"_s << none;
+        QTest::newRow("space for T") << u"2026-04-01 09:07:31+09:00"_s << none;
+        QTest::newRow("one-digit hour") << u"2026-04-01T9:07:31+09:00"_s << none;
+        QTest::newRow("wide digits") << u"２026-04-01T09:07:31+09:00"_s << none;
+        QTest::newRow("trailing text") << u"2026-04-01T09:07:31+09:00x"_s << none;
+        QTest::newRow("two line feeds") << u"2026-04-01T09:07:31+09:00\n\n"_s << none;
+        QTest::newRow("leading space") << u" 2026-04-01T09:07:31+09:00"_s << none;
+        QTest::newRow("no such day") << u"2026-02-30T09:07:31+09:00"_s << none;
+        QTest::newRow("hour 24") << u"2026-04-01T24:00:00+09:00"_s << none;
+        QTest::newRow("offset minutes 60") << u"2026-04-01T09:07:31+09:60"_s << none;
+    }
+    void isoMoments() {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, moment);
+        const auto read = isoMoment(text);
+        QCOMPARE(bool(read), moment.isValid());
+        if (read) {
+            QCOMPARE(*read, moment);
+            QCOMPARE(read->offsetFromUtc(), moment.offsetFromUtc());
+            QCOMPARE(isoMomentText(*read), text.trimmed());
+        }
+    }
+
     void independentOfProcessLocale() {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(timeText(QTime(9, 5, 7)), u"9:05:07"_s);

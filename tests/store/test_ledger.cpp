@@ -120,6 +120,12 @@ private slots:
                     QVERIFY(!row.open && row.clockIn.isEmpty());
                 }
             }
+            // The whole period in one read: the same rows, slot by slot.
+            QList<ShiftRow> bySlot;
+            for (int slot = 1; slot <= keys::kSlotCount; ++slot)
+                bySlot += ledger.shifts(period, slot, read);
+            QCOMPARE(bySlot.size(), 3);
+            QCOMPARE(ledger.shifts(period, read), bySlot);
             QVERIFY(!ledger.openShift(3, read));
             QVERIFY2(read, qPrintable(read.error));
         }
@@ -276,6 +282,7 @@ private slots:
         QCOMPARE(rows[0].id, added.id);
         QCOMPARE(rows[1].id, second.id);
         QCOMPARE(rows[2].id, first.id);
+        QCOMPARE(ledger.shifts(period, read), rows); // in the same order when read whole
         QVERIFY(rows[0].corrected && rows[1].corrected && rows[2].corrected);
         QVERIFY(rows[1].withdrawn);
         QCOMPARE(rows[1].minutes, 510.0); // its values stay
