@@ -1,4 +1,4 @@
-// minutesSinceZeroDay on any text. Whatever it accepts names a real moment:
+// minutesSinceZeroDay and isoMoment on any text. Whatever it accepts names a real moment:
 // the program's own date, time and moment texts of that moment read back to
 // the same minutes, and within the zero day (24:00 included) so does the
 // clock-time text a punch stores.
@@ -22,10 +22,24 @@ void readsBackAs(const QString& written, qint64 minutes, const char* property) {
     require(quillo::minutesSinceZeroDay(written) == minutes, property, written);
 }
 
+// The ledger's moment form: whatever isoMoment accepts is a real moment whose
+// text reads back as the same moment at the same offset.
+void ledgerMomentReadsBack(const QString& text) {
+    const auto moment = quillo::isoMoment(text);
+    if (!moment)
+        return;
+    require(moment->isValid(), "an accepted ledger moment is a valid moment", text);
+    const QString written = quillo::isoMomentText(*moment);
+    const auto again = quillo::isoMoment(written);
+    require(again && *again == *moment && again->offsetFromUtc() == moment->offsetFromUtc(),
+            "the ledger moment text reads back", text);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = quillo::fuzz::textOf(data, size);
+    ledgerMomentReadsBack(text);
     const auto minutes = quillo::minutesSinceZeroDay(text);
     if (!minutes)
         return 0;
