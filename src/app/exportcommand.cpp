@@ -121,7 +121,7 @@ int exportPeriod(const ExportRequest& request) {
         // As the printer gets it: the breakdown page too when a pay option is on.
         const QStringList lines =
             printoutLines(resetDate, momentText(QDateTime::currentDateTime()), grid,
-                          grid.labourPay ? std::optional(grid.breakdown) : std::nullopt);
+                          printedBreakdown(grid));
         PrintPluginLoader printer(pluginFolders());
         status = printer.printToPdf(lines, Form6::printFontFamily(), path);
     }

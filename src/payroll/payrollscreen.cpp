@@ -270,7 +270,7 @@ void Form6::load() {
     setCellText(Label105, grid.totalTransport);
     setCellText(Label106, grid.totalAll);
     Text1->setText(inputs.resetDate);
-    m_breakdown = grid.labourPay ? std::optional(grid.breakdown) : std::nullopt;
+    m_breakdown = printedBreakdown(grid);
     if (grid.overflowed())
         m_ctx.messages.notice(u"金額が大きすぎて計算できない欄があります（「"_s + overflowText() +
                                   u"」）。設定の時給と交通費を確認してください。"_s,

@@ -54,4 +54,10 @@ QStringList printoutLines(const QString& periodStart, const QString& periodEnd,
     return lines;
 }
 
+std::optional<LabourBreakdown> printedBreakdown(const PayrollGrid& computed) {
+    if (!computed.labourPay)
+        return std::nullopt;
+    return computed.breakdown;
+}
+
 } // namespace quillo

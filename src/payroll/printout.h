@@ -23,4 +23,8 @@ QStringList printoutLines(const QString& periodStart, const QString& periodEnd,
                           const PayrollGrid& shown,
                           const std::optional<LabourBreakdown>& breakdown = std::nullopt);
 
+// The breakdown a computed grid prints after its 58 lines: its own when a
+// labour-law rule is on, none otherwise.
+std::optional<LabourBreakdown> printedBreakdown(const PayrollGrid& computed);
+
 } // namespace quillo

@@ -8,7 +8,6 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <cerrno>
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -49,14 +48,8 @@ Result copyStore(const SettingsStore& store, const QString& targetFile) {
     QFile::remove(part + u"-journal"_s);
     if (const Result copied = store.backupTo(part); !copied)
         return copied;
-    if (!durable::syncFile(part))
-        return failed(u"設定データのバックアップを保存できません"_s, part, errno);
-    if (std::rename(QFile::encodeName(part).constData(),
-                    QFile::encodeName(targetFile).constData()) != 0)
+    if (!durable::replaceWith(part, targetFile))
         return failed(u"設定データのバックアップを保存できません"_s, targetFile, errno);
-    const QString folder = QFileInfo(targetFile).absolutePath();
-    if (!durable::syncFolder(folder))
-        return failed(u"設定データのバックアップのフォルダを保存できません"_s, folder, errno);
     return {};
 }
 
