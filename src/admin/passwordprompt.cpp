@@ -46,6 +46,8 @@ PasswordPrompt::PasswordPrompt(ScreenContext& context, const Variant& variant)
 
     Command1 = ui::addButton(this, "Command1", variant.buttonCaption, layout.command1);
     connect(Command1, &QPushButton::clicked, this, &PasswordPrompt::confirmEntry);
+    // The owner types the password and presses Enter, as in any password box.
+    connect(Text1, &QLineEdit::returnPressed, Command1, &QPushButton::click);
 }
 
 void PasswordPrompt::load() {

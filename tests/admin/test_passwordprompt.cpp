@@ -3,6 +3,7 @@
 
 #include "support/workspace.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,6 +130,26 @@ private slots:
         QCOMPARE(open.first()->screenId(), next);
         QVERIFY(ws.messages.messages.isEmpty());
         QCOMPARE(ws.get(keys::password(), u"<absent>"_s), before);
+    }
+
+    // Enter where the focus is (the entry, after the prompt opens) checks the
+    // password as "OK" does.
+    void enterChecksTheEntry() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        store(ws, Stored::Hash);
+        PasswordPrompt* screen = showPrompt(ws, ScreenId::SettingsPrompt);
+        screen->show();
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        QWidget* focus = QApplication::focusWidget();
+        QCOMPARE(focus, screen->Text1);
+        QTest::keyClicks(focus, kOwner);
+        QTest::keyClick(focus, Qt::Key_Return);
+        Workspace::settle();
+        const QList<Screen*> open = ws.host.openScreens();
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open.first()->screenId(), ScreenId::Settings);
     }
 
     void entryShowsStarsOnly_data() {
