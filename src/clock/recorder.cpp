@@ -1,15 +1,19 @@
 #include "recorder.h"
 
 #include "clock/booking.h"
+#include "clock/punchtexts.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
+#include "common/textconv.h"
 #include "ui/messageservice.h"
+#include "ui/passingnotice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 #include <iterator>
 
@@ -25,6 +29,8 @@ struct Layout {
     ui::TwipsColumn nameColumns[5];
     ui::TwipsRows nameRows;
     ui::Twips option1, option2, option3, label1, label67, command11, command12, command13;
+    // Exact minutes, under the three units (the row beside them is full).
+    ui::Twips exactMinutesOption;
 };
 constexpr Layout kLayout{
     .width = 6345,
@@ -39,10 +45,16 @@ constexpr Layout kLayout{
     .label67 = {4500, 2280, 1695, 375},
     .command11 = {3060, 2880, 975, 495},
     .command12 = {4140, 2880, 975, 495},
-    .command13 = {5220, 2880, 975, 495}};
+    .command13 = {5220, 2880, 975, 495},
+    .exactMinutesOption = {300, 2820, 975, 375}};
 constexpr int kNamesPerRow = int(std::size(kLayout.nameColumns));
 
 constexpr int kTickMs = 1000;
+// How long a punch's confirmation stays without a touch.
+constexpr int kConfirmationMs = 3000;
+// The red name field shows a long name whole in a smaller size, down to this.
+constexpr double kNameFieldPoints = 9;
+constexpr double kSmallestNamePoints = 6;
 
 // The ideographic spaces pad the lines of the word-wrapped label.
 const QString kInstructions =
@@ -56,9 +68,30 @@ ui::Twips nameButtonAt(int slot) {
                     index / kNamesPerRow);
 }
 
-QString employeeOf(const SlotWork& slot, int slotNumber) {
-    return slot.slotName.isEmpty() ? QString::number(slotNumber) + u"番目の欄の従業員"_s
-                                   : slot.slotName + u"さん"_s;
+// The caption of a name button: the name, marked while its slot is clocked
+// in, elided at its end when it does not fit (never cut at both ends).
+QString nameCaption(const QPushButton* button, const SlotWork& slot) {
+    const QString marked =
+        slot.clockInText.isEmpty() ? slot.slotName : kClockedInMark + (u' ' + slot.slotName);
+    const int room = button->width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin);
+    return button->fontMetrics().elidedText(marked, Qt::ElideRight, room);
+}
+
+// Shows the name whole in the field: on one line in the largest size from the
+// field's own down to the smallest that fits, else wrapped in the smallest.
+void showWhole(QLabel* field, const QString& name) {
+    QFont font = field->font();
+    const int room = field->contentsRect().width() - 2 * field->margin();
+    bool fits = false;
+    for (double points = kNameFieldPoints; !fits && points >= kSmallestNamePoints;
+         points -= 0.5) {
+        font.setPointSizeF(points);
+        fits = QFontMetrics(font).horizontalAdvance(name) <= room;
+    }
+    field->setFont(font);
+    field->setWordWrap(!fits);
+    field->setText(name);
+    field->setToolTip(name);
 }
 
 } // namespace
@@ -80,12 +113,15 @@ Form4::Form4(ScreenContext& context) : Screen(context, ScreenId::Recorder) {
     Option1 = ui::addOption(this, "Option1", u"1時間"_s, kLayout.option1);
     Option2 = ui::addOption(this, "Option2", u"30分"_s, kLayout.option2);
     Option3 = ui::addOption(this, "Option3", u"15分"_s, kLayout.option3);
+    exactMinutesOption =
+        ui::addOption(this, "exactMinutesOption", u"1分"_s, kLayout.exactMinutesOption);
     // They show the owner's choice; it is not made here.
-    for (QRadioButton* option : {Option1, Option2, Option3})
+    for (QRadioButton* option : {Option1, Option2, Option3, exactMinutesOption})
         option->setEnabled(false);
 
     Label1 = ui::addBorderedLabel(this, "Label1", QString(), kLayout.label1, ui::colour::lightRed);
     Label1->setAlignment(Qt::AlignCenter);
+    Label1->setFont(ui::gothicFont(kNameFieldPoints, false));
 
     Label67 =
         ui::addBorderedLabel(this, "Label67", QString(), kLayout.label67, ui::colour::darkBlue);
@@ -131,8 +167,10 @@ void Form4::load() {
     for (int k = 1; k <= keys::kSlotCount; ++k)
         work(k).workedDays = store.readValue(keys::workedDays(k), read, u"0"_s);
 
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        ui::setCaption(nameButton(k), work(k).slotName);
+    for (int k = 1; k <= keys::kSlotCount; ++k) {
+        ui::setCaption(nameButton(k), nameCaption(nameButton(k), work(k)));
+        nameButton(k)->setToolTip(work(k).slotName);
+    }
 
     m_unit = recorderUnit(readRounding(store, read));
     m_overLongHours = overLongLimitHours(store.readValue(keys::overLongLimit(), read));
@@ -142,6 +180,7 @@ void Form4::load() {
     Option1->setChecked(m_unit == RoundingUnit::OneHour);
     Option2->setChecked(m_unit == RoundingUnit::ThirtyMinutes);
     Option3->setChecked(m_unit == RoundingUnit::FifteenMinutes);
+    exactMinutesOption->setChecked(m_unit == RoundingUnit::Exact);
 
     // A punch on totals and shifts that were never read would be written
     // back over the real ones; the clerk can only leave.
@@ -171,14 +210,14 @@ void Form4::unload() {
         else
             ledger.insertShift(batch, *m_shift);
     }
-    if (commit(batch) || !m_punchLog)
+    m_booked = commit(batch);
+    if (m_booked || !m_punchLog)
         return;
     // The punch did not happen: its record goes, so that the retry does not
     // log it twice, and so do the notes that spoke of it as recorded.
     m_afterHandOver.clear();
     if (const Result undone = m_punchLog->takeBackAppend(); !undone)
-        m_afterHandOver.append(u"勤務記録ファイルには、記録されなかった打刻が残っています。\n"_s +
-                               undone.error);
+        m_afterHandOver.append(PunchTexts::punchLeftInLog(undone.error));
 }
 
 void Form4::showTime() {
@@ -188,7 +227,7 @@ void Form4::showTime() {
 void Form4::select(int slot) {
     m_selectedSlot = slot;
     selectedName = work(slot).slotName;
-    Label1->setText(selectedName);
+    showWhole(Label1, selectedName);
     const bool clockedIn = !work(slot).clockInText.isEmpty();
     Command11->setEnabled(!clockedIn);
     Command12->setEnabled(clockedIn);
@@ -201,6 +240,8 @@ void Form4::clockIn() {
     const Booking booking =
         bookClockIn(loadedTexts(slot), punchContext(), m_ctx.clock.now(), m_unit);
     keep(booking);
+    m_confirmation =
+        PunchTexts::clockedIn(PunchTexts::employee(selectedName, m_selectedSlot), booking.rounded);
 
     // The log is appended (and synced) before the store commits at close, so
     // after a crash the log holds at most one record more than the store
@@ -209,8 +250,7 @@ void Form4::clockIn() {
     const Result logged =
         m_punchLog.emplace(m_ctx.logDir, selectedName).appendRecord(booking.record);
     if (!logged)
-        m_afterHandOver.append(
-            u"出勤は記録しましたが、勤務記録ファイルに書き込めませんでした。\n"_s + logged.error);
+        m_afterHandOver.append(PunchTexts::clockInNotLogged(logged.error));
     handOver();
 }
 
@@ -219,21 +259,16 @@ void Form4::clockOut() {
     const Booking booking =
         bookClockOut(loadedTexts(slot), m_openRows[size_t(m_selectedSlot - 1)], punchContext(),
                      m_ctx.clock.now(), m_unit, m_overLongHours);
+    const QString employee = PunchTexts::employee(slot.slotName, m_selectedSlot);
     if (booking.unreadableStart)
-        m_afterHandOver.append(employeeOf(slot, m_selectedSlot) + u"の出勤時刻「"_s +
-                               slot.clockInText +
-                               u"」を読み取れませんでした。退勤と勤務日数は記録しましたが、"
-                               u"この勤務の時間は0分としています。オーナーがこの勤務の時間を"
-                               u"手で修正する必要があります。"_s);
+        m_afterHandOver.append(PunchTexts::unreadableStart(employee, slot.clockInText));
     if (booking.overLong)
-        m_afterHandOver.append(employeeOf(slot, m_selectedSlot) + u"の今回の勤務は"_s +
-                               QString::number(m_overLongHours) +
-                               u"時間を超えています。退勤のし忘れかもしれないため、"
-                               u"オーナーが確認するよう勤務記録に印を付けました。"
-                               u"勤務時間は打刻のとおりに記録しています。"_s);
+        m_afterHandOver.append(PunchTexts::overLong(employee, m_overLongHours));
     clockOutText = booking.rounded.text();
     slot.shiftMinutes = booking.shiftMinutes;
     keep(booking);
+    m_confirmation = PunchTexts::clockedOut(employee, booking.rounded,
+                                            qint64(lenientNumber(booking.shiftMinutes)));
 
     // A slot whose name was removed while its employee was clocked in has no
     // log file left to write to; its shift is closed in the store alone.
@@ -242,9 +277,7 @@ void Form4::clockOut() {
         const Result logged =
             m_punchLog.emplace(m_ctx.logDir, selectedName).appendRecord(booking.record);
         if (!logged)
-            m_afterHandOver.append(
-                u"退勤は記録しましたが、勤務記録ファイルに書き込めませんでした。\n"_s +
-                logged.error);
+            m_afterHandOver.append(PunchTexts::clockOutNotLogged(logged.error));
     }
     handOver();
 }
@@ -274,7 +307,11 @@ void Form4::cancel() {
 
 void Form4::handOver() {
     m_ctx.host.close(this); // writes the running state back
-    m_ctx.host.show(ScreenId::ControlPanel);
+    Screen* next = m_ctx.host.show(ScreenId::ControlPanel);
+    // Shown only once the punch is stored, over the screen that follows, so
+    // the next person's touch there takes it away.
+    if (m_booked && !m_confirmation.isEmpty() && next)
+        new ui::PassingNotice(next, m_confirmation, kConfirmationMs);
     for (const QString& text : std::as_const(m_afterHandOver))
         m_ctx.messages.notice(text, NoticeIcon::Warning);
 }

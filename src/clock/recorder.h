@@ -59,6 +59,7 @@ public:
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
     QRadioButton* Option3 = nullptr;
+    QRadioButton* exactMinutesOption = nullptr;
     QLabel* Label1 = nullptr;  // the selected name
     QLabel* Label67 = nullptr; // the clock
     QLabel* Label68 = nullptr; // the instructions
@@ -104,6 +105,9 @@ private:
     QStringList m_afterHandOver;
     // The log the punch appended to, taken back when the store cannot book it.
     std::optional<AttendanceLog> m_punchLog;
+    // What the punch booked, told once it is stored.
+    QString m_confirmation;
+    bool m_booked = false;
     // The running state could not be read: nothing is punched or written back.
     bool m_unread = false;
 };

@@ -1,6 +1,7 @@
 #include "datetimetext.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <iterator>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +29,15 @@ QString shortDateText(const QDate& date) {
 
 QString momentText(const QDateTime& moment) {
     return shortDateText(moment.date()) + u' ' + timeText(moment.time());
+}
+
+QString hourMinuteText(int hour, int minute) {
+    return QString::number(hour) + u':' + twoDigits(minute);
+}
+
+QString durationText(qint64 minutes) {
+    const qint64 whole = std::max<qint64>(minutes, 0);
+    return QString::number(whole / 60) + u':' + twoDigits(int(whole % 60));
 }
 
 QString clockTimeText(int hour, int minute) {

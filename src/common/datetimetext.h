@@ -20,6 +20,11 @@ QString timeText(const QTime& time);
 QString shortDateText(const QDate& date);
 QString momentText(const QDateTime& moment);
 
+// What people read: a time of day as "9:05" (24:00 as "24:00"), and a length
+// of time as hours and minutes, "7:45" (never negative: below 0 reads "0:00").
+QString hourMinuteText(int hour, int minute);
+QString durationText(qint64 minutes);
+
 // The text of a time of day given as hour (0..24) and minute (0..59) with zero
 // seconds: "9:15:00", and "1899/12/31" for 24:00.
 QString clockTimeText(int hour, int minute);

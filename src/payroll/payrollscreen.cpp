@@ -62,6 +62,8 @@ struct Layout {
     // The totals row, framed in yellow.
     ui::Twips shape1, label104, label105, label106;
     ui::Twips label103, text1, label10, option1, option2, option3;
+    // The legal break, under the three stored choices.
+    ui::Twips legalBreakOption;
     ui::Twips command2, command16, command13, command1;
     // The owner's copy of the records, above the printout.
     ui::Twips copyRecordsButton;
@@ -100,6 +102,7 @@ constexpr Layout kLayout{.width = 11250,
                          .option1 = {8460, 180, 795, 255},
                          .option2 = {9240, 180, 795, 255},
                          .option3 = {10020, 180, 795, 255},
+                         .legalBreakOption = {10020, 420, 795, 255},
                          .command2 = {8100, 5460, 1335, 495},
                          .command16 = {9600, 5460, 1335, 495},
                          .command13 = {8100, 6060, 1335, 495},
@@ -189,8 +192,9 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     Option1 = ui::addOption(this, "Option1", u"なし"_s, kLayout.option1);
     Option2 = ui::addOption(this, "Option2", u"30分"_s, kLayout.option2);
     Option3 = ui::addOption(this, "Option3", u"60分"_s, kLayout.option3);
+    legalBreakOption = ui::addOption(this, "legalBreakOption", u"法定"_s, kLayout.legalBreakOption);
     // They show the stored choice; the choice is made on the settings screen.
-    for (QRadioButton* option : {Option1, Option2, Option3}) {
+    for (QRadioButton* option : {Option1, Option2, Option3, legalBreakOption}) {
         ui::setBackground(option, colour::grey);
         ui::setTextColour(option, colour::white);
         option->setEnabled(false);
@@ -240,17 +244,23 @@ void Form6::load() {
     const PayrollInputs inputs = readPayrollInputs(m_ctx.store);
     loaded(inputs.read);
     const PayrollGrid grid = computeGrid(inputs);
-    switch (grid.breakChoice) {
-    case BreakChoice::None:
-        Option1->setChecked(true);
-        break;
-    case BreakChoice::ThirtyMinutes:
-        Option2->setChecked(true);
-        break;
-    case BreakChoice::SixtyMinutes:
-        Option3->setChecked(true);
-        break;
+    // The legal break stands in place of the stored choice, which is then
+    // saved as none of the three.
+    QRadioButton* shownBreak = legalBreakOption;
+    if (!inputs.labour.legalBreak) {
+        switch (grid.breakChoice) {
+        case BreakChoice::None:
+            shownBreak = Option1;
+            break;
+        case BreakChoice::ThirtyMinutes:
+            shownBreak = Option2;
+            break;
+        case BreakChoice::SixtyMinutes:
+            shownBreak = Option3;
+            break;
+        }
     }
+    shownBreak->setChecked(true);
     for (int i = 0; i < keys::kSlotCount; ++i) {
         const SlotFigures& figures = grid.bySlot[i];
         Row& row = rows[i];

@@ -59,6 +59,7 @@ public:
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
     QRadioButton* Option3 = nullptr;
+    QRadioButton* legalBreakOption = nullptr;
     QPushButton* Command2 = nullptr;
     QPushButton* Command16 = nullptr;
     QPushButton* Command13 = nullptr;

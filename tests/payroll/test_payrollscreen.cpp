@@ -190,30 +190,40 @@ private slots:
         QTest::addColumn<QString>("none");
         QTest::addColumn<QString>("thirty");
         QTest::addColumn<QString>("sixty");
-        QTest::addColumn<int>("checked");
-        QTest::addColumn<QString>("hours");
-        QTest::newRow("60 minutes") << u"False"_s << u"False"_s << u"True"_s << 3 << u"5.75"_s;
-        QTest::newRow("30 minutes") << u"False"_s << u"True"_s << u"False"_s << 2 << u"6.75"_s;
-        QTest::newRow("damaged key") << u"False"_s << u"真"_s << u"False"_s << 1 << u"7.75"_s;
-        QTest::newRow("never saved") << u""_s << u""_s << u""_s << 1 << u"7.75"_s;
+        QTest::addColumn<bool>("legal");
+        QTest::addColumn<int>("checked"); // 4: 法定
+        QTest::addColumn<QString>("hours"); // null: not checked here
+        QTest::newRow("60 minutes")
+            << u"False"_s << u"False"_s << u"True"_s << false << 3 << u"5.75"_s;
+        QTest::newRow("30 minutes")
+            << u"False"_s << u"True"_s << u"False"_s << false << 2 << u"6.75"_s;
+        QTest::newRow("damaged key") << u"False"_s << u"真"_s << u"False"_s << false << 1 << u"7.75"_s;
+        QTest::newRow("never saved") << u""_s << u""_s << u""_s << false << 1 << u"7.75"_s;
+        QTest::newRow("legal break")
+            << u"False"_s << u"False"_s << u"False"_s << true << 4 << QString();
     }
 
     void showsTheBreakInForce() {
         QFETCH(QString, none);
         QFETCH(QString, thirty);
         QFETCH(QString, sixty);
+        QFETCH(bool, legal);
         QFETCH(int, checked);
         Workspace ws;
         seedPeriod(ws);
+        ws.put(keys::legalBreak(), legal ? u"True"_s : u"False"_s);
         ws.put(keys::breakChoice(BreakChoice::None), none);
         ws.put(keys::breakChoice(BreakChoice::ThirtyMinutes), thirty);
         ws.put(keys::breakChoice(BreakChoice::SixtyMinutes), sixty);
         auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
         QVERIFY(screen);
-        const QRadioButton* options[] = {screen->Option1, screen->Option2, screen->Option3};
-        for (int i = 0; i < 3; ++i)
+        const QRadioButton* options[] = {screen->Option1, screen->Option2, screen->Option3,
+                                         screen->legalBreakOption};
+        for (int i = 0; i < 4; ++i)
             QCOMPARE(options[i]->isChecked(), i + 1 == checked);
-        QTEST(screen->rows[1].hours->text(), "hours");
+        QFETCH(QString, hours);
+        if (!hours.isNull())
+            QCOMPARE(screen->rows[1].hours->text(), hours);
     }
 
     void okGoesBackToTheControlPanel() {
