@@ -41,10 +41,10 @@ struct ScreenContext {
     QDir logDir;
     // Opens a new home page browser window, or tells the user why there is
     // none.
-    std::function<void()> openHomePage;
+    std::function<void()> openHomePage = {};
     // Prints the lines as one document on the default printer in the given
     // typeface (the printer's own when empty).
-    std::function<Result(const QStringList& lines, const QString& fontFamily)> print;
+    std::function<Result(const QStringList& lines, const QString& fontFamily)> print = {};
     // Asks the owner for a folder (where the owner's copy of the records goes)
     // and gives its path, or the empty text when the owner cancels.
     std::function<QString(QWidget* parent)> chooseFolder = {};
