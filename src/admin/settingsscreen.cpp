@@ -35,6 +35,7 @@ struct Layout {
     // The labour-law premiums, below the roster.
     ui::Twips nightPremiumCheck, nightRateEdit, nightRateUnitLabel, overtimePremiumCheck, overtimeRateEdit, overtimeRateUnitLabel, weeklyLimitLabel, weeklyLimitCombo, weekStartLabel, weekStartCombo;
     ui::Twips command3, command1;
+    ui::Twips cancelButton; // under OK
     ui::Twips overLongLabel, overLongEdit; // the over-long limit, in the space under the break
 };
 constexpr Layout kLayout{.width = 8295,
@@ -70,6 +71,7 @@ constexpr Layout kLayout{.width = 8295,
                          .weekStartCombo = {3480, 5160, 915, 330},
                          .command3 = {4995, 5085, 1335, 495},
                          .command1 = {6435, 5085, 1215, 495},
+                         .cancelButton = {6435, 5640, 1215, 375},
                          .overLongLabel = {4680, 4440, 2415, 270},
                          .overLongEdit = {7200, 4440, 615, 270}};
 
@@ -231,7 +233,9 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
 
     Command3 = ui::addButton(this, "Command3", u"Home Page"_s, kLayout.command3);
     Command1 = ui::addButton(this, "Command1", u"OK"_s, kLayout.command1);
+    cancelButton = ui::addButton(this, "cancelButton", u"キャンセル"_s, kLayout.cancelButton);
     connect(Command1, &QPushButton::clicked, this, &Form3::confirm);
+    connect(cancelButton, &QPushButton::clicked, this, &Form3::cancel);
     connect(Command3, &QPushButton::clicked, this, &Form3::openHomePage);
 
     // Row by row through the roster, then the premiums, the rounding unit,
@@ -241,7 +245,7 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
         for (int column = 0; column < 4; ++column)
             order.append(text(column * keys::kSlotCount + row));
     order << nightPremiumCheck << nightRateEdit << overtimePremiumCheck << overtimeRateEdit << weeklyLimitCombo << weekStartCombo << Option1 << Option2
-          << Option3 << exactMinutesOption << Command1 << Option4 << Option5 << Option6 << legalBreakOption
+          << Option3 << exactMinutesOption << Command1 << cancelButton << Option4 << Option5 << Option6 << legalBreakOption
           << Command3 << overLongEdit;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -370,7 +374,14 @@ void Form3::confirm() {
 
     if (!save())
         return;
+    leave();
+}
 
+void Form3::cancel() {
+    leave(); // nothing typed here is saved
+}
+
+void Form3::leave() {
     const bool backToPayroll = lenientNumber(returnFlag) != 0;
     m_ctx.host.close(this);
     m_ctx.host.show(backToPayroll ? ScreenId::Payroll : ScreenId::Start);

@@ -65,6 +65,7 @@ public:
     QComboBox* weekStartCombo = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command3 = nullptr;
+    QPushButton* cancelButton = nullptr;
     // The over-long limit: a shift longer than this many hours is flagged at
     // its clock-out for the owner to check.
     QLabel* overLongLabel = nullptr;
@@ -80,6 +81,9 @@ private:
     // owner may still go.
     bool save();
     void confirm();
+    void cancel();
+    // To the payroll screen when the return flag is set, else the start screen.
+    void leave();
     void openHomePage();
 
     std::array<QLineEdit*, kTextCount> m_texts{};
