@@ -8,6 +8,9 @@
 #include "ui/uikit.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +29,8 @@ struct Layout {
     ui::Twips employeeLabel, employeeCombo, shiftTable;
     ui::Twips clockInLabel, clockInEdit, clockOutLabel, clockOutEdit, momentHintLabel, reasonLabel, reasonEdit;
     ui::Twips changeButton, addButton, withdrawButton, trailButton, backButton;
+    ui::Twips restoreButton; // beside the trail
+    int trailWidth, trailHeight; // the trail's window
 };
 constexpr Layout kLayout{.width = 10500,
                          .height = 6420,
@@ -43,7 +48,17 @@ constexpr Layout kLayout{.width = 10500,
                          .addButton = {1560, 5760, 1335, 495},
                          .withdrawButton = {3000, 5760, 1335, 495},
                          .trailButton = {4440, 5760, 1335, 495},
-                         .backButton = {9045, 5760, 1335, 495}};
+                         .backButton = {9045, 5760, 1335, 495},
+                         .restoreButton = {5880, 5760, 1335, 495},
+                         .trailWidth = 9000,
+                         .trailHeight = 3600};
+
+// The trail's columns, with their widths in pixels; the reason takes the rest.
+const struct {
+    const char16_t* header;
+    int width;
+} kTrailColumns[] = {
+    {u"日時", 130}, {u"項目", 90}, {u"前", 130}, {u"後", 130}, {u"理由", 100}};
 
 // The list's columns, with their widths in pixels.
 const struct {
@@ -126,12 +141,14 @@ ShiftLedgerScreen::ShiftLedgerScreen(ScreenContext& context)
     withdrawButton = ui::addButton(this, "withdrawButton", u"取消"_s, kLayout.withdrawButton);
     trailButton = ui::addButton(this, "trailButton", u"履歴"_s, kLayout.trailButton);
     backButton = ui::addButton(this, "backButton", u"戻る"_s, kLayout.backButton);
+    restoreButton = ui::addButton(this, "restoreButton", u"取消を戻す"_s, kLayout.restoreButton);
 
     connect(employeeCombo, &QComboBox::currentIndexChanged, this, &ShiftLedgerScreen::showSlot);
     connect(shiftTable, &QTableWidget::itemSelectionChanged, this, &ShiftLedgerScreen::selectRow);
     connect(changeButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Change); });
     connect(addButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Add); });
     connect(withdrawButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Withdraw); });
+    connect(restoreButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Restore); });
     connect(trailButton, &QPushButton::clicked, this, &ShiftLedgerScreen::showTrail);
     connect(backButton, &QPushButton::clicked, this, &ShiftLedgerScreen::back);
 }
@@ -146,7 +163,8 @@ void ShiftLedgerScreen::load() {
     m_period = store.ledger().openPeriod(read);
     if (!loaded(read)) {
         // Corrections on a ledger that was not read would be planned on nothing.
-        for (QPushButton* button : {changeButton, addButton, withdrawButton, trailButton})
+        for (QPushButton* button :
+             {changeButton, addButton, withdrawButton, restoreButton, trailButton})
             button->setEnabled(false);
         return;
     }
@@ -233,9 +251,10 @@ void ShiftLedgerScreen::correct(CorrectionKind kind) {
         m_ctx.messages.notice(plan.problem, NoticeIcon::Warning);
         return;
     }
-    const QString what = kind == CorrectionKind::Add      ? u"勤務を追加"_s
-                         : kind == CorrectionKind::Change ? u"勤務を変更"_s
-                                                          : u"勤務を取り消"_s;
+    const QString what = kind == CorrectionKind::Add       ? u"勤務を追加"_s
+                         : kind == CorrectionKind::Change  ? u"勤務を変更"_s
+                         : kind == CorrectionKind::Restore ? u"勤務の取消を戻"_s
+                                                           : u"勤務を取り消"_s;
     if (!m_ctx.messages.confirm(name + u"さんの"_s + what + u"します。\n"_s + plan.record.before +
                                     u" → "_s + plan.record.after + u"\nよろしいですか？"_s,
                                 u"修正確認"_s))
@@ -283,8 +302,57 @@ void ShiftLedgerScreen::showTrail() {
     const QList<Correction> trail = m_ctx.store.ledger().trail(row->id, read);
     if (!loaded(read))
         return;
-    m_ctx.messages.notice(trail.isEmpty() ? u"この勤務には修正の記録がありません。"_s
-                                          : trailText(trail));
+    if (trail.isEmpty()) {
+        m_ctx.messages.notice(u"この勤務には修正の記録がありません。"_s);
+        return;
+    }
+    // Its own window over this one, closed by 閉じる or Esc.
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(u"trailDialog"_s);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(u"履歴"_s);
+    dialog->setFixedSize(ui::px(kLayout.trailWidth), ui::px(kLayout.trailHeight));
+    ui::fixFrame(dialog);
+    auto* table = new QTableWidget(0, int(std::size(kTrailColumns)), dialog);
+    table->setObjectName(u"trailTable"_s);
+    for (int c = 0; c < int(std::size(kTrailColumns)); ++c) {
+        table->setHorizontalHeaderItem(
+            c, new QTableWidgetItem(QString::fromUtf16(kTrailColumns[c].header)));
+        table->setColumnWidth(c, kTrailColumns[c].width);
+    }
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setWordWrap(true);
+    const QList<TrailRow> rows = trailRows(trail);
+    table->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QString cells[] = {rows[r].when, rows[r].what, rows[r].before, rows[r].after,
+                                 rows[r].reason};
+        for (int c = 0; c < int(std::size(cells)); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setToolTip(cells[c]);
+            table->setItem(r, c, item);
+        }
+    }
+    table->resizeRowsToContents();
+    auto* close = new QPushButton(u"閉じる"_s, dialog);
+    close->setObjectName(u"closeButton"_s);
+    connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(table);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    dialog->open();
+}
+
+void ShiftLedgerScreen::keyPressEvent(QKeyEvent* event) {
+    // Esc leaves as 戻る does (the trail's window and the questions close on
+    // Esc as their キャンセル would, by themselves).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        back();
+        return;
+    }
+    Screen::keyPressEvent(event);
 }
 
 void ShiftLedgerScreen::back() {

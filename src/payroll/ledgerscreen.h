@@ -1,8 +1,9 @@
 #pragma once
 // The shift ledger screen (勤務記録), reached from the payroll screen: the
 // open period's shifts of one employee, newest first, where the owner changes
-// a shift's times, adds a missing shift or withdraws a wrong one, each with a
-// reason, and reads a shift's trail of corrections.
+// a shift's times, adds a missing shift, withdraws a wrong one or restores a
+// withdrawn one, each with a reason, and reads a shift's trail of corrections
+// as a table.
 
 #include "clock/corrections.h"
 #include "store/keys.h"
@@ -40,9 +41,13 @@ public:
     QPushButton* withdrawButton = nullptr;
     QPushButton* trailButton = nullptr;
     QPushButton* backButton = nullptr;
+    QPushButton* restoreButton = nullptr;
 
     // The shown employee's rows, in the list's order.
     QList<ShiftRow> shownRows;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showSlot();

@@ -182,6 +182,37 @@ private slots:
         QCOMPARE(open.openShiftText, std::optional<QString>(QString()));
     }
 
+    // A restore counts the shift again as it was, with the trail's record;
+    // one withdrawn while open is open again. Nothing may overlap it.
+    void aWithdrawnShiftIsRestored() {
+        const CorrectionPlan back = plan(CorrectionKind::Restore, u"withdrawn"_s, {}, {});
+        QVERIFY2(back, qPrintable(back.problem));
+        QVERIFY(!back.row.withdrawn && !back.row.open && back.row.corrected);
+        QCOMPARE(back.totals, (LedgerSums{120 + 480 + 480, 4}));
+        QCOMPARE(back.record.before, u"（取消）"_s);
+        QCOMPARE(back.record.after, u"2026/04/02 9:00:00～17:00:00"_s);
+        QVERIFY(!back.openShiftText);
+
+        SlotLedger ledger = slotLedger();
+        ledger.rows[0].withdrawn = true; // the open shift, withdrawn
+        ledger.rows[0].open = false;
+        const CorrectionPlan reopened =
+            planCorrection({CorrectionKind::Restore, u"open"_s, {}, {}, u"誤って取消"_s}, ledger,
+                           {}, kNow);
+        QVERIFY2(reopened, qPrintable(reopened.problem));
+        QVERIFY(reopened.row.open);
+        QCOMPARE(reopened.openShiftText, std::optional<QString>(u"22:00:00"_s));
+
+        // A shift added over the withdrawn one's time keeps it withdrawn.
+        ledger = slotLedger();
+        ledger.rows.append(worked(u"again"_s, jst(4, 2, 10, 0), jst(4, 2, 12, 0)));
+        const CorrectionPlan refused =
+            planCorrection({CorrectionKind::Restore, u"withdrawn"_s, {}, {}, u"戻す"_s}, ledger,
+                           {}, kNow);
+        QVERIFY(!refused);
+        QVERIFY2(refused.problem.contains(u"重なるため、戻せません"_s), qPrintable(refused.problem));
+    }
+
     void badInputIsRefused_data() {
         QTest::addColumn<CorrectionKind>("kind");
         QTest::addColumn<QString>("id");
@@ -221,7 +252,10 @@ private slots:
                                              << QString() << QString() << reason << u"繰越の合計"_s;
         QTest::newRow("an already withdrawn shift")
             << change << u"withdrawn"_s << u"2026/04/02 9:00"_s << u"2026/04/02 18:00"_s << reason
-            << u"すでに取り消されています"_s;
+            << u"「取消を戻す」を押してください"_s;
+        QTest::newRow("restoring a shift that counts")
+            << CorrectionKind::Restore << u"day1"_s << QString() << QString() << reason
+            << u"取り消されていないため"_s;
         QTest::newRow("no reason") << change << u"day1"_s << u"2026/04/01 9:00"_s
                                    << u"2026/04/01 18:00"_s << u" 　"_s << u"修正の理由を入力"_s;
     }
@@ -243,10 +277,10 @@ private slots:
             {u"c1"_s, u"s"_s, jst(4, 10, 10, 0), u"added"_s, {}, {}, u"打刻忘れ"_s},
             {u"c2"_s, u"s"_s, jst(4, 11, 8, 30), u"clock_out"_s, jst(4, 1, 17, 0), jst(4, 1, 18, 0),
              u"残業"_s}};
-        QCOMPARE(
-            trailText(trail),
-            u"2026/04/10 10:00:00  追加（理由：打刻忘れ）\n"
-            u"2026/04/11 8:30:00  退勤：2026/04/01 17:00:00 → 2026/04/01 18:00:00（理由：残業）"_s);
+        QCOMPARE(trailRows(trail),
+                 (QList<TrailRow>{{u"2026/04/10 10:00:00"_s, u"追加"_s, {}, {}, u"打刻忘れ"_s},
+                                  {u"2026/04/11 8:30:00"_s, u"退勤"_s, u"2026/04/01 17:00:00"_s,
+                                   u"2026/04/01 18:00:00"_s, u"残業"_s}}));
     }
 };
 

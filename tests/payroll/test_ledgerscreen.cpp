@@ -8,6 +8,7 @@
 #include "ui/uikit.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,9 +124,20 @@ private slots:
         ws.messages.clear();
         list->selectRow(0);
         click(screen, "trailButton");
-        QCOMPARE(ws.messages.messages.size(), 1);
-        QVERIFY(ws.messages.messages[0].text.contains(
-            u"退勤：（なし） → 2026/04/02 18:10:00（理由：退勤の打刻忘れ）"_s));
+        QVERIFY(ws.messages.messages.isEmpty());
+        auto* trail = screen->findChild<QDialog*>(u"trailDialog"_s);
+        QVERIFY(trail);
+        auto* trailTable = trail->findChild<QTableWidget*>(u"trailTable"_s);
+        QStringList whatChanged;
+        for (int r = 0; r < trailTable->rowCount(); ++r)
+            whatChanged.append(row(trailTable, r).mid(1).join(u'|'));
+        QVERIFY2(whatChanged.contains(u"退勤|（なし）|2026/04/02 18:10:00|退勤の打刻忘れ"_s),
+                 qPrintable(whatChanged.join(u'\n')));
+        QCOMPARE(row(trailTable, 0).value(0), u"2026/04/03 10:00:00"_s);
+        // Esc closes the trail, and only the trail.
+        QTest::keyClick(trailTable, Qt::Key_Escape);
+        QTRY_VERIFY(!screen->findChild<QDialog*>(u"trailDialog"_s));
+        QCOMPARE(ws.host.current(), screen);
 
         // Bad input: a notice, no question, nothing written.
         ws.messages.clear();
@@ -157,6 +169,32 @@ private slots:
         QCOMPARE(list->item(1, 6)->text(), u"修正済・取消"_s);
         QCOMPARE(list->item(1, 0)->background().color(), ui::colour::lightGrey);
 
+        // A withdrawn shift cannot be changed; the notice says how it comes back.
+        ws.messages.clear();
+        list->selectRow(1);
+        type(screen->reasonEdit, u"誤り"_s);
+        click(screen, "changeButton");
+        QCOMPARE(ws.messages.texts().size(), 1);
+        QVERIFY2(ws.messages.texts()[0].contains(u"「取消を戻す」"_s),
+                 qPrintable(ws.messages.texts()[0]));
+        // Restored, it counts again, with its record in the log; then it is
+        // withdrawn once more for what follows.
+        ws.messages.clear();
+        list->selectRow(1);
+        type(screen->reasonEdit, u"取消の誤り"_s);
+        click(screen, "restoreButton");
+        QCOMPARE(ws.messages.messages.size(), 1); // the question
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"960"_s);
+        QCOMPARE(ws.get(keys::workedDays(1)), u"2"_s);
+        QCOMPARE(list->item(1, 6)->text(), u"修正済"_s);
+        QVERIFY(readBytes(ws.logPath(u"山田"_s))
+                    .endsWith(u"（取消） → 2026/04/01 9:00:00～17:00:00\r\n理由：取消の誤り\r\n"_s
+                                  .toUtf8()));
+        list->selectRow(1);
+        type(screen->reasonEdit, u"二重登録"_s);
+        click(screen, "withdrawButton");
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"510"_s);
+
         // Added: 8:00 books from 8:30 with 30-minute rounding, to 9:00.
         type(screen->clockInEdit, u"2026/04/03 8:00"_s);
         type(screen->clockOutEdit, u"2026/04/03 9:00"_s);
@@ -181,6 +219,16 @@ private slots:
         QVERIFY(payroll);
         QCOMPARE(payroll->periodMinutes[0], u"540"_s);
         QCOMPARE(payroll->rows[0].days->text(), u"2"_s);
+    }
+
+    // Esc on the screen leaves it as 戻る does.
+    void escapeGoesBack() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        auto* screen = ws.host.show<ShiftLedgerScreen>(ScreenId::ShiftLedger);
+        QTest::keyClick(screen->reasonEdit, Qt::Key_Escape);
+        QVERIFY(ws.host.current<Form6>());
+        QCOMPARE(ws.host.openScreens().size(), 1);
     }
 
     void anotherEmployeesShiftsAreApart() {
