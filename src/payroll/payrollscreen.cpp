@@ -445,8 +445,26 @@ void Form6::exportPdf() {
 }
 
 void Form6::changePassword() {
-    const QString record = password::recordForChange(Text2->text());
+    // The new password is typed twice, so a slip of the finger cannot lock
+    // the owner out; the first entry is held only until the second.
+    const QString typed = Text2->text();
     Text2->clear();
+    if (!m_firstPassword) {
+        m_firstPassword = typed;
+        m_ctx.messages.notice(u"確認のため、同じパスワードをもう一度入力して"
+                              u"「パスワード変更」を押してください。"_s);
+        Text2->setFocus();
+        return;
+    }
+    const bool same = *m_firstPassword == typed;
+    m_firstPassword.reset();
+    if (!same) {
+        m_ctx.messages.notice(u"1回目と2回目のパスワードが違うため、変更していません。"
+                              u"はじめから2回入力し直してください。"_s,
+                              NoticeIcon::Warning);
+        return;
+    }
+    const QString record = password::recordForChange(typed);
     if (!saved(m_ctx.store.writeValue(keys::password(), record)))
         return;
     m_ctx.messages.notice(u"パスワードを変更しました。"_s);

@@ -105,6 +105,8 @@ private:
     void showBreakdown();
 
     std::optional<LabourBreakdown> m_breakdown;
+    // The first entry of a password change, until the second is typed.
+    std::optional<QString> m_firstPassword;
     QStringList summaryLines() const;
     // The open period, or nothing (and the owner told) when it cannot be read.
     std::optional<Period> openPeriod();

@@ -555,6 +555,13 @@ private slots:
         seedPeriod(ws);
         auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
 
+        // Asked twice: the first entry changes nothing yet.
+        screen->Text2->setText(u"Secret 1"_s);
+        click(screen->Command14);
+        QCOMPARE(ws.get(keys::password(), u"<absent>"_s), u"<absent>"_s);
+        QCOMPARE(screen->Text2->text(), QString());
+        QVERIFY(ws.messages.texts().value(0).contains(u"もう一度入力"_s));
+        ws.messages.clear();
         screen->Text2->setText(u"Secret 1"_s);
         click(screen->Command14);
         const QString first = ws.get(keys::password());
@@ -565,17 +572,32 @@ private slots:
         QCOMPARE(screen->Text2->text(), QString());
         QCOMPARE(ws.messages.texts(), QStringList{u"パスワードを変更しました。"_s});
 
-        // The same password again gets a fresh salt.
-        screen->Text2->setText(u"Secret 1"_s);
+        // A second entry that differs (a typo) changes nothing, and the next
+        // try starts again from its first entry.
+        ws.messages.clear();
+        screen->Text2->setText(u"Secret 2"_s);
         click(screen->Command14);
+        screen->Text2->setText(u"Secret2"_s);
+        click(screen->Command14);
+        QCOMPARE(ws.get(keys::password()), first);
+        QVERIFY(ws.messages.texts().value(1).contains(u"違うため、変更していません"_s));
+        QCOMPARE(ws.messages.messages.value(1).icon, NoticeIcon::Warning);
+
+        // The same password again gets a fresh salt.
+        for (int entry = 0; entry < 2; ++entry) {
+            screen->Text2->setText(u"Secret 1"_s);
+            click(screen->Command14);
+        }
         const QString second = ws.get(keys::password());
         QVERIFY(second != first);
         QVERIFY(password::matches(u"Secret 1"_s, second));
 
-        // An empty entry removes the password.
+        // An empty entry, twice, removes the password.
+        ws.messages.clear();
+        click(screen->Command14);
         click(screen->Command14);
         QCOMPARE(ws.get(keys::password(), u"<absent>"_s), QString());
-        QCOMPARE(ws.messages.texts().size(), 3);
+        QCOMPARE(ws.messages.texts().size(), 2);
         QCOMPARE(ws.messages.texts().last(), u"パスワードを変更しました。"_s);
     }
 
