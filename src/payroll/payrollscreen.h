@@ -77,6 +77,7 @@ public:
     ui::FrameLine* Shape2 = nullptr;
     QLabel* Label101 = nullptr;
     QPushButton* Command15 = nullptr;
+    QPushButton* archivedLogsButton = nullptr;
     QListWidget* List1 = nullptr;
 
     ui::FrameLine* Shape3 = nullptr;
@@ -96,6 +97,8 @@ public:
 private:
     void showLog(int slot);
     void clearLog();
+    // The kept copies of the shown employee's cleared logs, read-only.
+    void showArchivedLogs();
     void resetPeriod();
     void printSummary();
     void changePassword();

@@ -17,6 +17,8 @@
 #include "ui/uikit.h"
 
 #include <QAccessible>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -411,10 +413,39 @@ private slots:
         QCOMPARE(ws.get(keys::workedMinutes(1)), u"100"_s);
         // What was cleared is kept, under the name and the moment of clearing.
         QCOMPARE(readBytes(ws.logPath(u"archive/山田_2026-04-15_18-30-05"_s)), before);
-        QCOMPARE(ws.messages.messages.size(), 2); // the two questions
+        // The owner is told that a copy is kept, and where.
+        QCOMPARE(ws.messages.messages.size(), 3); // the two questions and the notice
+        QCOMPARE(ws.messages.texts().last(),
+                 u"山田さんの記録を消去しました。消去した記録の写しは「"_s +
+                     QFileInfo(ws.logPath(u"archive/山田_2026-04-15_18-30-05"_s)).absoluteFilePath() +
+                     u"」に残してあり、「保管記録」で読めます。"_s);
 
         click(screen->rows[0].name);
         QCOMPARE(screen->List1->count(), 0);
+
+        // The kept copy reads as the log did, newest first, and only reads.
+        ws.messages.clear();
+        QVERIFY(log.appendClockIn(QDate(2026, 4, 16), u"9:00:00"_s));
+        ws.clock.set(QDateTime(QDate(2026, 4, 16), QTime(18, 0)));
+        click(screen->rows[0].name);
+        click(screen->Command15);
+        click(screen->rows[0].name);
+        click(screen->archivedLogsButton);
+        auto* archive = screen->findChild<QDialog*>(u"archiveDialog"_s);
+        QVERIFY(archive);
+        auto* copies = archive->findChild<QComboBox*>(u"archiveCombo"_s);
+        QCOMPARE(copies->count(), 2);
+        QCOMPARE(copies->itemText(0), u"山田_2026-04-16_18-00-00"_s);
+        auto* lines = archive->findChild<QListWidget*>(u"archiveList"_s);
+        QCOMPARE(lines->item(lines->count() - 1)->text(), u"9:00:00"_s);
+        QCOMPARE(lines->item(lines->count() - 2)->text(), u"2026/04/16"_s);
+        copies->setCurrentIndex(1);
+        QCOMPARE(lines->count(), 5);
+        QCOMPARE(lines->item(3)->text(), u"2026/04/01"_s);
+        QVERIFY(archive->findChildren<QLineEdit*>().isEmpty());
+        QTest::keyClick(lines, Qt::Key_Escape);
+        QTRY_VERIFY(!screen->findChild<QDialog*>(u"archiveDialog"_s));
+        QCOMPARE(readBytes(ws.logPath(u"archive/山田_2026-04-15_18-30-05"_s)), before);
     }
 
     // A log that cannot be archived is not emptied: the owner is told why,
