@@ -1,6 +1,7 @@
 #include "settingsscreen.h"
 
 #include "admin/rosterlogs.h"
+#include "clock/punchlanguage.h"
 #include "payroll/labouroptions.h"
 #include "common/textconv.h"
 #include "store/choices.h"
@@ -12,6 +13,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +39,8 @@ struct Layout {
     ui::Twips nightPremiumCheck, nightRateEdit, nightRateUnitLabel, overtimePremiumCheck, overtimeRateEdit, overtimeRateUnitLabel, weeklyLimitLabel, weeklyLimitCombo, weekStartLabel, weekStartCombo;
     ui::Twips command3, command1;
     ui::Twips cancelButton; // under OK
+    ui::Twips languagesButton; // under the home page
+    int languagesWidth, languageRowHeight; // the languages' window
     ui::Twips overLongLabel, overLongEdit; // the over-long limit, in the space under the break
 };
 constexpr Layout kLayout{.width = 8295,
@@ -72,6 +77,9 @@ constexpr Layout kLayout{.width = 8295,
                          .command3 = {4995, 5085, 1335, 495},
                          .command1 = {6435, 5085, 1215, 495},
                          .cancelButton = {6435, 5640, 1215, 375},
+                         .languagesButton = {4995, 5640, 1335, 375},
+                         .languagesWidth = 5400,
+                         .languageRowHeight = 375,
                          .overLongLabel = {4680, 4440, 2415, 270},
                          .overLongEdit = {7200, 4440, 615, 270}};
 
@@ -234,6 +242,11 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     Command3 = ui::addButton(this, "Command3", u"Home Page"_s, kLayout.command3);
     Command1 = ui::addButton(this, "Command1", u"OK"_s, kLayout.command1);
     cancelButton = ui::addButton(this, "cancelButton", u"キャンセル"_s, kLayout.cancelButton);
+    languagesButton =
+        ui::addButton(this, "languagesButton", u"打刻の言語"_s, kLayout.languagesButton);
+    languagesButton->setToolTip(u"タイムレコーダーが出勤・退勤の確認などを伝える言語を、"
+                                u"従業員ごとに選びます。"_s);
+    connect(languagesButton, &QPushButton::clicked, this, &Form3::chooseLanguages);
     connect(Command1, &QPushButton::clicked, this, &Form3::confirm);
     connect(cancelButton, &QPushButton::clicked, this, &Form3::cancel);
     connect(Command3, &QPushButton::clicked, this, &Form3::openHomePage);
@@ -246,7 +259,7 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
             order.append(text(column * keys::kSlotCount + row));
     order << nightPremiumCheck << nightRateEdit << overtimePremiumCheck << overtimeRateEdit << weeklyLimitCombo << weekStartCombo << Option1 << Option2
           << Option3 << exactMinutesOption << Command1 << cancelButton << Option4 << Option5 << Option6 << legalBreakOption
-          << Command3 << overLongEdit;
+          << Command3 << languagesButton << overLongEdit;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -274,6 +287,9 @@ void Form3::load() {
     // A damaged limit shows as the one in force, so saving writes it sound.
     overLongEdit->setText(
         QString::number(overLongLimitHours(m_ctx.store.readValue(keys::overLongLimit(), read))));
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        m_languages[size_t(k - 1)] =
+            punchLanguageOf(m_ctx.store.readValue(keys::language(k), read));
     m_unread = !loaded(read);
     text(1)->setFocus();
 }
@@ -310,6 +326,8 @@ bool Form3::save() {
     writeLabourOptions(batch, labour);
     // Checked in confirm() before anything is saved.
     batch.write(keys::overLongLimit(), QString::number(*overLongHoursEntered(overLongEdit->text())));
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        batch.write(keys::language(k), m_languages[size_t(k - 1)]);
     return commit(batch);
 }
 
@@ -385,6 +403,50 @@ void Form3::leave() {
     const bool backToPayroll = lenientNumber(returnFlag) != 0;
     m_ctx.host.close(this);
     m_ctx.host.show(backToPayroll ? ScreenId::Payroll : ScreenId::Start);
+}
+
+void Form3::chooseLanguages() {
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(u"languageDialog"_s);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(u"打刻の言語"_s);
+    dialog->setFixedWidth(ui::px(kLayout.languagesWidth));
+    ui::fixFrame(dialog);
+    auto* grid = new QGridLayout(dialog);
+    grid->addWidget(new QLabel(u"タイムレコーダーが本人に伝える言語です。店の画面は日本語のままです。"_s,
+                               dialog),
+                    0, 0, 1, 2);
+    std::array<QComboBox*, keys::kSlotCount> combos{};
+    for (int k = 1; k <= keys::kSlotCount; ++k) {
+        // The names as typed on this screen now, saved or not.
+        const QString name = text(k)->text();
+        auto* label = new QLabel(dialog);
+        label->setObjectName(QString::fromLatin1(ui::controlName("languageName", k)));
+        label->setTextFormat(Qt::PlainText); // a name is no markup
+        label->setText(name.isEmpty() ? QString::number(k) + u"行目"_s : name);
+        label->setMinimumHeight(ui::px(kLayout.languageRowHeight));
+        auto* combo = new QComboBox(dialog);
+        combo->setObjectName(QString::fromLatin1(ui::controlName("languageCombo", k)));
+        for (const PunchLanguage& language : punchLanguages())
+            combo->addItem(language.name, language.code);
+        combo->setCurrentIndex(combo->findData(m_languages[size_t(k - 1)]));
+        grid->addWidget(label, k, 0);
+        grid->addWidget(combo, k, 1);
+        combos[size_t(k - 1)] = combo;
+    }
+    auto* ok = new QPushButton(u"OK"_s, dialog);
+    ok->setObjectName(u"okButton"_s);
+    auto* cancel = new QPushButton(u"キャンセル"_s, dialog);
+    cancel->setObjectName(u"cancelButton"_s);
+    grid->addWidget(ok, keys::kSlotCount + 1, 0);
+    grid->addWidget(cancel, keys::kSlotCount + 1, 1);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, dialog, [this, dialog, combos] {
+        for (int k = 1; k <= keys::kSlotCount; ++k)
+            m_languages[size_t(k - 1)] = combos[size_t(k - 1)]->currentData().toString();
+        dialog->accept();
+    });
+    dialog->open();
 }
 
 void Form3::openHomePage() {

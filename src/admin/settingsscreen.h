@@ -4,6 +4,7 @@
 // the break deducted per day worked or by the Act, and the labour-law
 // premiums.
 
+#include "store/keys.h"
 #include "ui/screen.h"
 
 #include <array>
@@ -66,6 +67,8 @@ public:
     QPushButton* Command1 = nullptr;
     QPushButton* Command3 = nullptr;
     QPushButton* cancelButton = nullptr;
+    // The language the time recorder speaks to each employee in.
+    QPushButton* languagesButton = nullptr;
     // The over-long limit: a shift longer than this many hours is flagged at
     // its clock-out for the owner to check.
     QLabel* overLongLabel = nullptr;
@@ -85,8 +88,13 @@ private:
     // To the payroll screen when the return flag is set, else the start screen.
     void leave();
     void openHomePage();
+    // A window of the ten names, each with its language; its OK keeps the
+    // choices for this screen's OK to save.
+    void chooseLanguages();
 
     std::array<QLineEdit*, kTextCount> m_texts{};
+    // Slot by slot, the language codes as loaded or chosen, saved with OK.
+    std::array<QString, keys::kSlotCount> m_languages;
     QButtonGroup* m_roundingGroup = nullptr;
     QButtonGroup* m_breakGroup = nullptr;
     bool m_unread = false; // some stored value could not be read: nothing is written back

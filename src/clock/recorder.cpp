@@ -1,6 +1,7 @@
 #include "recorder.h"
 
 #include "clock/booking.h"
+#include "clock/punchlanguage.h"
 #include "clock/punchtexts.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
@@ -166,6 +167,8 @@ void Form4::load() {
         work(k).clockInText = store.readValue(keys::openShift(k), read);
     for (int k = 1; k <= keys::kSlotCount; ++k)
         work(k).workedDays = store.readValue(keys::workedDays(k), read, u"0"_s);
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        m_languages[size_t(k - 1)] = punchLanguageOf(store.readValue(keys::language(k), read));
 
     for (int k = 1; k <= keys::kSlotCount; ++k) {
         ui::setCaption(nameButton(k), nameCaption(nameButton(k), work(k)));
@@ -237,6 +240,7 @@ void Form4::clockIn() {
     if (selectedName.isEmpty())
         return; // a slot without an employee
     SlotWork& slot = work(m_selectedSlot);
+    speakTo(m_selectedSlot);
     const Booking booking =
         bookClockIn(loadedTexts(slot), punchContext(), m_ctx.clock.now(), m_unit);
     keep(booking);
@@ -256,6 +260,7 @@ void Form4::clockIn() {
 
 void Form4::clockOut() {
     SlotWork& slot = work(m_selectedSlot);
+    speakTo(m_selectedSlot);
     const Booking booking =
         bookClockOut(loadedTexts(slot), m_openRows[size_t(m_selectedSlot - 1)], punchContext(),
                      m_ctx.clock.now(), m_unit, m_overLongHours);
@@ -301,12 +306,19 @@ void Form4::keep(const Booking& booking) {
     m_closesOpenRow = booking.closesOpenRow;
 }
 
+void Form4::speakTo(int slot) {
+    m_translation.emplace(m_languages[size_t(slot - 1)]);
+}
+
 void Form4::cancel() {
     handOver();
 }
 
 void Form4::handOver() {
     m_ctx.host.close(this); // writes the running state back
+    // Everything this visit tells the employee is composed by now; the shop's
+    // own screens speak Japanese.
+    m_translation.reset();
     Screen* next = m_ctx.host.show(ScreenId::ControlPanel);
     // Shown only once the punch is stored, over the screen that follows, so
     // the next person's touch there takes it away.

@@ -5,6 +5,7 @@
 // panel.
 
 #include "clock/attendancelog.h"
+#include "clock/punchlanguage.h"
 #include "clock/punchtime.h"
 #include "store/keys.h"
 #include "store/ledger.h"
@@ -79,6 +80,8 @@ private:
     void clockOut();
     void cancel();
     void handOver();
+    // The punching employee's language, in force until the hand-over.
+    void speakTo(int slot);
     // The loaded texts a punch books on, and what it booked, kept for the
     // write-back at close.
     static SlotTexts loadedTexts(const SlotWork& slot);
@@ -105,6 +108,9 @@ private:
     QStringList m_afterHandOver;
     // The log the punch appended to, taken back when the store cannot book it.
     std::optional<AttendanceLog> m_punchLog;
+    // Each slot's language, and the translation of the visit's punch.
+    std::array<QString, keys::kSlotCount> m_languages;
+    std::optional<PunchTranslation> m_translation;
     // What the punch booked, told once it is stored.
     QString m_confirmation;
     bool m_booked = false;

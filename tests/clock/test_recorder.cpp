@@ -668,6 +668,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!panel->findChild<QLabel*>(u"passingNotice"_s), 2500);
     }
 
+    // What the recorder tells an employee is in the employee's language, and
+    // only for that employee's punch: the next one, in Japanese, reads
+    // Japanese, and the shop's screens stay Japanese throughout.
+    void theEmployeeIsToldInTheirLanguage() {
+        Workspace ws;
+        ws.seedRoster({u"グエン"_s, u"佐藤"_s});
+        ws.put(keys::language(1), u"vi"_s);
+        for (auto unit :
+             {RoundingUnit::OneHour, RoundingUnit::ThirtyMinutes, RoundingUnit::FifteenMinutes})
+            ws.put(keys::rounding(unit), u"False"_s);
+        ws.clock.set(9, 5);
+        auto* screen = ws.host.show<Form4>(ScreenId::Recorder);
+        press(screen, 1);
+        press(screen, 11);
+        auto* panel = ws.host.current<Form5>();
+        QCOMPARE(panel->findChild<QLabel*>(u"passingNotice"_s)->text(),
+                 u"グエン\nĐã ghi giờ vào làm 9:05."_s);
+        QCOMPARE(panel->Command1->text(), u"出退勤"_s);
+
+        Workspace::settle();
+        QTest::mouseClick(panel->Command1, Qt::LeftButton);
+        screen = ws.host.current<Form4>();
+        press(screen, 2);
+        press(screen, 11);
+        panel = ws.host.current<Form5>();
+        QCOMPARE(panel->findChild<QLabel*>(u"passingNotice"_s)->text(),
+                 u"佐藤さん\n出勤 9:05 を記録しました。"_s);
+    }
+
     void theClockShowsTheTimeEverySecond() {
         Shop shop({u"佐藤"_s});
         shop.ws.clock.set(9, 0, 0);

@@ -1,0 +1,47 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ne" sourcelanguage="ja">
+<context>
+    <name>PunchTexts</name>
+    <message>
+        <source>%1
+出勤 %2 を記録しました。</source>
+        <translation type="unfinished">%1
+काम सुरु %2 दर्ता भयो।</translation>
+    </message>
+    <message>
+        <source>%1
+退勤 %2 を記録しました。本日の勤務 %3</source>
+        <translation type="unfinished">%1
+काम अन्त्य %2 दर्ता भयो। आजको काम %3</translation>
+    </message>
+    <message>
+        <source>%1番目の欄の従業員</source>
+        <translation type="unfinished">%1 नम्बर पङ्क्तिका कर्मचारी</translation>
+    </message>
+    <message>
+        <source>%1さん</source>
+        <translation type="unfinished">%1</translation>
+    </message>
+    <message>
+        <source>%1の今回の勤務は%2時間を超えています。退勤のし忘れかもしれないため、オーナーが確認するよう勤務記録に印を付けました。勤務時間は打刻のとおりに記録しています。</source>
+        <translation type="unfinished">%1 को यो पटकको काम %2 घण्टाभन्दा लामो भयो। काम अन्त्य थिच्न बिर्सिएको हुन सक्छ, त्यसैले मालिकले जाँच गर्न चिन्ह लगाइएको छ। समय थिचेअनुसार नै दर्ता गरिएको छ।</translation>
+    </message>
+    <message>
+        <source>%1の出勤時刻「%2」を読み取れませんでした。退勤と勤務日数は記録しましたが、この勤務の時間は0分としています。オーナーがこの勤務の時間を手で修正する必要があります。</source>
+        <translation type="unfinished">%1 को काम सुरु समय &quot;%2&quot; पढ्न सकिएन। काम अन्त्य र कामको दिन दर्ता भयो, तर यो कामलाई 0 मिनेट गनिएको छ। मालिकले यसको समय सच्याउनुपर्छ।</translation>
+    </message>
+    <message>
+        <source>出勤は記録しましたが、勤務記録ファイルに書き込めませんでした。</source>
+        <translation type="unfinished">काम सुरु दर्ता भयो, तर हाजिरी फाइलमा लेख्न सकिएन।</translation>
+    </message>
+    <message>
+        <source>退勤は記録しましたが、勤務記録ファイルに書き込めませんでした。</source>
+        <translation type="unfinished">काम अन्त्य दर्ता भयो, तर हाजिरी फाइलमा लेख्न सकिएन।</translation>
+    </message>
+    <message>
+        <source>勤務記録ファイルには、記録されなかった打刻が残っています。</source>
+        <translation type="unfinished">हाजिरी फाइलमा दर्ता नभएको एउटा पन्च बाँकी छ।</translation>
+    </message>
+</context>
+</TS>
