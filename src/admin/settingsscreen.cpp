@@ -413,9 +413,10 @@ void Form3::chooseLanguages() {
     dialog->setFixedWidth(ui::px(kLayout.languagesWidth));
     ui::fixFrame(dialog);
     auto* grid = new QGridLayout(dialog);
-    grid->addWidget(new QLabel(u"タイムレコーダーが本人に伝える言語です。店の画面は日本語のままです。"_s,
-                               dialog),
-                    0, 0, 1, 2);
+    auto* intro =
+        new QLabel(u"タイムレコーダーが本人に伝える言語です。店の画面は日本語のままです。"_s, dialog);
+    intro->setWordWrap(true);
+    grid->addWidget(intro, 0, 0, 1, 2);
     std::array<QComboBox*, keys::kSlotCount> combos{};
     for (int k = 1; k <= keys::kSlotCount; ++k) {
         // The names as typed on this screen now, saved or not.

@@ -58,7 +58,7 @@ const struct {
     const char16_t* header;
     int width;
 } kTrailColumns[] = {
-    {u"日時", 130}, {u"項目", 90}, {u"前", 130}, {u"後", 130}, {u"理由", 100}};
+    {u"日時", 150}, {u"項目", 90}, {u"前", 130}, {u"後", 130}, {u"理由", 100}};
 
 // The list's columns, with their widths in pixels.
 const struct {

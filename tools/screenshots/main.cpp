@@ -21,6 +21,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QTableWidget>
 #include <QDir>
 #include <QLineEdit>
 #include <QScreen>
@@ -63,14 +66,24 @@ struct Employee {
     int dailyTransport;
     int pastMinutes; // worked in the period before today
     int pastDays;
+    QString language; // the recorder's, for this employee
 };
 
 const QList<Employee> kStaff = {
-    {u"山田 花子"_s, 1050, 0, 420, 2460, 6},
-    {u"佐藤 健"_s, 1100, 8000, 0, 1890, 5},
-    {u"鈴木 美咲"_s, 1000, 0, 380, 1200, 4},
-    {u"高橋 翔太"_s, 1150, 0, 0, 720, 2},
+    {u"山田 花子"_s, 1050, 0, 420, 2460, 6, u"ja"_s},
+    {u"佐藤 健"_s, 1100, 8000, 0, 1890, 5, u"ja"_s},
+    {u"鈴木 美咲"_s, 1000, 0, 380, 1200, 4, u"ja"_s},
+    {u"高橋 翔太"_s, 1150, 0, 0, 720, 2, u"ja"_s},
+    {u"グエン・ヴァン・アン"_s, 1100, 0, 300, 960, 3, u"vi"_s},
+    {u"スニタ・グルン"_s, 1100, 0, 300, 480, 1, u"ne"_s},
+    {u"王 芳"_s, 1100, 0, 300, 480, 1, u"zh-CN"_s},
+    {u"Emma Brown"_s, 1100, 0, 300, 480, 1, u"en"_s},
+    {u"マリア・サントス"_s, 1100, 0, 300, 480, 1, u"ja-easy"_s},
 };
+
+// The first slot of each language told at the recorder, for its picture.
+const QList<std::pair<int, QString>> kLanguageSlots = {
+    {1, u"ja"_s}, {9, u"ja-easy"_s}, {8, u"en"_s}, {5, u"vi"_s}, {7, u"zh-CN"_s}, {6, u"ne"_s}};
 
 const QDate kToday(2026, 4, 15);
 
@@ -97,6 +110,7 @@ public:
             put(keys::workedMinutes(slot), e ? QString::number(e->pastMinutes) : u"0"_s);
             put(keys::workedDays(slot), e ? QString::number(e->pastDays) : u"0"_s);
             put(keys::openShift(slot), QString());
+            put(keys::language(slot), e ? e->language : u"ja"_s);
         }
         writeRounding(batch, RoundingUnit::FifteenMinutes);
         writeBreak(batch, BreakChoice::SixtyMinutes);
@@ -133,13 +147,24 @@ public:
             click(power, "Check" + QByteArray::number(n));
         click(power, "Command1"); // 開店/閉店
 
-        punchIn(1, 9, 52);
-        Screen* panel = expect(ScreenId::ControlPanel);
-        click(panel, "Command1"); // 出退勤
+        // Each language's confirmation over the control panel, as the
+        // employee sees it right after the punch.
+        Screen* panel = nullptr;
+        int minute = 40;
+        for (const auto& [slot, language] : kLanguageSlots) {
+            if (panel)
+                click(panel, "Command1"); // 出退勤
+            punchIn(slot, 9, minute++);
+            panel = expect(ScreenId::ControlPanel);
+            shoot(panel, u"confirmation-"_s + language);
+            touch(panel->findChild<QWidget*>(u"passingNotice"_s));
+        }
+        click(panel, "Command1");
         punchIn(2, 10, 4);
 
         setTime(12, 34, 56);
         panel = expect(ScreenId::ControlPanel);
+        touch(panel->findChild<QWidget*>(u"passingNotice"_s));
         settle(1100); // the panel's clock ticks once a second
         shoot(panel, u"control-panel"_s);
 
@@ -162,8 +187,39 @@ public:
         Screen* payroll = expect(ScreenId::Payroll);
         click(payroll, "Command3"); // the first employee's log
         shoot(payroll, u"payroll"_s);
+
+        // Cleared, the log is kept, and its copy reads in a window of its own.
+        setTime(12, 40, 0);
+        click(payroll, "Command15"); // 表示データ消去
+        click(payroll, "Command3");
+        click(payroll, "archivedLogsButton");
+        shootDialog(payroll, "archiveDialog", u"archived-log"_s);
+
+        // The shift ledger: a withdrawn shift, restored, and its trail.
+        click(payroll, "shiftLedgerButton");
+        Screen* ledger = expect(ScreenId::ShiftLedger);
+        auto* shifts = ledger->findChild<QTableWidget*>(u"shiftTable"_s);
+        auto* reason = ledger->findChild<QLineEdit*>(u"reasonEdit"_s);
+        if (!shifts || !reason || shifts->rowCount() == 0)
+            fail(u"the shift ledger shows no shift"_s);
+        shifts->selectRow(0);
+        reason->setText(u"二重登録と思った"_s);
+        click(ledger, "withdrawButton");
+        shifts->selectRow(0);
+        reason->setText(u"取消の誤り"_s);
+        click(ledger, "restoreButton");
+        shifts->selectRow(0);
+        shoot(ledger, u"shift-ledger"_s);
+        click(ledger, "trailButton");
+        shootDialog(ledger, "trailDialog", u"trail"_s);
+        click(ledger, "backButton");
+
+        payroll = expect(ScreenId::Payroll);
         click(payroll, "Command13"); // 設定
-        shoot(expect(ScreenId::Settings), u"settings"_s);
+        Screen* settings = expect(ScreenId::Settings);
+        shoot(settings, u"settings"_s);
+        click(settings, "languagesButton");
+        shootDialog(settings, "languageDialog", u"languages"_s);
 
         shootBrowser();
     }
@@ -200,6 +256,27 @@ private:
             fail(u"%1 has no enabled %2"_s.arg(screen->objectName(), QString::fromLatin1(name)));
         button->click();
         settle(20);
+    }
+
+    // A touch on the passing notice, which takes it away.
+    static void touch(QWidget* notice) {
+        if (!notice)
+            return;
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(notice, &press);
+        settle(50);
+    }
+
+    // A window the screen opened over itself, then closed again.
+    void shootDialog(QWidget* screen, const char* name, const QString& file) {
+        settle(100);
+        auto* dialog = screen->findChild<QDialog*>(QString::fromLatin1(name));
+        if (!dialog)
+            fail(u"%1 did not open"_s.arg(QString::fromLatin1(name)));
+        shoot(dialog, file);
+        dialog->reject();
+        settle(50);
     }
 
     static void settle(int ms) {
