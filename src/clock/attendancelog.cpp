@@ -138,7 +138,8 @@ Result AttendanceLog::append(const QStringList& lines) {
 
     const QByteArray file = QFile::encodeName(path);
     const bool existed = ::access(file.constData(), F_OK) == 0;
-    Fd fd(::open(file.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    Fd fd(::open(file.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC,
+                   durable::kPrivateFileMode));
     if (fd.get() < 0)
         return failed(u"出退勤記録ファイルを開けません"_s, path, errno);
 
@@ -216,7 +217,8 @@ Result AttendanceLog::touch() {
     const QString path = filePath();
     const QByteArray file = QFile::encodeName(path);
     const bool existed = ::access(file.constData(), F_OK) == 0;
-    Fd fd(::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    Fd fd(::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
+                   durable::kPrivateFileMode));
     if (fd.get() < 0)
         return failed(u"出退勤記録ファイルを作れません"_s, path, errno);
     if (!fd.close())
@@ -286,13 +288,11 @@ Result AttendanceLog::archive(const QDateTime& moment) const {
     // clearing within that second gets a number rather than the first's file.
     const QString stem = folder + u'/' + m_name + u'_' + moment.toString(u"yyyy-MM-dd_HH-mm-ss"_s);
     QString target = stem;
-    for (int n = 2; !durable::writeNewFile(target, bytes); ++n) {
+    for (int n = 2; !durable::createFile(target, bytes); ++n) {
         if (errno != EEXIST)
             return failed(u"出退勤記録を保管できません"_s, target, errno);
         target = stem + u'_' + QString::number(n);
     }
-    if (!syncFolder(folder))
-        return failed(u"出退勤記録の保管フォルダを保存できません"_s, folder, errno);
     return {};
 }
 
