@@ -192,7 +192,8 @@ private slots:
 
         const QDir archive(AttendanceLog::archiveFolder(QDir(dir.path())));
         QCOMPARE(archive.path(), dir.filePath(u"archive"_s));
-        QCOMPARE(archive.entryList(QDir::Files, QDir::Name),
+        // Only the archives: no temporary file of their writing stays behind.
+        QCOMPARE(archive.entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  (QStringList{u"山田 花子_2026-04-15_18-30-05"_s,
                               u"山田 花子_2026-04-15_18-30-05_2"_s}));
         QCOMPARE(bytesOf(archive.filePath(u"山田 花子_2026-04-15_18-30-05"_s)), legacy);
@@ -212,7 +213,9 @@ private slots:
             const auto cleared = log.clear(kClearedAt);
             QVERIFY2(cleared.ok, qPrintable(cleared.error));
         }
-        QCOMPARE(QDir(AttendanceLog::archiveFolder(QDir(dir.path()))).entryList(QDir::Files).size(),
+        QCOMPARE(QDir(AttendanceLog::archiveFolder(QDir(dir.path())))
+                     .entryList(QDir::Files | QDir::Hidden)
+                     .size(),
                  12);
     }
 
