@@ -18,6 +18,7 @@
 
 #include "admin/settingsscreen.h"
 #include "app/screens.h"
+#include "app/startup.h"
 #include "clock/recorder.h"
 #include "payroll/payrollscreen.h"
 #include "shop/powerpanel.h"
@@ -118,6 +119,7 @@ struct Loop {
 } // namespace
 
 int main(int argc, char** argv) {
+    keepFilesPrivate(); // first thing, as the program starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2)
