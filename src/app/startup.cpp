@@ -25,7 +25,6 @@
 #include <QLibraryInfo>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
@@ -136,7 +135,7 @@ void prepareApplication(QApplication& app) {
     app.setQuitOnLastWindowClosed(false);
     // Fusion paints buttons and check boxes in their palette colours, which the
     // switch panel and the coloured buttons rely on.
-    app.setStyle(QStyleFactory::create(u"Fusion"_s));
+    app.setStyle(ui::createApplicationStyle());
     ui::installFontSubstitutions();
     // The screens are laid out for a 9-point Japanese Gothic; a larger desktop
     // default would cut their longer texts off.
