@@ -284,6 +284,10 @@ Result AttendanceLog::archive(const QDateTime& moment) const {
     const QString folder = archiveFolder(m_folder);
     if (!durable::makeFolder(folder))
         return failed(u"出退勤記録の保管フォルダを作れません"_s, folder, errno);
+    // What an archiving cut short left is this program's own unfinished work.
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (durable::isTemporaryName(name))
+            QFile::remove(folder + u'/' + name);
     // Local time to the second says when the owner cleared it; a second
     // clearing within that second gets a number rather than the first's file.
     const QString stem = folder + u'/' + m_name + u'_' + moment.toString(u"yyyy-MM-dd_HH-mm-ss"_s);

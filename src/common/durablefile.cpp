@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 #include <cerrno>
 #include <cstdio>
@@ -78,6 +79,11 @@ QString temporaryNameFor(const QString& path) {
     while (QFile::encodeName(name + tail).size() > kMaxNameBytes)
         name.chop(name.back().isLowSurrogate() ? 2 : 1);
     return info.absolutePath() + u'/' + name + tail;
+}
+
+bool isTemporaryName(const QString& fileName) {
+    static const QRegularExpression pattern(u"^\\..*\\.tmp-[0-9a-f]{12}$"_s);
+    return pattern.match(fileName).hasMatch();
 }
 
 bool createFile(const QString& path, const QByteArray& bytes) {

@@ -60,6 +60,10 @@ bool createFile(const QString& path, const QByteArray& bytes);
 // the file whole before it takes the file's place.
 QString temporaryNameFor(const QString& path);
 
+// Whether a file name is one temporaryNameFor gives: what a run killed
+// mid-write left behind.
+bool isTemporaryName(const QString& fileName);
+
 // Puts a written temporary file in the place of path (made or replaced):
 // synced, renamed over it, the folder synced, so that after a crash the file
 // is either the old one or the whole new one. The temporary file is removed

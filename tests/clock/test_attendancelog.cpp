@@ -183,6 +183,11 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(legacy);
         }
+        // What an archiving killed mid-write left goes with the next one.
+        QVERIFY(QDir(dir.path()).mkdir(u"archive"_s));
+        QFile leftover(dir.filePath(u"archive/.山田 花子_2026-04-14_18-00-00.tmp-0123456789ab"_s));
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.close();
         AttendanceLog log(QDir(dir.path()), u"山田 花子"_s);
         QVERIFY(log.clear(kClearedAt));
         QVERIFY(log.clear(kClearedAt)); // empty now: nothing more to keep
