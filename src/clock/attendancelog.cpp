@@ -139,7 +139,7 @@ Result AttendanceLog::append(const QStringList& lines) {
     const QByteArray file = QFile::encodeName(path);
     const bool existed = ::access(file.constData(), F_OK) == 0;
     Fd fd(::open(file.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC,
-                   durable::kPrivateFileMode));
+                 durable::kPrivateFileMode));
     if (fd.get() < 0)
         return failed(u"出退勤記録ファイルを開けません"_s, path, errno);
 
@@ -218,7 +218,7 @@ Result AttendanceLog::touch() {
     const QByteArray file = QFile::encodeName(path);
     const bool existed = ::access(file.constData(), F_OK) == 0;
     Fd fd(::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
-                   durable::kPrivateFileMode));
+                 durable::kPrivateFileMode));
     if (fd.get() < 0)
         return failed(u"出退勤記録ファイルを作れません"_s, path, errno);
     if (!fd.close())
@@ -271,13 +271,13 @@ Result AttendanceLog::archive(const QDateTime& moment) const {
     if (!file.open(QIODevice::ReadOnly)) {
         if (!file.exists())
             return {}; // nothing to keep
-        return {false,
-                u"出退勤記録ファイルを読めません（"_s + path + u"："_s + file.errorString() + u"）"_s};
+        return {false, u"出退勤記録ファイルを読めません（"_s + path + u"："_s + file.errorString() +
+                           u"）"_s};
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {false,
-                u"出退勤記録ファイルを読めません（"_s + path + u"："_s + file.errorString() + u"）"_s};
+        return {false, u"出退勤記録ファイルを読めません（"_s + path + u"："_s + file.errorString() +
+                           u"）"_s};
     if (bytes.isEmpty())
         return {};
 

@@ -108,8 +108,8 @@ bool replaceWith(const QString& temporary, const QString& path) {
     // The writer of the temporary file (SQLite, the PDF writer) chose its
     // permissions from the process's umask; they are set here, in one place.
     struct stat replaced {};
-    const mode_t mode = ::stat(to.constData(), &replaced) == 0 ? replaced.st_mode & 0777
-                                                                : mode_t(kPrivateFileMode);
+    const mode_t mode =
+        ::stat(to.constData(), &replaced) == 0 ? replaced.st_mode & 0777 : mode_t(kPrivateFileMode);
     if (::chmod(from.constData(), mode) == 0 && syncFile(temporary) &&
         ::rename(from.constData(), to.constData()) == 0)
         return syncFolder(QFileInfo(path).absolutePath());

@@ -64,8 +64,7 @@ public:
 private:
     class Shared {
     public:
-        explicit Shared(const QStyleOption* option)
-            : m_option(const_cast<QStyleOption*>(option)) {
+        explicit Shared(const QStyleOption* option) : m_option(const_cast<QStyleOption*>(option)) {
             if (!m_option)
                 return;
             // The colours of the program's screens are a few dozen sets; one

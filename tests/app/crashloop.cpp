@@ -27,12 +27,12 @@
 #include "ui/screenhost.h"
 
 #include <QApplication>
-#include <sqlite3.h>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstdio>
 #include <cstring>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;

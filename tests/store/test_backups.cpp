@@ -179,12 +179,11 @@ private slots:
                            u"quillo-20260220.db"_s}
             << QStringList{u"quillo-20250103.db"_s, u"quillo-20260220.db"_s};
         QTest::newRow("only this program's own file names")
-            << kToday
-            << QStringList{u"quillo-20260101.db"_s,        u"quillo-20260102.db.part"_s,
-                           u"Quillo-20260102.db"_s,        u"quillo-20260102.db~"_s,
-                           u"quillo-20260102-2.db"_s,      u"quillo-20260231.db"_s,
-                           u"quillo-2026010.db"_s,         u"my quillo-20260102.db"_s,
-                           u"quillo-20260103.db.damaged"_s}
+            << kToday << QStringList{u"quillo-20260101.db"_s,        u"quillo-20260102.db.part"_s,
+                                     u"Quillo-20260102.db"_s,        u"quillo-20260102.db~"_s,
+                                     u"quillo-20260102-2.db"_s,      u"quillo-20260231.db"_s,
+                                     u"quillo-2026010.db"_s,         u"my quillo-20260102.db"_s,
+                                     u"quillo-20260103.db.damaged"_s}
             << QStringList{};
         QTest::newRow("a clock set back removes nothing dated later")
             << kToday
