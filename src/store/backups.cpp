@@ -41,6 +41,7 @@ QString folderFor(const QString& storePath) {
 Result copyStore(const SettingsStore& store, const QString& targetFile) {
     if (QFileInfo::exists(targetFile))
         return failed(u"設定データのバックアップを作れません"_s, targetFile, EEXIST);
+    // This very copy cut short before, and SQLite's journal of it.
     const QString part = targetFile + u".part"_s;
     QFile::remove(part);
     QFile::remove(part + u"-journal"_s);
