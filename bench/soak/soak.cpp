@@ -186,12 +186,12 @@ int main(int argc, char** argv) {
     const double sqliteGrowth = (sqliteKb() - sqliteStart) * perThousand;
     const double ownGrowth = heapGrowth - sqliteGrowth;
 
-    // The books: every employee worked 8 hours a day on each whole day.
+    // The books: every employee worked 8 hours on each of the days.
     Result read;
     const int days = total / (2 * keys::kSlotCount);
     for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
         const QString minutes = shop.store->readValue(keys::workedMinutes(slot), read);
-        if (!read || minutes.toDouble() < days * 480.0)
+        if (!read || minutes.toDouble() != days * 480.0)
             fail(u"slot "_s + QString::number(slot) + u" has "_s + minutes + u" minutes"_s);
     }
     if (!shop.messages.messages.isEmpty())
