@@ -12,6 +12,7 @@
 #include "store/ledger.h"
 #include "store/settingsstore.h"
 #include "support/csvread.h"
+#include "support/smalldisk.h"
 #include "support/workspace.h"
 
 #include <QProcess>
@@ -22,7 +23,6 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
@@ -394,29 +394,17 @@ private slots:
     }
     void aFullDiskKeepsTheOldFile() {
         QFETCH(QString, kind);
-        if (::geteuid() != 0)
-            QSKIP("mounting a small file system needs root; the full-disk case was not run");
-        QTemporaryDir mountPoint;
-        QVERIFY(mountPoint.isValid());
-        if (QProcess::execute(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=512k"_s,
-                                           u"tmpfs"_s, mountPoint.path()}) != 0)
-            QSKIP("a tmpfs cannot be mounted here; the full-disk case was not run");
-        const auto unmount =
-            qScopeGuard([&] { QProcess::execute(u"umount"_s, {u"-l"_s, mountPoint.path()}); });
-        const QString good = mountPoint.filePath(u"good."_s + kind);
+        test::SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP(disk.why());
+        const QString good = disk.filePath(u"good."_s + kind);
         const Run first = quillo({u"export"_s, kind, u"--out"_s, good});
         QVERIFY2(first.code == 0, qPrintable(first.err));
         const QByteArray whole = test::readBytes(good);
         QVERIFY(whole.size() > 100);
 
-        // Fill what is left, then give back less than the file needs.
-        QFile filler(mountPoint.filePath(u"filler"_s));
-        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size()) {
-        }
-        QVERIFY(filler.resize(filler.size() - whole.size() / 2));
-        filler.close();
+        // Room for half the file.
+        QVERIFY(disk.fillLeaving(whole.size() / 2));
 
         const Run full = quillo({u"export"_s, kind, u"--out"_s, good});
         QCOMPARE(full.code, 4);
@@ -425,7 +413,7 @@ private slots:
                  qPrintable(full.err));
         QVERIFY(!full.err.contains(u"書き出しました"_s));
         QCOMPARE(test::readBytes(good), whole);
-        QCOMPARE(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{u"filler"_s, u"good."_s + kind}));
     }
 };

@@ -2,14 +2,16 @@
 
 #include "pagepainter.h"
 
+#include "common/durablefile.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cups/cups.h>
 
 using namespace Qt::StringLiterals;
@@ -97,21 +99,24 @@ PrintResult printDocument(QPrinter* printer, const QStringList& lines, const QSt
     if (!painted.ok)
         return painted;
 
+    // Qt's file writers report a full disk as success (a short file and no
+    // error, QSaveFile too), so files are written here with every write
+    // checked.
     const QString target = printer->outputFileName();
     if (!target.isEmpty()) {
-        QSaveFile file(target);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-            !file.commit())
-            return failed(u"印刷データを書けません（"_s + target + u"："_s + file.errorString() +
-                          u"）"_s);
+        if (!durable::replaceFile(target, bytes))
+            return failed(u"印刷データを書けません（"_s + target + u"："_s +
+                          durable::reasonText(errno) + u"）"_s);
         return painted;
     }
     // Qt's own hand-over to the queue neither reports a refusal nor can take
     // back a document begun, so the job goes to the queue from a file of ours,
     // and only once that file holds the whole document.
     QTemporaryFile spool(QDir::tempPath() + u"/quillo-print-XXXXXX.job"_s);
-    if (!spool.open() || spool.write(bytes) != bytes.size() || !spool.flush())
+    if (!spool.open())
         return failed(u"印刷データを作れません："_s + spool.errorString());
+    if (!durable::writeAll(int(spool.handle()), bytes))
+        return failed(u"印刷データを作れません："_s + durable::reasonText(errno));
     return submit(*printer, spool.fileName(), painted.pages);
 }
 
