@@ -98,7 +98,7 @@ std::optional<int> runCommand(int argc, char** argv) {
     parser.addOption(version);
     parser.addPositionalArgument(u"command"_s, QString());
     if (!parser.parse(arguments))
-        return usage(parser.errorText());
+        return usage(u"指定が正しくありません（"_s + parser.errorText() + u"）"_s);
     const QStringList positional = parser.positionalArguments();
     if (parser.isSet(help) || parser.isSet(version)) {
         if (!positional.isEmpty() || (parser.isSet(help) && parser.isSet(version)))
@@ -112,7 +112,12 @@ std::optional<int> runCommand(int argc, char** argv) {
     const Command* command = findCommand(positional.value(0));
     if (!command)
         return usage(u"知らないコマンドです（"_s + positional.value(0) + u"）"_s);
-    return command->run(positional.mid(1), argv);
+    const QStringList rest = positional.mid(1);
+    if (rest == QStringList{u"--help"_s} || rest == QStringList{u"-h"_s}) {
+        print(stdout, usageText(command->name));
+        return kExitDone;
+    }
+    return command->run(rest, argv);
 }
 
 } // namespace quillo

@@ -40,7 +40,8 @@ std::optional<ExportRequest> parse(const QStringList& arguments, Result& status)
     parser.addPositionalArgument(u"kind"_s, QString());
     // The parser takes the program's name first.
     if (!parser.parse(QStringList{u"quillo"_s} + arguments)) {
-        status = Result::failed(Failure::Usage, parser.errorText());
+        status = Result::failed(Failure::Usage,
+                                u"指定が正しくありません（"_s + parser.errorText() + u"）"_s);
         return std::nullopt;
     }
     QStringList kinds;

@@ -163,6 +163,10 @@ private slots:
               u"0  終わりました"_s, u"1  ほかの理由で失敗しました"_s, u"2  指定が正しくありません"_s,
               u"3  設定データを読めません"_s, u"4  書き出し先に書けません"_s})
             QVERIFY2(run.out.contains(line), qPrintable(line));
+        const Run exportHelp = quillo({u"export"_s, u"--help"_s});
+        QCOMPARE(exportHelp.code, 0);
+        QVERIFY(exportHelp.out.contains(u"quillo export pdf [--period"_s));
+        QVERIFY(!exportHelp.out.contains(u"quillo --version"_s));
         QCOMPARE(quillo({u"--version"_s}).out,
                  u"quillo "_s + QStringLiteral(QUILLO_VERSION) + u'\n');
     }
