@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 namespace quillo {
 namespace {
 
-Document csvDocument(const ExportSource& source) {
+Document csvOfPeriod(const ExportSource& source) {
     Document made;
     const QList<QStringList> rows =
         periodCsvRows(source.store, source.period, source.grid, made);
@@ -24,7 +24,7 @@ Document csvDocument(const ExportSource& source) {
     return made;
 }
 
-Document pdfDocument(const ExportSource& source) {
+Document pdfOfSummary(const ExportSource& source) {
     if (!source.pdf)
         return {Result::failed(Failure::Other, u"PDFを作る手段がありません"_s), {}};
     return source.pdf(printoutLines(source.from, source.until, source.grid, source.breakdown));
@@ -42,10 +42,10 @@ const QList<ExportKind>& exportKinds() {
     static const QList<ExportKind> kinds{
         {u"csv"_s, u"csv"_s, u"CSV出力"_s, u"CSVファイル"_s,
          u"期間の勤務と集計を CSV に書き出します (shifts and figures as CSV)"_s, false,
-         &csvDocument},
+         &csvOfPeriod},
         {u"pdf"_s, u"pdf"_s, u"PDF出力"_s, u"PDFファイル"_s,
          u"期間の人件費集計を PDF に書き出します (the labour-cost summary as PDF)"_s, true,
-         &pdfDocument},
+         &pdfOfSummary},
     };
     return kinds;
 }
@@ -59,7 +59,8 @@ const ExportKind* findExportKind(const QString& name) {
 
 ExportSource storedSource(const SettingsStore& store, const Period& period, const QDateTime& now,
                           Result& status) {
-    ExportSource source{.store = store, .period = period, .grid = periodGrid(store, period, status)};
+    ExportSource source{
+        .store = store, .period = period, .grid = periodGrid(store, period, status)};
     source.breakdown = printedBreakdown(source.grid);
     if (period.isOpen()) {
         Result read;
