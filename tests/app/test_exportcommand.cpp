@@ -73,6 +73,9 @@ class ExportCommandTest : public QObject {
         env.insert(u"XDG_DATA_HOME"_s, dataHome.isEmpty() ? m_dir.filePath(u"data"_s) : dataHome);
         env.remove(u"DISPLAY"_s);
         env.remove(u"QT_QPA_PLATFORM"_s);
+        // A sanitizer build's leak check cannot run under a tracer.
+        if (!runner.isEmpty())
+            env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_dir.path());
         if (runner.isEmpty())
