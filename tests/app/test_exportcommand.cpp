@@ -65,7 +65,8 @@ class ExportCommandTest : public QObject {
     QString storePath() const { return m_dir.filePath(u"data/quillo/quillo.db"_s); }
 
     // The program with the arguments, on the seeded store (or the one under
-    // dataHome), run as given (under strace, say) when a runner is named.
+    // dataHome); a runner of one entry is another copy of the program, a
+    // longer one runs it (strace and its options, say).
     Run quillo(const QStringList& args, const QString& dataHome = {},
                const QStringList& runner = {}) {
         QProcess process;
@@ -80,6 +81,8 @@ class ExportCommandTest : public QObject {
         process.setWorkingDirectory(m_dir.path());
         if (runner.isEmpty())
             process.start(QStringLiteral(QUILLO_PROGRAM), args);
+        else if (runner.size() == 1) // another copy of the program
+            process.start(runner[0], args);
         else
             process.start(runner[0], runner.mid(1) + QStringList{QStringLiteral(QUILLO_PROGRAM)} +
                                          args);
@@ -316,6 +319,24 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
         // No store at all is no store to read either.
         QCOMPARE(quillo({u"export"_s, u"csv"_s}, other.filePath(u"nothing"_s)).code, 3);
+    }
+
+    // A PDF without the print plugin beside the program is a failure of
+    // another kind, told as such; the CSV needs no plugin at all.
+    void withoutThePrintPluginOnlyThePdfFails() {
+        const QString installed = QStringLiteral(QUILLO_PLUGIN_DIR) + u'/' +
+                                  QFileInfo(QStringLiteral(QUILLO_PRINT_PLUGIN)).fileName();
+        if (QFileInfo::exists(installed))
+            QSKIP("the print plugin is installed on this machine, where a bare copy finds it");
+        QTemporaryDir bare;
+        const QString program = bare.filePath(u"quillo"_s);
+        QVERIFY(QFile::copy(QStringLiteral(QUILLO_PROGRAM), program));
+        const Run pdf = quillo({u"export"_s, u"pdf"_s, u"--out"_s, u"bare.pdf"_s}, {}, {program});
+        QCOMPARE(pdf.code, 1);
+        QVERIFY2(pdf.err.contains(u"印刷プラグイン"_s), qPrintable(pdf.err));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(u"bare.pdf"_s)));
+        const Run csv = quillo({u"export"_s, u"csv"_s, u"--out"_s, u"bare.csv"_s}, {}, {program});
+        QVERIFY2(csv.code == 0, qPrintable(csv.err));
     }
 
     // The new file takes the old one's place by a rename, after it was
