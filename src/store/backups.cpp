@@ -1,6 +1,7 @@
 #include "backups.h"
 
 #include "common/durablefile.h"
+#include "store/storetexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,7 @@ QString folderFor(const QString& storePath) {
 
 Result copyStore(const SettingsStore& store, const QString& targetFile) {
     if (QFileInfo::exists(targetFile))
-        return failed(u"設定データのバックアップを作れません"_s, targetFile, EEXIST);
+        return storetexts::cannotBackUp(targetFile, durable::reasonText(EEXIST));
     // A temporary file left by a copy that was cut short, and SQLite's
     // journal of it, are only ever this program's own unfinished work.
     const QString part = targetFile + u".part"_s;
