@@ -30,12 +30,12 @@ struct Layout {
     ui::Twips label7, label5, label1, label2, label3, label4;
     ui::TwipsColumn textColumns[4];
     ui::TwipsRows textRows;
-    ui::Twips frame1, option1, option2, option3, option7, label8, frame2, option4, option5,
-        option6, option8;
+    ui::Twips frame1, option1, option2, option3, exactMinutesOption, label8, frame2, option4, option5,
+        option6, legalBreakOption;
     // The labour-law premiums, below the roster.
-    ui::Twips check1, text41, label9, check2, text42, label10, label11, combo1, label12, combo2;
+    ui::Twips nightPremiumCheck, nightRateEdit, nightRateUnitLabel, overtimePremiumCheck, overtimeRateEdit, overtimeRateUnitLabel, weeklyLimitLabel, weeklyLimitCombo, weekStartLabel, weekStartCombo;
     ui::Twips command3, command1;
-    ui::Twips label13, text43; // the over-long limit, in the space under the break
+    ui::Twips overLongLabel, overLongEdit; // the over-long limit, in the space under the break
 };
 constexpr Layout kLayout{.width = 8295,
                          .height = 6105,
@@ -51,27 +51,27 @@ constexpr Layout kLayout{.width = 8295,
                          .option1 = {4980, 780, 2775, 375},
                          .option2 = {4980, 1140, 2775, 375},
                          .option3 = {4980, 1500, 2715, 375},
-                         .option7 = {4980, 1860, 2715, 375},
+                         .exactMinutesOption = {4980, 1860, 2715, 375},
                          .label8 = {4680, 2340, 3315, 435},
                          .frame2 = {4860, 2820, 2955, 1395},
                          .option4 = {120, 300, 1215, 195},
                          .option5 = {120, 540, 1335, 375},
                          .option6 = {120, 960, 1155, 315},
-                         .option8 = {1560, 300, 1215, 255},
-                         .check1 = {120, 4740, 1335, 315},
-                         .text41 = {1500, 4755, 495, 270},
-                         .label9 = {2040, 4770, 240, 240},
-                         .check2 = {2400, 4740, 1455, 315},
-                         .text42 = {3900, 4755, 495, 270},
-                         .label10 = {4440, 4770, 240, 240},
-                         .label11 = {120, 5205, 960, 240},
-                         .combo1 = {1080, 5160, 1215, 330},
-                         .label12 = {2400, 5205, 1095, 240},
-                         .combo2 = {3480, 5160, 915, 330},
+                         .legalBreakOption = {1560, 300, 1215, 255},
+                         .nightPremiumCheck = {120, 4740, 1335, 315},
+                         .nightRateEdit = {1500, 4755, 495, 270},
+                         .nightRateUnitLabel = {2040, 4770, 240, 240},
+                         .overtimePremiumCheck = {2400, 4740, 1455, 315},
+                         .overtimeRateEdit = {3900, 4755, 495, 270},
+                         .overtimeRateUnitLabel = {4440, 4770, 240, 240},
+                         .weeklyLimitLabel = {120, 5205, 960, 240},
+                         .weeklyLimitCombo = {1080, 5160, 1215, 330},
+                         .weekStartLabel = {2400, 5205, 1095, 240},
+                         .weekStartCombo = {3480, 5160, 915, 330},
                          .command3 = {4995, 5085, 1335, 495},
                          .command1 = {6435, 5085, 1215, 495},
-                         .label13 = {4680, 4440, 2415, 270},
-                         .text43 = {7200, 4440, 615, 270}};
+                         .overLongLabel = {4680, 4440, 2415, 270},
+                         .overLongEdit = {7200, 4440, 615, 270}};
 
 // The captions over the three amount columns, which also name the field of
 // an amount the screen refuses.
@@ -170,7 +170,7 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
                             m_roundingGroup);
     Option3 = ui::addOption(this, "Option3", u"15分毎、14分間まで切り捨てる"_s, kLayout.option3,
                             m_roundingGroup);
-    Option7 = ui::addOption(this, "Option7", u"1分毎、切り捨てない"_s, kLayout.option7,
+    exactMinutesOption = ui::addOption(this, "exactMinutesOption", u"1分毎、切り捨てない"_s, kLayout.exactMinutesOption,
                             m_roundingGroup);
     Option2->setChecked(true);
 
@@ -184,11 +184,11 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     Option4 = ui::addOption(Frame2, "Option4", u"なし"_s, kLayout.option4, m_breakGroup);
     Option5 = ui::addOption(Frame2, "Option5", u"30分"_s, kLayout.option5, m_breakGroup);
     Option6 = ui::addOption(Frame2, "Option6", u"60分"_s, kLayout.option6, m_breakGroup);
-    Option8 = ui::addOption(Frame2, "Option8", u"法定"_s, kLayout.option8, m_breakGroup);
-    Option8->setToolTip(u"6時間を超える勤務から45分、8時間を超える勤務から60分"_s);
+    legalBreakOption = ui::addOption(Frame2, "legalBreakOption", u"法定"_s, kLayout.legalBreakOption, m_breakGroup);
+    legalBreakOption->setToolTip(u"6時間を超える勤務から45分、8時間を超える勤務から60分"_s);
     Option4->setChecked(true);
     for (QRadioButton* option :
-         {Option1, Option2, Option3, Option7, Option4, Option5, Option6, Option8})
+         {Option1, Option2, Option3, exactMinutesOption, Option4, Option5, Option6, legalBreakOption})
         ui::setBackground(option, ui::colour::cyan);
 
     const auto addCheck = [this](const char* name, const QString& caption, const ui::Twips& at) {
@@ -205,29 +205,29 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
         ui::place(combo, at);
         return combo;
     };
-    Check1 = addCheck("Check1", u"深夜割増"_s, kLayout.check1);
-    Check1->setToolTip(u"22時から5時までの勤務に割増（労働基準法37条）"_s);
-    Text41 = ui::addLineEdit(this, "Text41", kLayout.text41);
-    Label9 = ui::addLabel(this, "Label9", u"%"_s, kLayout.label9);
-    Check2 = addCheck("Check2", u"時間外割増"_s, kLayout.check2);
-    Check2->setToolTip(u"1日8時間・週40時間を超える勤務に割増（労働基準法32条・37条）"_s);
-    Text42 = ui::addLineEdit(this, "Text42", kLayout.text42);
-    Label10 = ui::addLabel(this, "Label10", u"%"_s, kLayout.label10);
-    for (QLineEdit* rate : {Text41, Text42})
+    nightPremiumCheck = addCheck("nightPremiumCheck", u"深夜割増"_s, kLayout.nightPremiumCheck);
+    nightPremiumCheck->setToolTip(u"22時から5時までの勤務に割増（労働基準法37条）"_s);
+    nightRateEdit = ui::addLineEdit(this, "nightRateEdit", kLayout.nightRateEdit);
+    nightRateUnitLabel = ui::addLabel(this, "nightRateUnitLabel", u"%"_s, kLayout.nightRateUnitLabel);
+    overtimePremiumCheck = addCheck("overtimePremiumCheck", u"時間外割増"_s, kLayout.overtimePremiumCheck);
+    overtimePremiumCheck->setToolTip(u"1日8時間・週40時間を超える勤務に割増（労働基準法32条・37条）"_s);
+    overtimeRateEdit = ui::addLineEdit(this, "overtimeRateEdit", kLayout.overtimeRateEdit);
+    overtimeRateUnitLabel = ui::addLabel(this, "overtimeRateUnitLabel", u"%"_s, kLayout.overtimeRateUnitLabel);
+    for (QLineEdit* rate : {nightRateEdit, overtimeRateEdit})
         ui::setAmountInput(rate);
-    Label11 = ui::addLabel(this, "Label11", u"週の上限"_s, kLayout.label11);
+    weeklyLimitLabel = ui::addLabel(this, "weeklyLimitLabel", u"週の上限"_s, kLayout.weeklyLimitLabel);
     // In the order of the weekly limits, 40 hours first.
-    Combo1 = addCombo("Combo1", {u"40時間"_s, u"44時間"_s}, kLayout.combo1);
-    Combo1->setToolTip(u"44時間は常時10人未満の商業・飲食店などの特例措置"_s);
-    Label12 = ui::addLabel(this, "Label12", u"週の始まり"_s, kLayout.label12);
+    weeklyLimitCombo = addCombo("weeklyLimitCombo", {u"40時間"_s, u"44時間"_s}, kLayout.weeklyLimitCombo);
+    weeklyLimitCombo->setToolTip(u"44時間は常時10人未満の商業・飲食店などの特例措置"_s);
+    weekStartLabel = ui::addLabel(this, "weekStartLabel", u"週の始まり"_s, kLayout.weekStartLabel);
     // Monday first, as Qt::DayOfWeek counts.
-    Combo2 = addCombo("Combo2",
+    weekStartCombo = addCombo("weekStartCombo",
                       {u"月曜"_s, u"火曜"_s, u"水曜"_s, u"木曜"_s, u"金曜"_s, u"土曜"_s, u"日曜"_s},
-                      kLayout.combo2);
-    Label13 = ui::addBorderedLabel(this, "Label13", u"長時間勤務の確認（時間）"_s, kLayout.label13,
+                      kLayout.weekStartCombo);
+    overLongLabel = ui::addBorderedLabel(this, "overLongLabel", u"長時間勤務の確認（時間）"_s, kLayout.overLongLabel,
                                   ui::colour::white);
-    Text43 = ui::addLineEdit(this, "Text43", kLayout.text43);
-    ui::setAmountInput(Text43);
+    overLongEdit = ui::addLineEdit(this, "overLongEdit", kLayout.overLongEdit);
+    ui::setAmountInput(overLongEdit);
 
     Command3 = ui::addButton(this, "Command3", u"Home Page"_s, kLayout.command3);
     Command1 = ui::addButton(this, "Command1", u"OK"_s, kLayout.command1);
@@ -240,9 +240,9 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     for (int row = 1; row <= keys::kSlotCount; ++row)
         for (int column = 0; column < 4; ++column)
             order.append(text(column * keys::kSlotCount + row));
-    order << Check1 << Text41 << Check2 << Text42 << Combo1 << Combo2 << Option1 << Option2
-          << Option3 << Option7 << Command1 << Option4 << Option5 << Option6 << Option8
-          << Command3 << Text43;
+    order << nightPremiumCheck << nightRateEdit << overtimePremiumCheck << overtimeRateEdit << weeklyLimitCombo << weekStartCombo << Option1 << Option2
+          << Option3 << exactMinutesOption << Command1 << Option4 << Option5 << Option6 << legalBreakOption
+          << Command3 << overLongEdit;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -261,14 +261,14 @@ void Form3::load() {
                labour.legalBreak
                    ? std::optional(kLegalBreakOption)
                    : settingsOption(checkedOption(m_breakGroup), readBreak(m_ctx.store, read)));
-    Check1->setChecked(labour.lateNight);
-    Text41->setText(QString::number(labour.lateNightRatePercent));
-    Check2->setChecked(labour.overtime);
-    Text42->setText(QString::number(labour.overtimeRatePercent));
-    Combo1->setCurrentIndex(labour.weeklyLimit == WeeklyLimit::FortyFourHours ? 1 : 0);
-    Combo2->setCurrentIndex(int(labour.weekStart) - 1);
+    nightPremiumCheck->setChecked(labour.lateNight);
+    nightRateEdit->setText(QString::number(labour.lateNightRatePercent));
+    overtimePremiumCheck->setChecked(labour.overtime);
+    overtimeRateEdit->setText(QString::number(labour.overtimeRatePercent));
+    weeklyLimitCombo->setCurrentIndex(labour.weeklyLimit == WeeklyLimit::FortyFourHours ? 1 : 0);
+    weekStartCombo->setCurrentIndex(int(labour.weekStart) - 1);
     // A damaged limit shows as the one in force, so saving writes it sound.
-    Text43->setText(
+    overLongEdit->setText(
         QString::number(overLongLimitHours(m_ctx.store.readValue(keys::overLongLimit(), read))));
     m_unread = !loaded(read);
     text(1)->setFocus();
@@ -296,16 +296,16 @@ bool Form3::save() {
                                                  : std::nullopt);
     PremiumOptions labour;
     labour.legalBreak = legalBreak;
-    labour.lateNight = Check1->isChecked();
-    labour.lateNightRatePercent = *premiumRateEntered(Text41->text());
-    labour.overtime = Check2->isChecked();
-    labour.overtimeRatePercent = *premiumRateEntered(Text42->text());
+    labour.lateNight = nightPremiumCheck->isChecked();
+    labour.lateNightRatePercent = *premiumRateEntered(nightRateEdit->text());
+    labour.overtime = overtimePremiumCheck->isChecked();
+    labour.overtimeRatePercent = *premiumRateEntered(overtimeRateEdit->text());
     labour.weeklyLimit =
-        Combo1->currentIndex() == 1 ? WeeklyLimit::FortyFourHours : WeeklyLimit::FortyHours;
-    labour.weekStart = Qt::DayOfWeek(Combo2->currentIndex() + 1);
+        weeklyLimitCombo->currentIndex() == 1 ? WeeklyLimit::FortyFourHours : WeeklyLimit::FortyHours;
+    labour.weekStart = Qt::DayOfWeek(weekStartCombo->currentIndex() + 1);
     writeLabourOptions(batch, labour);
     // Checked in confirm() before anything is saved.
-    batch.write(keys::overLongLimit(), QString::number(*overLongHoursEntered(Text43->text())));
+    batch.write(keys::overLongLimit(), QString::number(*overLongHoursEntered(overLongEdit->text())));
     return commit(batch);
 }
 
@@ -338,15 +338,15 @@ void Form3::confirm() {
         m_ctx.messages.notice(problem, NoticeIcon::Warning);
         return;
     }
-    if (!premiumRateEntered(Text41->text()) || !premiumRateEntered(Text42->text())) {
+    if (!premiumRateEntered(nightRateEdit->text()) || !premiumRateEntered(overtimeRateEdit->text())) {
         m_ctx.messages.notice(u"割増率は"_s + QString::number(kLegalMinimumRatePercent) +
                                   u"から"_s + QString::number(kMaxPremiumRatePercent) +
                                   u"までの整数（%）で入力してから、もう一度「OK」を押してください。"_s,
                               NoticeIcon::Warning);
         return;
     }
-    if (!overLongHoursEntered(Text43->text())) {
-        m_ctx.messages.notice(u"長時間勤務の確認の時間「"_s + Text43->text() +
+    if (!overLongHoursEntered(overLongEdit->text())) {
+        m_ctx.messages.notice(u"長時間勤務の確認の時間「"_s + overLongEdit->text() +
                                   u"」は使えないため、設定を保存していません。1から"_s +
                                   QString::number(kMaxOverLongHours) +
                                   u"までの整数を半角で入力してから、もう一度「OK」を押して"

@@ -50,26 +50,25 @@ public:
     QRadioButton* Option4 = nullptr;
     QRadioButton* Option5 = nullptr;
     QRadioButton* Option6 = nullptr;
-    QRadioButton* Option7 = nullptr; // to the minute: no rounding unit
-    QRadioButton* Option8 = nullptr; // the legal break per shift
-    // The labour-law premiums: late night and overtime with their rates in
-    // Text41 and Text42, the weekly limit and the day a week starts.
-    QCheckBox* Check1 = nullptr;
-    QLineEdit* Text41 = nullptr;
-    QLabel* Label9 = nullptr;
-    QCheckBox* Check2 = nullptr;
-    QLineEdit* Text42 = nullptr;
-    QLabel* Label10 = nullptr;
-    QLabel* Label11 = nullptr;
-    QComboBox* Combo1 = nullptr;
-    QLabel* Label12 = nullptr;
-    QComboBox* Combo2 = nullptr;
+    QRadioButton* exactMinutesOption = nullptr;
+    QRadioButton* legalBreakOption = nullptr;
+    // The labour-law premiums.
+    QCheckBox* nightPremiumCheck = nullptr;
+    QLineEdit* nightRateEdit = nullptr;
+    QLabel* nightRateUnitLabel = nullptr;
+    QCheckBox* overtimePremiumCheck = nullptr;
+    QLineEdit* overtimeRateEdit = nullptr;
+    QLabel* overtimeRateUnitLabel = nullptr;
+    QLabel* weeklyLimitLabel = nullptr;
+    QComboBox* weeklyLimitCombo = nullptr;
+    QLabel* weekStartLabel = nullptr;
+    QComboBox* weekStartCombo = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command3 = nullptr;
     // The over-long limit: a shift longer than this many hours is flagged at
     // its clock-out for the owner to check.
-    QLabel* Label13 = nullptr;
-    QLineEdit* Text43 = nullptr;
+    QLabel* overLongLabel = nullptr;
+    QLineEdit* overLongEdit = nullptr;
 
 private:
     // The notice for amounts whose number is not the one they show, or the

@@ -23,27 +23,27 @@ namespace colour = ui::colour;
 
 struct Layout {
     int width, height;
-    ui::Twips label1, combo1, list1;
-    ui::Twips label2, text1, label3, text2, label5, label4, text3;
-    ui::Twips command1, command2, command3, command4, command5;
+    ui::Twips employeeLabel, employeeCombo, shiftTable;
+    ui::Twips clockInLabel, clockInEdit, clockOutLabel, clockOutEdit, momentHintLabel, reasonLabel, reasonEdit;
+    ui::Twips changeButton, addButton, withdrawButton, trailButton, backButton;
 };
 constexpr Layout kLayout{.width = 10500,
                          .height = 6420,
-                         .label1 = {120, 120, 975, 315},
-                         .combo1 = {1200, 120, 2055, 315},
-                         .list1 = {120, 600, 10260, 3600},
-                         .label2 = {120, 4320, 735, 315},
-                         .text1 = {900, 4320, 2055, 315},
-                         .label3 = {3120, 4320, 735, 315},
-                         .text2 = {3900, 4320, 2055, 315},
-                         .label5 = {120, 4740, 10260, 315},
-                         .label4 = {120, 5160, 735, 315},
-                         .text3 = {900, 5160, 5055, 315},
-                         .command1 = {120, 5760, 1335, 495},
-                         .command2 = {1560, 5760, 1335, 495},
-                         .command3 = {3000, 5760, 1335, 495},
-                         .command4 = {4440, 5760, 1335, 495},
-                         .command5 = {9045, 5760, 1335, 495}};
+                         .employeeLabel = {120, 120, 975, 315},
+                         .employeeCombo = {1200, 120, 2055, 315},
+                         .shiftTable = {120, 600, 10260, 3600},
+                         .clockInLabel = {120, 4320, 735, 315},
+                         .clockInEdit = {900, 4320, 2055, 315},
+                         .clockOutLabel = {3120, 4320, 735, 315},
+                         .clockOutEdit = {3900, 4320, 2055, 315},
+                         .momentHintLabel = {120, 4740, 10260, 315},
+                         .reasonLabel = {120, 5160, 735, 315},
+                         .reasonEdit = {900, 5160, 5055, 315},
+                         .changeButton = {120, 5760, 1335, 495},
+                         .addButton = {1560, 5760, 1335, 495},
+                         .withdrawButton = {3000, 5760, 1335, 495},
+                         .trailButton = {4440, 5760, 1335, 495},
+                         .backButton = {9045, 5760, 1335, 495}};
 
 // The list's columns, with their widths in pixels.
 const struct {
@@ -87,53 +87,53 @@ ShiftLedgerScreen::ShiftLedgerScreen(ScreenContext& context)
     : Screen(context, ScreenId::ShiftLedger) {
     ui::setupFixedWindow(this, u"勤務記録"_s, kLayout.width, kLayout.height);
 
-    Label1 = addCaption(this, "Label1", u"従業員"_s, kLayout.label1);
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(u"Combo1"_s);
-    ui::place(Combo1, kLayout.combo1);
+    employeeLabel = addCaption(this, "employeeLabel", u"従業員"_s, kLayout.employeeLabel);
+    employeeCombo = new QComboBox(this);
+    employeeCombo->setObjectName(u"employeeCombo"_s);
+    ui::place(employeeCombo, kLayout.employeeCombo);
 
-    List1 = new QTableWidget(0, int(std::size(kColumns)), this);
-    List1->setObjectName(u"List1"_s);
-    ui::place(List1, kLayout.list1);
+    shiftTable = new QTableWidget(0, int(std::size(kColumns)), this);
+    shiftTable->setObjectName(u"shiftTable"_s);
+    ui::place(shiftTable, kLayout.shiftTable);
     for (int c = 0; c < int(std::size(kColumns)); ++c) {
-        List1->setHorizontalHeaderItem(
+        shiftTable->setHorizontalHeaderItem(
             c, new QTableWidgetItem(QString::fromUtf16(kColumns[c].header)));
-        List1->setColumnWidth(c, kColumns[c].width);
+        shiftTable->setColumnWidth(c, kColumns[c].width);
     }
-    List1->verticalHeader()->hide();
-    List1->horizontalHeader()->setStretchLastSection(true);
-    List1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    shiftTable->verticalHeader()->hide();
+    shiftTable->horizontalHeader()->setStretchLastSection(true);
+    shiftTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    shiftTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    shiftTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    Label2 = addCaption(this, "Label2", u"出勤"_s, kLayout.label2);
-    Text1 = ui::addLineEdit(this, "Text1", kLayout.text1);
-    Label3 = addCaption(this, "Label3", u"退勤"_s, kLayout.label3);
-    Text2 = ui::addLineEdit(this, "Text2", kLayout.text2);
-    for (QLineEdit* edit : {Text1, Text2})
+    clockInLabel = addCaption(this, "clockInLabel", u"出勤"_s, kLayout.clockInLabel);
+    clockInEdit = ui::addLineEdit(this, "clockInEdit", kLayout.clockInEdit);
+    clockOutLabel = addCaption(this, "clockOutLabel", u"退勤"_s, kLayout.clockOutLabel);
+    clockOutEdit = ui::addLineEdit(this, "clockOutEdit", kLayout.clockOutEdit);
+    for (QLineEdit* edit : {clockInEdit, clockOutEdit})
         ui::setAmountInput(edit);
-    Label5 = ui::addLabel(this, "Label5",
+    momentHintLabel = ui::addLabel(this, "momentHintLabel",
                           u"日時は「"_s + ownerMomentExample() +
                               u"」の形で入力します。退勤を空けると未退勤のままです。"_s,
-                          kLayout.label5);
-    ui::setTextColour(Label5, colour::white);
-    Label4 = addCaption(this, "Label4", u"理由"_s, kLayout.label4);
-    Text3 = ui::addLineEdit(this, "Text3", kLayout.text3);
-    ui::setNameInput(Text3);
+                          kLayout.momentHintLabel);
+    ui::setTextColour(momentHintLabel, colour::white);
+    reasonLabel = addCaption(this, "reasonLabel", u"理由"_s, kLayout.reasonLabel);
+    reasonEdit = ui::addLineEdit(this, "reasonEdit", kLayout.reasonEdit);
+    ui::setNameInput(reasonEdit);
 
-    Command1 = ui::addButton(this, "Command1", u"変更"_s, kLayout.command1);
-    Command2 = ui::addButton(this, "Command2", u"追加"_s, kLayout.command2);
-    Command3 = ui::addButton(this, "Command3", u"取消"_s, kLayout.command3);
-    Command4 = ui::addButton(this, "Command4", u"履歴"_s, kLayout.command4);
-    Command5 = ui::addButton(this, "Command5", u"戻る"_s, kLayout.command5);
+    changeButton = ui::addButton(this, "changeButton", u"変更"_s, kLayout.changeButton);
+    addButton = ui::addButton(this, "addButton", u"追加"_s, kLayout.addButton);
+    withdrawButton = ui::addButton(this, "withdrawButton", u"取消"_s, kLayout.withdrawButton);
+    trailButton = ui::addButton(this, "trailButton", u"履歴"_s, kLayout.trailButton);
+    backButton = ui::addButton(this, "backButton", u"戻る"_s, kLayout.backButton);
 
-    connect(Combo1, &QComboBox::currentIndexChanged, this, &ShiftLedgerScreen::showSlot);
-    connect(List1, &QTableWidget::itemSelectionChanged, this, &ShiftLedgerScreen::selectRow);
-    connect(Command1, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Change); });
-    connect(Command2, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Add); });
-    connect(Command3, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Withdraw); });
-    connect(Command4, &QPushButton::clicked, this, &ShiftLedgerScreen::showTrail);
-    connect(Command5, &QPushButton::clicked, this, &ShiftLedgerScreen::back);
+    connect(employeeCombo, &QComboBox::currentIndexChanged, this, &ShiftLedgerScreen::showSlot);
+    connect(shiftTable, &QTableWidget::itemSelectionChanged, this, &ShiftLedgerScreen::selectRow);
+    connect(changeButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Change); });
+    connect(addButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Add); });
+    connect(withdrawButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Withdraw); });
+    connect(trailButton, &QPushButton::clicked, this, &ShiftLedgerScreen::showTrail);
+    connect(backButton, &QPushButton::clicked, this, &ShiftLedgerScreen::back);
 }
 
 void ShiftLedgerScreen::load() {
@@ -146,33 +146,33 @@ void ShiftLedgerScreen::load() {
     m_period = store.ledger().openPeriod(read);
     if (!loaded(read)) {
         // Corrections on a ledger that was not read would be planned on nothing.
-        for (QPushButton* button : {Command1, Command2, Command3, Command4})
+        for (QPushButton* button : {changeButton, addButton, withdrawButton, trailButton})
             button->setEnabled(false);
         return;
     }
-    const QSignalBlocker quiet(Combo1);
+    const QSignalBlocker quiet(employeeCombo);
     for (int k = 1; k <= keys::kSlotCount; ++k)
         if (!m_names[size_t(k - 1)].isEmpty())
-            Combo1->addItem(m_names[size_t(k - 1)], k);
+            employeeCombo->addItem(m_names[size_t(k - 1)], k);
     showSlot();
 }
 
 int ShiftLedgerScreen::selectedSlot() const {
-    return Combo1->currentIndex() < 0 ? 0 : Combo1->currentData().toInt();
+    return employeeCombo->currentIndex() < 0 ? 0 : employeeCombo->currentData().toInt();
 }
 
 const ShiftRow* ShiftLedgerScreen::selectedRow() const {
-    const int index = List1->currentRow();
-    return index >= 0 && index < shownRows.size() && !List1->selectedItems().isEmpty()
+    const int index = shiftTable->currentRow();
+    return index >= 0 && index < shownRows.size() && !shiftTable->selectedItems().isEmpty()
                ? &shownRows[index]
                : nullptr;
 }
 
 void ShiftLedgerScreen::showSlot() {
-    List1->setRowCount(0);
+    shiftTable->setRowCount(0);
     shownRows.clear();
-    Text1->clear();
-    Text2->clear();
+    clockInEdit->clear();
+    clockOutEdit->clear();
     const int slot = selectedSlot();
     if (slot == 0)
         return;
@@ -182,7 +182,7 @@ void ShiftLedgerScreen::showSlot() {
         shownRows.clear();
         return;
     }
-    List1->setRowCount(int(shownRows.size()));
+    shiftTable->setRowCount(int(shownRows.size()));
     for (int r = 0; r < shownRows.size(); ++r) {
         const ShiftRow& row = shownRows[r];
         const auto in = isoMoment(row.clockIn);
@@ -203,15 +203,15 @@ void ShiftLedgerScreen::showSlot() {
         for (int c = 0; c < int(std::size(cells)); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setBackground(fill);
-            List1->setItem(r, c, item);
+            shiftTable->setItem(r, c, item);
         }
     }
 }
 
 void ShiftLedgerScreen::selectRow() {
     const ShiftRow* row = selectedRow();
-    Text1->setText(row ? ownerMomentText(row->clockIn) : QString());
-    Text2->setText(row ? ownerMomentText(row->clockOut) : QString());
+    clockInEdit->setText(row ? ownerMomentText(row->clockIn) : QString());
+    clockOutEdit->setText(row ? ownerMomentText(row->clockOut) : QString());
 }
 
 void ShiftLedgerScreen::correct(CorrectionKind kind) {
@@ -225,8 +225,8 @@ void ShiftLedgerScreen::correct(CorrectionKind kind) {
     }
     const QDateTime now = m_ctx.clock.now();
     const QString name = m_names[size_t(slot - 1)];
-    const CorrectionRequest request{kind, selected ? selected->id : QString(), Text1->text(),
-                                    Text2->text(), Text3->text()};
+    const CorrectionRequest request{kind, selected ? selected->id : QString(), clockInEdit->text(),
+                                    clockOutEdit->text(), reasonEdit->text()};
     const CorrectionPlan plan =
         planCorrection(request, {slot, name, m_period, shownRows}, m_rules, now);
     if (!plan) {
@@ -269,7 +269,7 @@ void ShiftLedgerScreen::correct(CorrectionKind kind) {
                 NoticeIcon::Warning);
         return;
     }
-    Text3->clear();
+    reasonEdit->clear();
     showSlot();
 }
 

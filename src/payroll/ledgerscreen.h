@@ -25,21 +25,21 @@ public:
 
     void load() override;
 
-    QLabel* Label1 = nullptr;        // "従業員"
-    QComboBox* Combo1 = nullptr;     // the employee
-    QTableWidget* List1 = nullptr;   // the employee's shifts of the open period
-    QLabel* Label2 = nullptr;        // "出勤"
-    QLineEdit* Text1 = nullptr;      // clock-in as typed
-    QLabel* Label3 = nullptr;        // "退勤"
-    QLineEdit* Text2 = nullptr;      // clock-out as typed
-    QLabel* Label5 = nullptr;        // how to type a moment
-    QLabel* Label4 = nullptr;        // "理由"
-    QLineEdit* Text3 = nullptr;      // the reason
-    QPushButton* Command1 = nullptr; // 変更
-    QPushButton* Command2 = nullptr; // 追加
-    QPushButton* Command3 = nullptr; // 取消
-    QPushButton* Command4 = nullptr; // 履歴
-    QPushButton* Command5 = nullptr; // 戻る
+    QLabel* employeeLabel = nullptr; // "従業員"
+    QComboBox* employeeCombo = nullptr;
+    QTableWidget* shiftTable = nullptr; // the employee's shifts of the open period
+    QLabel* clockInLabel = nullptr; // "出勤"
+    QLineEdit* clockInEdit = nullptr;
+    QLabel* clockOutLabel = nullptr; // "退勤"
+    QLineEdit* clockOutEdit = nullptr;
+    QLabel* momentHintLabel = nullptr; // how to type a moment
+    QLabel* reasonLabel = nullptr; // "理由"
+    QLineEdit* reasonEdit = nullptr;
+    QPushButton* changeButton = nullptr;
+    QPushButton* addButton = nullptr;
+    QPushButton* withdrawButton = nullptr;
+    QPushButton* trailButton = nullptr;
+    QPushButton* backButton = nullptr;
 
     // The shown employee's rows, in the list's order.
     QList<ShiftRow> shownRows;

@@ -64,13 +64,13 @@ struct Layout {
     ui::Twips label103, text1, label10, option1, option2, option3;
     ui::Twips command2, command16, command13, command1;
     // The owner's copy of the records, above the printout.
-    ui::Twips command17;
+    ui::Twips copyRecordsButton;
     // The labour-law breakdown, left of the copy.
-    ui::Twips command19;
+    ui::Twips breakdownButton;
     // The period out of the program, beside the reset.
-    ui::Twips command20, command21;
+    ui::Twips exportCsvButton, exportPdfButton;
     // The shift ledger, above the reset.
-    ui::Twips command18;
+    ui::Twips shiftLedgerButton;
     // The record viewer, framed in blue.
     ui::Twips shape2, label101, command15, list1;
     // The password change, framed in red.
@@ -104,11 +104,11 @@ constexpr Layout kLayout{.width = 11250,
                          .command16 = {9600, 5460, 1335, 495},
                          .command13 = {8100, 6060, 1335, 495},
                          .command1 = {9600, 6060, 1335, 495},
-                         .command17 = {9600, 4860, 1335, 495},
-                         .command19 = {6660, 4860, 1335, 495},
-                         .command20 = {6660, 5460, 1335, 495},
-                         .command21 = {6660, 6060, 1335, 495},
-                         .command18 = {8100, 4860, 1335, 495},
+                         .copyRecordsButton = {9600, 4860, 1335, 495},
+                         .breakdownButton = {6660, 4860, 1335, 495},
+                         .exportCsvButton = {6660, 5460, 1335, 495},
+                         .exportPdfButton = {6660, 6060, 1335, 495},
+                         .shiftLedgerButton = {8100, 4860, 1335, 495},
                          .shape2 = {180, 420, 3015, 6195},
                          .label101 = {300, 540, 1395, 315},
                          .command15 = {1740, 540, 1335, 315},
@@ -200,11 +200,11 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     Command16 = ui::addButton(this, "Command16", u"印刷"_s, kLayout.command16);
     Command13 = ui::addButton(this, "Command13", u"設定"_s, kLayout.command13);
     Command1 = ui::addButton(this, "Command1", u"OK"_s, kLayout.command1);
-    Command17 = ui::addButton(this, "Command17", u"記録のコピー"_s, kLayout.command17);
-    Command19 = ui::addButton(this, "Command19", u"内訳"_s, kLayout.command19);
-    Command20 = ui::addButton(this, "Command20", u"CSV出力"_s, kLayout.command20);
-    Command21 = ui::addButton(this, "Command21", u"PDF出力"_s, kLayout.command21);
-    Command18 = ui::addButton(this, "Command18", u"勤務記録"_s, kLayout.command18);
+    copyRecordsButton = ui::addButton(this, "copyRecordsButton", u"記録のコピー"_s, kLayout.copyRecordsButton);
+    breakdownButton = ui::addButton(this, "breakdownButton", u"内訳"_s, kLayout.breakdownButton);
+    exportCsvButton = ui::addButton(this, "exportCsvButton", u"CSV出力"_s, kLayout.exportCsvButton);
+    exportPdfButton = ui::addButton(this, "exportPdfButton", u"PDF出力"_s, kLayout.exportPdfButton);
+    shiftLedgerButton = ui::addButton(this, "shiftLedgerButton", u"勤務記録"_s, kLayout.shiftLedgerButton);
 
     Label101 = addCell(this, "Label101", kLayout.label101, colour::lightRed);
     Command15 = ui::addButton(this, "Command15", u"表示データ消去"_s, kLayout.command15);
@@ -227,11 +227,11 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     connect(Command16, &QPushButton::clicked, this, &Form6::printSummary);
     connect(Command15, &QPushButton::clicked, this, &Form6::clearLog);
     connect(Command14, &QPushButton::clicked, this, &Form6::changePassword);
-    connect(Command17, &QPushButton::clicked, this, &Form6::copyRecordsToFolder);
-    connect(Command19, &QPushButton::clicked, this, &Form6::showBreakdown);
-    connect(Command20, &QPushButton::clicked, this, &Form6::exportCsv);
-    connect(Command21, &QPushButton::clicked, this, &Form6::exportPdf);
-    connect(Command18, &QPushButton::clicked, this, &Form6::toShiftLedger);
+    connect(copyRecordsButton, &QPushButton::clicked, this, &Form6::copyRecordsToFolder);
+    connect(breakdownButton, &QPushButton::clicked, this, &Form6::showBreakdown);
+    connect(exportCsvButton, &QPushButton::clicked, this, &Form6::exportCsv);
+    connect(exportPdfButton, &QPushButton::clicked, this, &Form6::exportPdf);
+    connect(shiftLedgerButton, &QPushButton::clicked, this, &Form6::toShiftLedger);
 }
 
 void Form6::load() {

@@ -64,14 +64,14 @@ public:
     QPushButton* Command13 = nullptr;
     QPushButton* Command1 = nullptr;
     // The owner's copy of the store, the logs and the archive to a folder.
-    QPushButton* Command17 = nullptr;
+    QPushButton* copyRecordsButton = nullptr;
     // The labour-law breakdown per employee.
-    QPushButton* Command19 = nullptr;
+    QPushButton* breakdownButton = nullptr;
     // The period as a CSV file and the summary as a PDF file, into a folder.
-    QPushButton* Command20 = nullptr;
-    QPushButton* Command21 = nullptr;
+    QPushButton* exportCsvButton = nullptr;
+    QPushButton* exportPdfButton = nullptr;
     // The shift ledger, where the owner corrects the shifts behind the totals.
-    QPushButton* Command18 = nullptr;
+    QPushButton* shiftLedgerButton = nullptr;
 
     ui::FrameLine* Shape2 = nullptr;
     QLabel* Label101 = nullptr;

@@ -205,14 +205,14 @@ private slots:
     void labourOptionsSavedAndShownAgain() {
         Workspace ws;
         Form3* screen = openSettings(ws);
-        click(screen->Option7);
-        click(screen->Option8);
-        screen->Check1->setChecked(true);
-        screen->Text41->setText(u"35"_s);
-        screen->Check2->setChecked(true);
-        screen->Text42->setText(u"30"_s);
-        screen->Combo1->setCurrentIndex(1);
-        screen->Combo2->setCurrentIndex(0);
+        click(screen->exactMinutesOption);
+        click(screen->legalBreakOption);
+        screen->nightPremiumCheck->setChecked(true);
+        screen->nightRateEdit->setText(u"35"_s);
+        screen->overtimePremiumCheck->setChecked(true);
+        screen->overtimeRateEdit->setText(u"30"_s);
+        screen->weeklyLimitCombo->setCurrentIndex(1);
+        screen->weekStartCombo->setCurrentIndex(0);
         pressOk(screen);
         QCOMPARE(currentScreen(ws), ScreenId::Start);
 
@@ -228,12 +228,12 @@ private slots:
 
         ws.host.close(ws.host.current());
         Form3* again = openSettings(ws);
-        QVERIFY(again->Option7->isChecked() && again->Option8->isChecked());
-        QVERIFY(again->Check1->isChecked() && again->Check2->isChecked());
-        QCOMPARE(again->Text41->text(), u"35"_s);
-        QCOMPARE(again->Text42->text(), u"30"_s);
-        QCOMPARE(again->Combo1->currentIndex(), 1);
-        QCOMPARE(again->Combo2->currentIndex(), 0);
+        QVERIFY(again->exactMinutesOption->isChecked() && again->legalBreakOption->isChecked());
+        QVERIFY(again->nightPremiumCheck->isChecked() && again->overtimePremiumCheck->isChecked());
+        QCOMPARE(again->nightRateEdit->text(), u"35"_s);
+        QCOMPARE(again->overtimeRateEdit->text(), u"30"_s);
+        QCOMPARE(again->weeklyLimitCombo->currentIndex(), 1);
+        QCOMPARE(again->weekStartCombo->currentIndex(), 0);
     }
 
     // A rate under the legal 25 % is refused like a refused amount: the
@@ -241,8 +241,8 @@ private slots:
     void rateBelowTheLawIsRefused() {
         Workspace ws;
         Form3* screen = openSettings(ws);
-        screen->Check1->setChecked(true);
-        screen->Text41->setText(u"20"_s);
+        screen->nightPremiumCheck->setChecked(true);
+        screen->nightRateEdit->setText(u"20"_s);
         pressOk(screen);
         QCOMPARE(currentScreen(ws), ScreenId::Settings);
         QCOMPARE(ws.messages.messages.size(), 1);
@@ -444,9 +444,9 @@ private slots:
         if (!stored.isNull())
             ws.put(keys::overLongLimit(), stored);
         Form3* screen = openSettings(ws);
-        QCOMPARE(screen->Text43->text(), shown);
+        QCOMPARE(screen->overLongEdit->text(), shown);
         screen->text(1)->setText(u"山田"_s);
-        screen->Text43->setText(typed);
+        screen->overLongEdit->setText(typed);
         pressOk(screen);
         if (!refused) {
             QVERIFY(ws.messages.messages.isEmpty());
@@ -461,7 +461,7 @@ private slots:
         QCOMPARE(currentScreen(ws), ScreenId::Settings);
         QCOMPARE(ws.get(keys::overLongLimit(), kAbsent), stored.isNull() ? kAbsent : stored);
         QCOMPARE(ws.get(keys::name(1), kAbsent), kAbsent);
-        QCOMPARE(screen->Text43->text(), typed);
+        QCOMPARE(screen->overLongEdit->text(), typed);
     }
 
     // Every refused amount is named at once, in roster order.
@@ -559,10 +559,10 @@ private slots:
         for (int slot = 1; slot <= keys::kSlotCount; ++slot)
             for (int column = 0; column < 4; ++column)
                 expected.append(u"Text"_s + QString::number(column * keys::kSlotCount + slot));
-        expected << u"Check1"_s << u"Text41"_s << u"Check2"_s << u"Text42"_s << u"Combo1"_s
-                 << u"Combo2"_s << u"Option1"_s << u"Option2"_s << u"Option3"_s << u"Option7"_s
-                 << u"Command1"_s << u"Option4"_s << u"Option5"_s << u"Option6"_s << u"Option8"_s
-                 << u"Command3"_s << u"Text43"_s;
+        expected << u"nightPremiumCheck"_s << u"nightRateEdit"_s << u"overtimePremiumCheck"_s << u"overtimeRateEdit"_s << u"weeklyLimitCombo"_s
+                 << u"weekStartCombo"_s << u"Option1"_s << u"Option2"_s << u"Option3"_s << u"exactMinutesOption"_s
+                 << u"Command1"_s << u"Option4"_s << u"Option5"_s << u"Option6"_s << u"legalBreakOption"_s
+                 << u"Command3"_s << u"overLongEdit"_s;
         QStringList chain;
         QWidget* widget = screen->text(1);
         chain.append(widget->objectName());

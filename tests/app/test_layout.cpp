@@ -179,7 +179,7 @@ private slots:
              {4980, 1500, 2715, 375},
              u"15分毎、14分間まで切り捨てる"_s,
              colour::cyan},
-            {u"Option7"_s, {4980, 1860, 2715, 375}, u"1分毎、切り捨てない"_s, colour::cyan},
+            {u"exactMinutesOption"_s, {4980, 1860, 2715, 375}, u"1分毎、切り捨てない"_s, colour::cyan},
             {u"Label8"_s,
              {4680, 2340, 3315, 435},
              u"勤務時間から控除する休憩時間にチェックを入れてください"_s,
@@ -189,23 +189,23 @@ private slots:
             {u"Option4"_s, {120, 300, 1215, 195}, u"なし"_s, colour::cyan},
             {u"Option5"_s, {120, 540, 1335, 375}, u"30分"_s, colour::cyan},
             {u"Option6"_s, {120, 960, 1155, 315}, u"60分"_s, colour::cyan},
-            {u"Option8"_s, {1560, 300, 1215, 255}, u"法定"_s, colour::cyan},
+            {u"legalBreakOption"_s, {1560, 300, 1215, 255}, u"法定"_s, colour::cyan},
             // The labour-law premiums below the roster.
-            {u"Check1"_s, {120, 4740, 1335, 315}, u"深夜割増"_s},
-            {u"Text41"_s, {1500, 4755, 495, 270}, u"25"_s},
-            {u"Label9"_s, {2040, 4770, 240, 240}, u"%"_s},
-            {u"Check2"_s, {2400, 4740, 1455, 315}, u"時間外割増"_s},
-            {u"Text42"_s, {3900, 4755, 495, 270}, u"25"_s},
-            {u"Label10"_s, {4440, 4770, 240, 240}, u"%"_s},
-            {u"Label11"_s, {120, 5205, 960, 240}, u"週の上限"_s},
-            {u"Combo1"_s, {1080, 5160, 1215, 330}, QString()},
-            {u"Label12"_s, {2400, 5205, 1095, 240}, u"週の始まり"_s},
-            {u"Combo2"_s, {3480, 5160, 915, 330}, QString()},
+            {u"nightPremiumCheck"_s, {120, 4740, 1335, 315}, u"深夜割増"_s},
+            {u"nightRateEdit"_s, {1500, 4755, 495, 270}, u"25"_s},
+            {u"nightRateUnitLabel"_s, {2040, 4770, 240, 240}, u"%"_s},
+            {u"overtimePremiumCheck"_s, {2400, 4740, 1455, 315}, u"時間外割増"_s},
+            {u"overtimeRateEdit"_s, {3900, 4755, 495, 270}, u"25"_s},
+            {u"overtimeRateUnitLabel"_s, {4440, 4770, 240, 240}, u"%"_s},
+            {u"weeklyLimitLabel"_s, {120, 5205, 960, 240}, u"週の上限"_s},
+            {u"weeklyLimitCombo"_s, {1080, 5160, 1215, 330}, QString()},
+            {u"weekStartLabel"_s, {2400, 5205, 1095, 240}, u"週の始まり"_s},
+            {u"weekStartCombo"_s, {3480, 5160, 915, 330}, QString()},
             {u"Command3"_s, {4995, 5085, 1335, 495}, u"Home Page"_s},
             {u"Command1"_s, {6435, 5085, 1215, 495}, u"OK"_s},
             // The over-long limit, in the space under the break.
-            {u"Label13"_s, {4680, 4440, 2415, 270}, u"長時間勤務の確認（時間）"_s, colour::white},
-            {u"Text43"_s, {7200, 4440, 615, 270}, u"16"_s},
+            {u"overLongLabel"_s, {4680, 4440, 2415, 270}, u"長時間勤務の確認（時間）"_s, colour::white},
+            {u"overLongEdit"_s, {7200, 4440, 615, 270}, u"16"_s},
         };
         const int lefts[] = {120, 1560, 2520, 3480};
         const int widths[] = {1335, 855, 855, 855};
@@ -220,7 +220,7 @@ private slots:
         for (const char* name : {"Option1", "Option2", "Option3"})
             QCOMPARE(screen->findChild<QWidget*>(QLatin1StringView(name))->parentWidget(), screen);
         const auto* frame2 = screen->findChild<QWidget*>(u"Frame2"_s);
-        for (const char* name : {"Option4", "Option5", "Option6", "Option8"})
+        for (const char* name : {"Option4", "Option5", "Option6", "legalBreakOption"})
             QCOMPARE(screen->findChild<QWidget*>(QLatin1StringView(name))->parentWidget(), frame2);
         QCOMPARE(ui::textColour(frame2), QPalette().color(QPalette::WindowText));
     }
@@ -235,23 +235,23 @@ private slots:
         verifyClientSize(screen, 10500, 6420);
         verifyLayout(screen,
                      {
-                         {u"Label1"_s, {120, 120, 975, 315}, u"従業員"_s, colour::lightRed},
-                         {u"Combo1"_s, {1200, 120, 2055, 315}, QString()},
-                         {u"List1"_s, {120, 600, 10260, 3600}, QString()},
-                         {u"Label2"_s, {120, 4320, 735, 315}, u"出勤"_s, colour::lightRed},
-                         {u"Text1"_s, {900, 4320, 2055, 315}, u""_s},
-                         {u"Label3"_s, {3120, 4320, 735, 315}, u"退勤"_s, colour::lightRed},
-                         {u"Text2"_s, {3900, 4320, 2055, 315}, u""_s},
-                         {u"Label5"_s,
+                         {u"employeeLabel"_s, {120, 120, 975, 315}, u"従業員"_s, colour::lightRed},
+                         {u"employeeCombo"_s, {1200, 120, 2055, 315}, QString()},
+                         {u"shiftTable"_s, {120, 600, 10260, 3600}, QString()},
+                         {u"clockInLabel"_s, {120, 4320, 735, 315}, u"出勤"_s, colour::lightRed},
+                         {u"clockInEdit"_s, {900, 4320, 2055, 315}, u""_s},
+                         {u"clockOutLabel"_s, {3120, 4320, 735, 315}, u"退勤"_s, colour::lightRed},
+                         {u"clockOutEdit"_s, {3900, 4320, 2055, 315}, u""_s},
+                         {u"momentHintLabel"_s,
                           {120, 4740, 10260, 315},
                           u"日時は「2026/04/01 9:00」の形で入力します。退勤を空けると未退勤のままです。"_s},
-                         {u"Label4"_s, {120, 5160, 735, 315}, u"理由"_s, colour::lightRed},
-                         {u"Text3"_s, {900, 5160, 5055, 315}, u""_s},
-                         {u"Command1"_s, {120, 5760, 1335, 495}, u"変更"_s},
-                         {u"Command2"_s, {1560, 5760, 1335, 495}, u"追加"_s},
-                         {u"Command3"_s, {3000, 5760, 1335, 495}, u"取消"_s},
-                         {u"Command4"_s, {4440, 5760, 1335, 495}, u"履歴"_s},
-                         {u"Command5"_s, {9045, 5760, 1335, 495}, u"戻る"_s},
+                         {u"reasonLabel"_s, {120, 5160, 735, 315}, u"理由"_s, colour::lightRed},
+                         {u"reasonEdit"_s, {900, 5160, 5055, 315}, u""_s},
+                         {u"changeButton"_s, {120, 5760, 1335, 495}, u"変更"_s},
+                         {u"addButton"_s, {1560, 5760, 1335, 495}, u"追加"_s},
+                         {u"withdrawButton"_s, {3000, 5760, 1335, 495}, u"取消"_s},
+                         {u"trailButton"_s, {4440, 5760, 1335, 495}, u"履歴"_s},
+                         {u"backButton"_s, {9045, 5760, 1335, 495}, u"戻る"_s},
                      });
     }
 
@@ -322,11 +322,11 @@ private slots:
             {u"Command16"_s, {9600, 5460, 1335, 495}, u"印刷"_s},
             {u"Command13"_s, {8100, 6060, 1335, 495}, u"設定"_s},
             {u"Command1"_s, {9600, 6060, 1335, 495}, u"OK"_s},
-            {u"Command17"_s, {9600, 4860, 1335, 495}, u"記録のコピー"_s},
-            {u"Command19"_s, {6660, 4860, 1335, 495}, u"内訳"_s},
-            {u"Command20"_s, {6660, 5460, 1335, 495}, u"CSV出力"_s},
-            {u"Command21"_s, {6660, 6060, 1335, 495}, u"PDF出力"_s},
-            {u"Command18"_s, {8100, 4860, 1335, 495}, u"勤務記録"_s},
+            {u"copyRecordsButton"_s, {9600, 4860, 1335, 495}, u"記録のコピー"_s},
+            {u"breakdownButton"_s, {6660, 4860, 1335, 495}, u"内訳"_s},
+            {u"exportCsvButton"_s, {6660, 5460, 1335, 495}, u"CSV出力"_s},
+            {u"exportPdfButton"_s, {6660, 6060, 1335, 495}, u"PDF出力"_s},
+            {u"shiftLedgerButton"_s, {8100, 4860, 1335, 495}, u"勤務記録"_s},
             {u"Shape1"_s, {6540, 3540, 4455, 435}, QString()},
             {u"Label104"_s, {6600, 3600, 975, 255}, u"0"_s, colour::lightRed},
             {u"Label105"_s, {8880, 3600, 975, 255}, u"0"_s, colour::lightRed},

@@ -80,12 +80,12 @@ private slots:
 
         ws.clock.set(QDateTime(QDate(2026, 4, 3), QTime(10, 0)));
         auto* payroll = ws.host.show<Form6>(ScreenId::Payroll);
-        click(payroll, "Command18");
+        click(payroll, "shiftLedgerButton");
         auto* screen = ws.host.current<ShiftLedgerScreen>();
         QVERIFY(screen);
         QCOMPARE(screen->windowTitle(), u"勤務記録"_s);
-        QCOMPARE(screen->Combo1->currentText(), u"山田"_s);
-        QTableWidget* list = screen->List1;
+        QCOMPARE(screen->employeeCombo->currentText(), u"山田"_s);
+        QTableWidget* list = screen->shiftTable;
         // Newest first; the open shift stands out.
         QCOMPARE(list->rowCount(), 2);
         QCOMPARE(row(list, 0), (QStringList{u"2026/04/02"_s, u"9:00:00"_s, u"9:30:00"_s, QString(),
@@ -97,11 +97,11 @@ private slots:
 
         // The forgotten clock-out, given by the owner.
         list->selectRow(0);
-        QCOMPARE(screen->Text1->text(), u"2026/04/02 9:00:00"_s);
-        QCOMPARE(screen->Text2->text(), QString());
-        type(screen->Text2, u"2026/04/02 18:10"_s);
-        type(screen->Text3, u"退勤の打刻忘れ"_s);
-        click(screen, "Command1");
+        QCOMPARE(screen->clockInEdit->text(), u"2026/04/02 9:00:00"_s);
+        QCOMPARE(screen->clockOutEdit->text(), QString());
+        type(screen->clockOutEdit, u"2026/04/02 18:10"_s);
+        type(screen->reasonEdit, u"退勤の打刻忘れ"_s);
+        click(screen, "changeButton");
         QCOMPARE(ws.messages.messages.size(), 1);
         QCOMPARE(ws.messages.messages[0].kind, RecordedMessage::Confirm);
         QCOMPARE(ws.messages.messages[0].title, u"修正確認"_s);
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(ws.get(keys::openShift(1)), QString());
         QCOMPARE(row(list, 0), (QStringList{u"2026/04/02"_s, u"9:00:00"_s, u"9:30:00"_s,
                                             u"18:10:00"_s, u"18:00:00"_s, u"510"_s, u"修正済"_s}));
-        QCOMPARE(screen->Text3->text(), QString());
+        QCOMPARE(screen->reasonEdit->text(), QString());
         const QByteArray corrected = readBytes(ws.logPath(u"山田"_s));
         QCOMPARE(corrected,
                  punchedLog + (u"\r\n\r\n==========修正================\r\n2026/04/03\r\n"
@@ -122,7 +122,7 @@ private slots:
         // Its trail, on request.
         ws.messages.clear();
         list->selectRow(0);
-        click(screen, "Command4");
+        click(screen, "trailButton");
         QCOMPARE(ws.messages.messages.size(), 1);
         QVERIFY(ws.messages.messages[0].text.contains(
             u"退勤：（なし） → 2026/04/02 18:10:00（理由：退勤の打刻忘れ）"_s));
@@ -130,9 +130,9 @@ private slots:
         // Bad input: a notice, no question, nothing written.
         ws.messages.clear();
         list->selectRow(1);
-        type(screen->Text2, u"2026/04/01 8:00"_s);
-        type(screen->Text3, u"誤り"_s);
-        click(screen, "Command1");
+        type(screen->clockOutEdit, u"2026/04/01 8:00"_s);
+        type(screen->reasonEdit, u"誤り"_s);
+        click(screen, "changeButton");
         QCOMPARE(ws.messages.messages.size(), 1);
         QCOMPARE(ws.messages.messages[0].kind, RecordedMessage::Notice);
         QCOMPARE(ws.messages.messages[0].icon, NoticeIcon::Warning);
@@ -143,14 +143,14 @@ private slots:
         // The owner thinks better of it: nothing is written either.
         ws.messages.clear();
         ws.messages.answer({false});
-        click(screen, "Command3");
+        click(screen, "withdrawButton");
         QCOMPARE(ws.get(keys::workedMinutes(1)), u"960"_s);
         QCOMPARE(readBytes(ws.logPath(u"山田"_s)), corrected);
 
         // Withdrawn: it stays in the list, greyed, and counts nothing.
         list->selectRow(1);
-        type(screen->Text3, u"二重登録"_s);
-        click(screen, "Command3");
+        type(screen->reasonEdit, u"二重登録"_s);
+        click(screen, "withdrawButton");
         QCOMPARE(ws.get(keys::workedMinutes(1)), u"510"_s);
         QCOMPARE(ws.get(keys::workedDays(1)), u"1"_s);
         QCOMPARE(list->rowCount(), 2);
@@ -158,10 +158,10 @@ private slots:
         QCOMPARE(list->item(1, 0)->background().color(), ui::colour::lightGrey);
 
         // Added: 8:00 books from 8:30 with 30-minute rounding, to 9:00.
-        type(screen->Text1, u"2026/04/03 8:00"_s);
-        type(screen->Text2, u"2026/04/03 9:00"_s);
-        type(screen->Text3, u"打刻なし"_s);
-        click(screen, "Command2");
+        type(screen->clockInEdit, u"2026/04/03 8:00"_s);
+        type(screen->clockOutEdit, u"2026/04/03 9:00"_s);
+        type(screen->reasonEdit, u"打刻なし"_s);
+        click(screen, "addButton");
         QCOMPARE(ws.get(keys::workedMinutes(1)), u"540"_s);
         QCOMPARE(ws.get(keys::workedDays(1)), u"2"_s);
         QCOMPARE(list->rowCount(), 3);
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(read);
 
         // Back on a payroll screen shown afresh, with the corrected figures.
-        click(screen, "Command5");
+        click(screen, "backButton");
         payroll = ws.host.current<Form6>();
         QVERIFY(payroll);
         QCOMPARE(payroll->periodMinutes[0], u"540"_s);
@@ -189,17 +189,17 @@ private slots:
         resetPeriod(ws, QDateTime(QDate(2026, 3, 31), QTime(18, 0)));
         punch(ws, QDateTime(QDate(2026, 4, 1), QTime(9, 0)), "Command11");
         auto* screen = ws.host.show<ShiftLedgerScreen>(ScreenId::ShiftLedger);
-        QCOMPARE(screen->Combo1->count(), 2); // the empty slot has no entry
-        QCOMPARE(screen->List1->rowCount(), 1);
-        screen->Combo1->setCurrentIndex(1);
-        QCOMPARE(screen->Combo1->currentText(), u"鈴木"_s);
-        QCOMPARE(screen->List1->rowCount(), 0);
+        QCOMPARE(screen->employeeCombo->count(), 2); // the empty slot has no entry
+        QCOMPARE(screen->shiftTable->rowCount(), 1);
+        screen->employeeCombo->setCurrentIndex(1);
+        QCOMPARE(screen->employeeCombo->currentText(), u"鈴木"_s);
+        QCOMPARE(screen->shiftTable->rowCount(), 0);
         // Adding for 鈴木 at 山田's hours is no overlap.
-        type(screen->Text1, u"2026/04/01 9:00"_s);
-        type(screen->Text2, u"2026/04/01 12:00"_s);
-        type(screen->Text3, u"紙の記録から"_s);
-        click(screen, "Command2");
-        QCOMPARE(screen->List1->rowCount(), 1);
+        type(screen->clockInEdit, u"2026/04/01 9:00"_s);
+        type(screen->clockOutEdit, u"2026/04/01 12:00"_s);
+        type(screen->reasonEdit, u"紙の記録から"_s);
+        click(screen, "addButton");
+        QCOMPARE(screen->shiftTable->rowCount(), 1);
         QCOMPARE(ws.get(keys::workedMinutes(3)), u"150"_s);
         QCOMPARE(ws.get(keys::openShift(1)), u"9:30:00"_s);
     }

@@ -109,7 +109,7 @@ private slots:
         ws.seedRoster({u"山田"_s});
         ws.put(keys::wage(1), u"1000"_s);
         auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
-        QTest::mouseClick(screen->Command19, Qt::LeftButton);
+        QTest::mouseClick(screen->breakdownButton, Qt::LeftButton);
         QCOMPARE(ws.messages.texts(),
                  QStringList{u"深夜割増・時間外割増・法定休憩はどれも設定されていません。"
                              u"設定画面で選べます。"_s});
@@ -139,7 +139,7 @@ private slots:
 
         ws.messages.clear();
         screen = ws.host.show<Form6>(ScreenId::Payroll);
-        QTest::mouseClick(screen->Command19, Qt::LeftButton);
+        QTest::mouseClick(screen->breakdownButton, Qt::LeftButton);
         const PayrollGrid grid = computeGrid(readPayrollInputs(ws.store()));
         QVERIFY(grid.labourPay);
         QCOMPARE(ws.messages.texts(), QStringList{breakdownLines(grid.breakdown).join(u'\n')});
@@ -445,12 +445,12 @@ private slots:
         auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
         const QStringList shown = screenSnapshot(screen);
 
-        click(screen->Command17); // cancelled
+        click(screen->copyRecordsButton); // cancelled
         QVERIFY(ws.messages.messages.isEmpty());
         QCOMPARE(QDir(stick.path()).isEmpty(), true);
 
         chosen = stick.path();
-        click(screen->Command17);
+        click(screen->copyRecordsButton);
         const QString copy = stick.filePath(u"quillo-20260415-183005"_s);
         QCOMPARE(ws.messages.texts(),
                  QStringList{u"設定データと勤務記録を "_s + copy + u" にコピーしました。"_s});
@@ -463,7 +463,7 @@ private slots:
 
         ws.messages.clear();
         chosen = stick.filePath(u"unplugged"_s);
-        click(screen->Command17);
+        click(screen->copyRecordsButton);
         QCOMPARE(ws.messages.messages.size(), 1);
         QCOMPARE(ws.messages.messages[0].icon, NoticeIcon::Warning);
         QVERIFY2(ws.messages.messages[0].text.startsWith(u"記録のコピーに失敗しました。"_s),
@@ -490,8 +490,8 @@ private slots:
         QVERIFY(read);
         const QString stem = stick.filePath(u"quillo-"_s + open.openedAt.left(10));
 
-        click(screen->Command20);
-        click(screen->Command21);
+        click(screen->exportCsvButton);
+        click(screen->exportPdfButton);
         QCOMPARE(ws.messages.texts(), (QStringList{stem + u".csv に書き出しました。"_s,
                                                    stem + u".pdf に書き出しました。"_s}));
         const auto rows = test::readCsv(readBytes(stem + u".csv"_s));
@@ -509,8 +509,8 @@ private slots:
 
         ws.messages.clear();
         chosen = stick.filePath(u"unplugged"_s);
-        click(screen->Command20);
-        click(screen->Command21);
+        click(screen->exportCsvButton);
+        click(screen->exportPdfButton);
         QCOMPARE(ws.messages.messages.size(), 2);
         QVERIFY(ws.messages.texts()[0].startsWith(u"CSV出力に失敗しました。"_s));
         QVERIFY(ws.messages.texts()[1].startsWith(u"PDF出力に失敗しました。"_s));
