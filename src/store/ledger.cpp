@@ -32,30 +32,34 @@ const char* const kRevised =
 // close first tries the period it has, and only a shift that was open across a
 // reset is moved.
 const char* closeShiftInItsPeriodSql() {
-    static const QByteArray sql = "UPDATE shifts SET " +
-           shiftcolumns::assignments([](const shiftcolumns::Column& c) { return c.closes; }) +
-           kRevised + " WHERE id = :id AND open = 1 AND period_id = :period_id";
+    static const QByteArray sql =
+        "UPDATE shifts SET " +
+        shiftcolumns::assignments([](const shiftcolumns::Column& c) { return c.closes; }) +
+        kRevised + " WHERE id = :id AND open = 1 AND period_id = :period_id";
     return sql.constData();
 }
 
 const char* closeShiftSql() {
-    static const QByteArray sql = "UPDATE shifts SET period_id = :period_id, " +
-           shiftcolumns::assignments([](const shiftcolumns::Column& c) { return c.closes; }) +
-           kRevised + " WHERE id = :id AND open = 1";
+    static const QByteArray sql =
+        "UPDATE shifts SET period_id = :period_id, " +
+        shiftcolumns::assignments([](const shiftcolumns::Column& c) { return c.closes; }) +
+        kRevised + " WHERE id = :id AND open = 1";
     return sql.constData();
 }
 
 // The columns the owner can change, and the flag that says they did.
 const char* changeShiftSql() {
-    static const QByteArray sql = "UPDATE shifts SET " + shiftcolumns::assignments([](const shiftcolumns::Column& c) {
-               return c.caption != nullptr || QByteArrayView(c.name) == "corrected";
-           }) +
-           kRevised + " WHERE id = :id";
+    static const QByteArray sql =
+        "UPDATE shifts SET " + shiftcolumns::assignments([](const shiftcolumns::Column& c) {
+            return c.caption != nullptr || QByteArrayView(c.name) == "corrected";
+        }) +
+        kRevised + " WHERE id = :id";
     return sql.constData();
 }
 
 const char* openShiftSql() {
-    static const QByteArray sql = selectShifts() + " WHERE slot = :slot AND open = 1 ORDER BY clock_in_utc DESC LIMIT 1";
+    static const QByteArray sql =
+        selectShifts() + " WHERE slot = :slot AND open = 1 ORDER BY clock_in_utc DESC LIMIT 1";
     return sql.constData();
 }
 
@@ -66,16 +70,18 @@ const char* shiftByIdSql() {
 
 // Newest first by clock-in; an opening balance, having none, by when it was written.
 const char* periodShiftsSql() {
-    static const QByteArray sql = selectShifts() + " WHERE period_id = :period_id AND slot = :slot"
-                            " ORDER BY coalesce(clock_in_utc, clock_out_utc, recorded_at_utc) DESC,"
-                            " recorded_at_utc DESC";
+    static const QByteArray sql =
+        selectShifts() + " WHERE period_id = :period_id AND slot = :slot"
+                         " ORDER BY coalesce(clock_in_utc, clock_out_utc, recorded_at_utc) DESC,"
+                         " recorded_at_utc DESC";
     return sql.constData();
 }
 
 const char* allPeriodShiftsSql() {
-    static const QByteArray sql = selectShifts() + " WHERE period_id = :period_id ORDER BY slot,"
-                            " coalesce(clock_in_utc, clock_out_utc, recorded_at_utc) DESC,"
-                            " recorded_at_utc DESC";
+    static const QByteArray sql = selectShifts() +
+                                  " WHERE period_id = :period_id ORDER BY slot,"
+                                  " coalesce(clock_in_utc, clock_out_utc, recorded_at_utc) DESC,"
+                                  " recorded_at_utc DESC";
     return sql.constData();
 }
 
@@ -207,8 +213,8 @@ QList<Period> Ledger::periods(Result& status) const {
 std::optional<ShiftRow> Ledger::openShift(int slot, Result& status) const {
     sqlite::Statement& query = m_file.statement(openShiftSql());
     QList<ShiftRow> rows;
-    if (!query.bind(parameter(query, ":slot"), qint64(slot)) ||
-        !readShifts(query, rows, status) || rows.isEmpty())
+    if (!query.bind(parameter(query, ":slot"), qint64(slot)) || !readShifts(query, rows, status) ||
+        rows.isEmpty())
         return std::nullopt;
     return rows.first();
 }
@@ -298,8 +304,7 @@ void Ledger::insertShift(SettingsStore::Batch& batch, const ShiftRow& row) {
 
 void Ledger::closeShift(SettingsStore::Batch& batch, const ShiftRow& row) {
     batch.apply([this, &row] {
-        const Result closed =
-            writeShift(closeShiftInItsPeriodSql(), row, row.clockOut);
+        const Result closed = writeShift(closeShiftInItsPeriodSql(), row, row.clockOut);
         if (!closed || m_file.changes() > 0)
             return closed;
         return writeShift(closeShiftSql(), row, row.clockOut);

@@ -97,8 +97,7 @@ QString firstLedger(StoreFile& file, const QString& now) {
             file,
             {"CREATE TABLE periods (id TEXT PRIMARY KEY, opened_at TEXT NOT NULL, closed_at TEXT)",
              "CREATE INDEX periods_open ON periods (closed_at) WHERE closed_at IS NULL",
-             shiftsTable.constData(),
-             "CREATE INDEX shifts_by_period ON shifts (period_id, slot)",
+             shiftsTable.constData(), "CREATE INDEX shifts_by_period ON shifts (period_id, slot)",
              "CREATE INDEX shifts_open ON shifts (slot) WHERE open = 1",
              "CREATE TABLE corrections (id TEXT PRIMARY KEY,"
              " shift_id TEXT NOT NULL REFERENCES shifts (id),"
@@ -156,16 +155,15 @@ QString numberAndTime(StoreFile& file, const char* select, const char* update, b
     sqlite::Statement query(file.connection().handle(), select);
     int code = SQLITE_ERROR;
     while (query.valid() && (code = query.step()) == SQLITE_ROW)
-        entries.append({query.columnText(0), query.columnText(1), query.columnText(2),
-                        query.columnText(3)});
+        entries.append(
+            {query.columnText(0), query.columnText(1), query.columnText(2), query.columnText(3)});
     if (code != SQLITE_DONE)
         return file.reason();
     QHash<QString, qint64> counts;
     for (const Entry& entry : entries) {
         sqlite::Statement write(file.connection().handle(), update);
         const qint64 seq = ++counts[perShift ? entry.group : QString()];
-        const bool ok = write.valid() &&
-                        write.bind(write.parameterIndex(":id"), entry.id) &&
+        const bool ok = write.valid() && write.bind(write.parameterIndex(":id"), entry.id) &&
                         write.bind(write.parameterIndex(":seq"), seq) &&
                         shiftcolumns::bindMoment(write, "first", entry.first) &&
                         shiftcolumns::bindMoment(write, "second", entry.second) &&
@@ -233,23 +231,23 @@ QString timeShifts(StoreFile& file) {
 }
 
 QString sharedReady(StoreFile& file, const QString&) {
-    if (QString failed = execAll(
-            file, {"CREATE TABLE shop (id TEXT PRIMARY KEY)",
-                   "ALTER TABLE periods ADD COLUMN seq INTEGER NOT NULL DEFAULT 0",
-                   "ALTER TABLE periods ADD COLUMN opened_at_utc INTEGER",
-                   "ALTER TABLE periods ADD COLUMN closed_at_utc INTEGER",
-                   "ALTER TABLE corrections ADD COLUMN seq INTEGER NOT NULL DEFAULT 0",
-                   "ALTER TABLE corrections ADD COLUMN at_utc INTEGER"});
+    if (QString failed =
+            execAll(file, {"CREATE TABLE shop (id TEXT PRIMARY KEY)",
+                           "ALTER TABLE periods ADD COLUMN seq INTEGER NOT NULL DEFAULT 0",
+                           "ALTER TABLE periods ADD COLUMN opened_at_utc INTEGER",
+                           "ALTER TABLE periods ADD COLUMN closed_at_utc INTEGER",
+                           "ALTER TABLE corrections ADD COLUMN seq INTEGER NOT NULL DEFAULT 0",
+                           "ALTER TABLE corrections ADD COLUMN at_utc INTEGER"});
         !failed.isEmpty())
         return failed;
     sqlite::Statement shop(file.connection().handle(), "INSERT INTO shop (id) VALUES (?1)");
     if (!shop.bind(1, Ledger::newId()) || shop.step() != SQLITE_DONE)
         return file.reason();
-    if (QString failed = numberAndTime(
-            file, "SELECT id, '', opened_at, closed_at FROM periods ORDER BY rowid",
-            "UPDATE periods SET seq = :seq, opened_at_utc = :first_utc,"
-            " closed_at_utc = :second_utc WHERE id = :id",
-            false);
+    if (QString failed =
+            numberAndTime(file, "SELECT id, '', opened_at, closed_at FROM periods ORDER BY rowid",
+                          "UPDATE periods SET seq = :seq, opened_at_utc = :first_utc,"
+                          " closed_at_utc = :second_utc WHERE id = :id",
+                          false);
         !failed.isEmpty())
         return failed;
     if (QString failed = numberAndTime(

@@ -96,8 +96,7 @@ SettingsStore::Opened SettingsStore::open(const QString& path, FaultHook faults)
     if (!opened || !configure(db))
         return failed(storetexts::cannotOpen(file.path(), file.reason()));
     file.setFaultHook(std::move(faults));
-    if (const Result upgraded =
-            schema::upgrade(file, isoMomentText(QDateTime::currentDateTime()));
+    if (const Result upgraded = schema::upgrade(file, isoMomentText(QDateTime::currentDateTime()));
         !upgraded)
         return failed(upgraded);
     file.setFaultHook({});

@@ -9,8 +9,7 @@ namespace quillo::shiftcolumns {
 namespace {
 
 // Empty texts are stored as null, as a moment not known is.
-template <QString ShiftRow::*member>
-Value text(const ShiftRow& row) {
+template <QString ShiftRow::*member> Value text(const ShiftRow& row) {
     return (row.*member).isEmpty() ? Value() : Value(row.*member);
 }
 
@@ -19,8 +18,7 @@ void readText(ShiftRow& row, const sqlite::Statement& query, int index) {
     row.*member = query.columnText(index);
 }
 
-template <bool ShiftRow::*member>
-Value flag(const ShiftRow& row) {
+template <bool ShiftRow::*member> Value flag(const ShiftRow& row) {
     return qint64(row.*member ? 1 : 0);
 }
 
@@ -29,8 +27,7 @@ void readFlag(ShiftRow& row, const sqlite::Statement& query, int index) {
     row.*member = query.columnInteger(index) != 0;
 }
 
-template <int ShiftRow::*member>
-Value unit(const ShiftRow& row) {
+template <int ShiftRow::*member> Value unit(const ShiftRow& row) {
     return row.*member == kUnknownUnit ? Value() : Value(qint64(row.*member));
 }
 
@@ -39,8 +36,7 @@ void readUnit(ShiftRow& row, const sqlite::Statement& query, int index) {
     row.*member = query.columnIsNull(index) ? kUnknownUnit : int(query.columnInteger(index));
 }
 
-template <double ShiftRow::*member>
-Value real(const ShiftRow& row) {
+template <double ShiftRow::*member> Value real(const ShiftRow& row) {
     return row.*member;
 }
 
@@ -136,8 +132,8 @@ bool bindMoment(sqlite::Statement& statement, const char* name, const QString& m
     const QByteArray parameter = QByteArray(":") + name;
     const int textIndex = statement.parameterIndex(parameter.constData());
     const int instantIndex = statement.parameterIndex(QByteArray(parameter + "_utc").constData());
-    bool ok = textIndex == 0 ||
-              (moment.isEmpty() ? statement.bindNull(textIndex) : statement.bind(textIndex, moment));
+    bool ok = textIndex == 0 || (moment.isEmpty() ? statement.bindNull(textIndex)
+                                                  : statement.bind(textIndex, moment));
     if (ok && instantIndex != 0) {
         const auto seconds = instant(moment);
         ok = seconds ? statement.bind(instantIndex, *seconds) : statement.bindNull(instantIndex);
@@ -204,7 +200,8 @@ bool bind(sqlite::Statement& statement, const ShiftRow& row) {
                 return false;
             continue;
         }
-        const int index = statement.parameterIndex(QByteArray(QByteArray(":") + column.name).constData());
+        const int index =
+            statement.parameterIndex(QByteArray(QByteArray(":") + column.name).constData());
         if (index == 0)
             continue;
         bool ok = true;

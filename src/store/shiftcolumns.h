@@ -27,10 +27,10 @@ using Value = std::variant<std::monostate, qint64, double, QString>;
 struct Column {
     const char* name;
     const char* declaration;
-    int since;             // the schema version that added the column
-    int instantSince;      // a moment: the version that added its "_utc" column; 0 otherwise
+    int since;               // the schema version that added the column
+    int instantSince;        // a moment: the version that added its "_utc" column; 0 otherwise
     const char16_t* caption; // the owner's word for it; null where the owner cannot change it
-    bool closes;           // a punch's clock-out writes it
+    bool closes;             // a punch's clock-out writes it
     // What an insert writes; null for a column only the ledger's statements set.
     Value (*value)(const ShiftRow& row);
     // Reads the column into the row; null for a column no ShiftRow holds.

@@ -12,7 +12,8 @@ QString where(const QString& file, const QString& reason) {
 } // namespace
 
 Result cannotOpen(const QString& file, const QString& reason) {
-    return Result::failed(Failure::StoreUnreadable, u"設定データを開けません"_s + where(file, reason));
+    return Result::failed(Failure::StoreUnreadable,
+                          u"設定データを開けません"_s + where(file, reason));
 }
 
 Result cannotRead(const QString& file, const QString& reason) {

@@ -27,7 +27,7 @@ Result stepFailed(const QString& file, int toVersion, const QString& reason);
 Result cannotBackUp(const QString& copy, const QString& reason);
 
 // Reasons without a file of their own.
-QString noFile();   // "ファイルがありません"
+QString noFile();    // "ファイルがありません"
 QString notAStore(); // "設定データではありません"
 
 } // namespace quillo::storetexts

@@ -175,8 +175,7 @@ private slots:
                  utc(2026, 4, 1, 0, 7));
         QCOMPARE(query(path, "SELECT closed_at_utc FROM periods WHERE seq = 1")->toLongLong(),
                  utc(2026, 3, 31, 9, 0));
-        QCOMPARE(query(path, "SELECT count(*) FROM shifts WHERE recorded_at_utc IS NULL"),
-                 u"0"_s);
+        QCOMPARE(query(path, "SELECT count(*) FROM shifts WHERE recorded_at_utc IS NULL"), u"0"_s);
     }
 
     // A step that fails is rolled back whole: the file keeps its version and
@@ -251,8 +250,8 @@ private slots:
             sqlite::Connection db;
             QVERIFY(db.open(path));
             QVERIFY(db.exec("PRAGMA journal_mode = DELETE"));
-            const QByteArray newer = "PRAGMA user_version = " +
-                                     QByteArray::number(schema::kVersion + 1);
+            const QByteArray newer =
+                "PRAGMA user_version = " + QByteArray::number(schema::kVersion + 1);
             QVERIFY(db.exec(newer.constData()));
         }
         const QByteArray before = bytes(path);
@@ -303,7 +302,8 @@ private slots:
         const Result written = store.writeValue(keys::name(1), u"佐藤"_s);
         QVERIFY(!written);
         QCOMPARE(written.failure(), Failure::StoreNotWritable);
-        QVERIFY2(written.error.contains(u"設定データに書き込めません"_s), qPrintable(written.error));
+        QVERIFY2(written.error.contains(u"設定データに書き込めません"_s),
+                 qPrintable(written.error));
 
         ShiftRow row;
         row.id = Ledger::newId();
