@@ -30,7 +30,8 @@ QDate dayOf(const QString& fileName) {
 }
 
 Result failed(const QString& what, const QString& path, int error) {
-    return {false, what + u"（"_s + path + u"：" + durable::reasonText(error) + u"）"_s};
+    return Result::failed(Failure::OutputNotWritable,
+                          what + u"（"_s + path + u"：" + durable::reasonText(error) + u"）"_s);
 }
 
 } // namespace
@@ -68,7 +69,8 @@ Result makeDailyBackup(const SettingsStore& store, const QDate& today) {
     for (const QString& name : expired) {
         const QString path = folder + u'/' + name;
         if (!QFile::remove(path))
-            return {false, u"古いバックアップを削除できません（"_s + path + u"）"_s};
+            return Result::failed(Failure::OutputNotWritable,
+                                  u"古いバックアップを削除できません（"_s + path + u"）"_s);
     }
     if (!expired.isEmpty() && !durable::syncFolder(folder))
         return failed(u"バックアップのフォルダを保存できません"_s, folder, errno);
