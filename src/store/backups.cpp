@@ -64,7 +64,8 @@ Result makeDailyBackup(const SettingsStore& store, const QDate& today) {
         const QString path = folder + u'/' + name;
         if (!QFile::remove(path))
             return Result::failed(Failure::OutputNotWritable,
-                                  u"途中で止まったバックアップを削除できません（"_s + path + u"）"_s);
+                                  u"途中で止まったバックアップを削除できません（"_s + path +
+                                      u"）"_s);
     }
     const QString target = folder + u'/' + fileNameFor(today);
     if (!QFileInfo::exists(target)) {
