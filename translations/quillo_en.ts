@@ -32,15 +32,15 @@ Clock-out at %2 recorded. Worked today: %3</translation>
         <translation type="unfinished">The clock-in time &quot;%2&quot; of %1 could not be read. The clock-out and the day are recorded, but this shift counts 0 minutes. The owner must correct its time.</translation>
     </message>
     <message>
-        <source>出勤は記録しましたが、勤務記録ファイルに書き込めませんでした。</source>
+        <source>出勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。</source>
         <translation type="unfinished">The clock-in is recorded, but it could not be written to the attendance log file.</translation>
     </message>
     <message>
-        <source>退勤は記録しましたが、勤務記録ファイルに書き込めませんでした。</source>
+        <source>退勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。</source>
         <translation type="unfinished">The clock-out is recorded, but it could not be written to the attendance log file.</translation>
     </message>
     <message>
-        <source>勤務記録ファイルには、記録されなかった打刻が残っています。</source>
+        <source>出退勤記録ファイルには、記録されなかった打刻が残っています。</source>
         <translation type="unfinished">A punch that was not recorded is left in the attendance log file.</translation>
     </message>
 </context>

@@ -32,15 +32,15 @@
         <translation type="unfinished">%1 の しゅっきん の じかん「%2」が よめませんでした。たいきん と はたらいた ひ は きろくしました。でも じかん は 0ぷん です。オーナーが なおします。</translation>
     </message>
     <message>
-        <source>出勤は記録しましたが、勤務記録ファイルに書き込めませんでした。</source>
+        <source>出勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。</source>
         <translation type="unfinished">しゅっきん は きろくしました。でも きろくの ファイルに かけませんでした。</translation>
     </message>
     <message>
-        <source>退勤は記録しましたが、勤務記録ファイルに書き込めませんでした。</source>
+        <source>退勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。</source>
         <translation type="unfinished">たいきん は きろくしました。でも きろくの ファイルに かけませんでした。</translation>
     </message>
     <message>
-        <source>勤務記録ファイルには、記録されなかった打刻が残っています。</source>
+        <source>出退勤記録ファイルには、記録されなかった打刻が残っています。</source>
         <translation type="unfinished">きろくの ファイルに、きろく されなかった だこく が のこっています。</translation>
     </message>
 </context>

@@ -32,15 +32,15 @@
         <translation type="unfinished">%1 को काम सुरु समय &quot;%2&quot; पढ्न सकिएन। काम अन्त्य र कामको दिन दर्ता भयो, तर यो कामलाई 0 मिनेट गनिएको छ। मालिकले यसको समय सच्याउनुपर्छ।</translation>
     </message>
     <message>
-        <source>出勤は記録しましたが、勤務記録ファイルに書き込めませんでした。</source>
+        <source>出勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。</source>
         <translation type="unfinished">काम सुरु दर्ता भयो, तर हाजिरी फाइलमा लेख्न सकिएन।</translation>
     </message>
     <message>
-        <source>退勤は記録しましたが、勤務記録ファイルに書き込めませんでした。</source>
+        <source>退勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。</source>
         <translation type="unfinished">काम अन्त्य दर्ता भयो, तर हाजिरी फाइलमा लेख्न सकिएन।</translation>
     </message>
     <message>
-        <source>勤務記録ファイルには、記録されなかった打刻が残っています。</source>
+        <source>出退勤記録ファイルには、記録されなかった打刻が残っています。</source>
         <translation type="unfinished">हाजिरी फाइलमा दर्ता नभएको एउटा पन्च बाँकी छ।</translation>
     </message>
 </context>

@@ -32,15 +32,15 @@
         <translation type="unfinished">Không đọc được giờ vào làm &quot;%2&quot; của %1. Đã ghi giờ tan làm và ngày làm, nhưng ca này được tính 0 phút. Chủ cửa hàng cần sửa lại thời gian.</translation>
     </message>
     <message>
-        <source>出勤は記録しましたが、勤務記録ファイルに書き込めませんでした。</source>
+        <source>出勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。</source>
         <translation type="unfinished">Đã ghi giờ vào làm, nhưng không ghi được vào tệp chấm công.</translation>
     </message>
     <message>
-        <source>退勤は記録しましたが、勤務記録ファイルに書き込めませんでした。</source>
+        <source>退勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。</source>
         <translation type="unfinished">Đã ghi giờ tan làm, nhưng không ghi được vào tệp chấm công.</translation>
     </message>
     <message>
-        <source>勤務記録ファイルには、記録されなかった打刻が残っています。</source>
+        <source>出退勤記録ファイルには、記録されなかった打刻が残っています。</source>
         <translation type="unfinished">Trong tệp chấm công còn một lần bấm giờ chưa được ghi.</translation>
     </message>
 </context>

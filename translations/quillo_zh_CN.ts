@@ -32,15 +32,15 @@
         <translation type="unfinished">无法读取 %1 的上班时间「%2」。已记录下班和出勤天数，但本次工作按0分钟计算。需要店主修改本次的工作时间。</translation>
     </message>
     <message>
-        <source>出勤は記録しましたが、勤務記録ファイルに書き込めませんでした。</source>
+        <source>出勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。</source>
         <translation type="unfinished">已记录上班，但无法写入考勤记录文件。</translation>
     </message>
     <message>
-        <source>退勤は記録しましたが、勤務記録ファイルに書き込めませんでした。</source>
+        <source>退勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。</source>
         <translation type="unfinished">已记录下班，但无法写入考勤记录文件。</translation>
     </message>
     <message>
-        <source>勤務記録ファイルには、記録されなかった打刻が残っています。</source>
+        <source>出退勤記録ファイルには、記録されなかった打刻が残っています。</source>
         <translation type="unfinished">考勤记录文件中留有一条未记录的打卡。</translation>
     </message>
 </context>

@@ -35,15 +35,15 @@ QString PunchTexts::unreadableStart(const QString& employee, const QString& cloc
 }
 
 QString PunchTexts::clockInNotLogged(const QString& error) {
-    return tr("出勤は記録しましたが、勤務記録ファイルに書き込めませんでした。") + u'\n' + error;
+    return tr("出勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。") + u'\n' + error;
 }
 
 QString PunchTexts::clockOutNotLogged(const QString& error) {
-    return tr("退勤は記録しましたが、勤務記録ファイルに書き込めませんでした。") + u'\n' + error;
+    return tr("退勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。") + u'\n' + error;
 }
 
 QString PunchTexts::punchLeftInLog(const QString& error) {
-    return tr("勤務記録ファイルには、記録されなかった打刻が残っています。") + u'\n' + error;
+    return tr("出退勤記録ファイルには、記録されなかった打刻が残っています。") + u'\n' + error;
 }
 
 } // namespace quillo
