@@ -17,6 +17,7 @@
 namespace quillo {
 
 class Ledger;
+class RequestBook;
 
 struct StoreKey {
     QString section;
@@ -83,6 +84,9 @@ public:
     // this store's batches.
     Ledger& ledger() { return *m_ledger; }
     const Ledger& ledger() const { return *m_ledger; }
+    // The employees' correction requests (store/requests.h), in the same file.
+    RequestBook& requests() { return *m_requests; }
+    const RequestBook& requests() const { return *m_requests; }
 
     void setFaultHook(FaultHook hook) { m_file.setFaultHook(std::move(hook)); }
 
@@ -116,6 +120,7 @@ private:
     bool m_inBatch = false;
     // After the file, which it uses.
     std::unique_ptr<Ledger> m_ledger;
+    std::unique_ptr<RequestBook> m_requests;
 };
 
 } // namespace quillo
