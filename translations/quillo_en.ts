@@ -43,5 +43,53 @@ Clock-out at %2 recorded. Worked today: %3</translation>
         <source>出退勤記録ファイルには、記録されなかった打刻が残っています。</source>
         <translation type="unfinished">A punch that was not recorded is left in the attendance log file.</translation>
     </message>
+    <message>
+        <source>修正依頼</source>
+        <translation type="unfinished">Correction request</translation>
+    </message>
+    <message>
+        <source>%1
+直してほしい打刻と、本当の時刻、理由を入れてください。オーナーが確かめるまで、記録は変わりません。</source>
+        <translation type="unfinished">%1
+Choose the punch to correct, enter the real time and the reason. The records stay as they are until the owner checks.</translation>
+    </message>
+    <message>
+        <source>出勤</source>
+        <translation type="unfinished">Clock-in</translation>
+    </message>
+    <message>
+        <source>退勤</source>
+        <translation type="unfinished">Clock-out</translation>
+    </message>
+    <message>
+        <source>本当の時刻</source>
+        <translation type="unfinished">Real time</translation>
+    </message>
+    <message>
+        <source>理由</source>
+        <translation type="unfinished">Reason</translation>
+    </message>
+    <message>
+        <source>依頼する</source>
+        <translation type="unfinished">Send</translation>
+    </message>
+    <message>
+        <source>やめる</source>
+        <translation type="unfinished">Cancel</translation>
+    </message>
+    <message>
+        <source>理由を入れてください。</source>
+        <translation type="unfinished">Please enter the reason.</translation>
+    </message>
+    <message>
+        <source>これから先の時刻は依頼できません。</source>
+        <translation type="unfinished">A time still to come cannot be requested.</translation>
+    </message>
+    <message>
+        <source>%1
+修正依頼を受け付けました。オーナーが確かめます。</source>
+        <translation type="unfinished">%1
+Your correction request is taken. The owner will check it.</translation>
+    </message>
 </context>
 </TS>

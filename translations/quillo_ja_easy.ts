@@ -43,5 +43,53 @@
         <source>出退勤記録ファイルには、記録されなかった打刻が残っています。</source>
         <translation type="unfinished">きろくの ファイルに、きろく されなかった だこく が のこっています。</translation>
     </message>
+    <message>
+        <source>修正依頼</source>
+        <translation type="unfinished">なおして ください</translation>
+    </message>
+    <message>
+        <source>%1
+直してほしい打刻と、本当の時刻、理由を入れてください。オーナーが確かめるまで、記録は変わりません。</source>
+        <translation type="unfinished">%1
+なおしたい だこく と、ほんとうの じかん、りゆう を いれて ください。オーナーが たしかめる まで、きろく は かわりません。</translation>
+    </message>
+    <message>
+        <source>出勤</source>
+        <translation type="unfinished">しゅっきん（しごとを はじめる）</translation>
+    </message>
+    <message>
+        <source>退勤</source>
+        <translation type="unfinished">たいきん（しごとを おわる）</translation>
+    </message>
+    <message>
+        <source>本当の時刻</source>
+        <translation type="unfinished">ほんとうの じかん</translation>
+    </message>
+    <message>
+        <source>理由</source>
+        <translation type="unfinished">りゆう</translation>
+    </message>
+    <message>
+        <source>依頼する</source>
+        <translation type="unfinished">おくる</translation>
+    </message>
+    <message>
+        <source>やめる</source>
+        <translation type="unfinished">やめる</translation>
+    </message>
+    <message>
+        <source>理由を入れてください。</source>
+        <translation type="unfinished">りゆう を いれて ください。</translation>
+    </message>
+    <message>
+        <source>これから先の時刻は依頼できません。</source>
+        <translation type="unfinished">これから さき の じかん は おくれません。</translation>
+    </message>
+    <message>
+        <source>%1
+修正依頼を受け付けました。オーナーが確かめます。</source>
+        <translation type="unfinished">%1
+なおして ください を うけつけました。オーナーが たしかめます。</translation>
+    </message>
 </context>
 </TS>

@@ -43,5 +43,53 @@
         <source>出退勤記録ファイルには、記録されなかった打刻が残っています。</source>
         <translation type="unfinished">हाजिरी फाइलमा दर्ता नभएको एउटा पन्च बाँकी छ।</translation>
     </message>
+    <message>
+        <source>修正依頼</source>
+        <translation type="unfinished">सच्याउने अनुरोध</translation>
+    </message>
+    <message>
+        <source>%1
+直してほしい打刻と、本当の時刻、理由を入れてください。オーナーが確かめるまで、記録は変わりません。</source>
+        <translation type="unfinished">%1
+सच्याउनुपर्ने पन्च छान्नुहोस्, साँचो समय र कारण लेख्नुहोस्। मालिकले जाँच नगरेसम्म रेकर्ड बदलिँदैन।</translation>
+    </message>
+    <message>
+        <source>出勤</source>
+        <translation type="unfinished">काम सुरु</translation>
+    </message>
+    <message>
+        <source>退勤</source>
+        <translation type="unfinished">काम अन्त्य</translation>
+    </message>
+    <message>
+        <source>本当の時刻</source>
+        <translation type="unfinished">साँचो समय</translation>
+    </message>
+    <message>
+        <source>理由</source>
+        <translation type="unfinished">कारण</translation>
+    </message>
+    <message>
+        <source>依頼する</source>
+        <translation type="unfinished">पठाउनुहोस्</translation>
+    </message>
+    <message>
+        <source>やめる</source>
+        <translation type="unfinished">रद्द</translation>
+    </message>
+    <message>
+        <source>理由を入れてください。</source>
+        <translation type="unfinished">कारण लेख्नुहोस्।</translation>
+    </message>
+    <message>
+        <source>これから先の時刻は依頼できません。</source>
+        <translation type="unfinished">अझै नआएको समयको अनुरोध गर्न सकिँदैन।</translation>
+    </message>
+    <message>
+        <source>%1
+修正依頼を受け付けました。オーナーが確かめます。</source>
+        <translation type="unfinished">%1
+सच्याउने अनुरोध प्राप्त भयो। मालिकले जाँच गर्नुहुनेछ।</translation>
+    </message>
 </context>
 </TS>

@@ -43,5 +43,53 @@
         <source>出退勤記録ファイルには、記録されなかった打刻が残っています。</source>
         <translation type="unfinished">Trong tệp chấm công còn một lần bấm giờ chưa được ghi.</translation>
     </message>
+    <message>
+        <source>修正依頼</source>
+        <translation type="unfinished">Yêu cầu sửa</translation>
+    </message>
+    <message>
+        <source>%1
+直してほしい打刻と、本当の時刻、理由を入れてください。オーナーが確かめるまで、記録は変わりません。</source>
+        <translation type="unfinished">%1
+Chọn lần bấm cần sửa, nhập giờ thật và lý do. Bản ghi không đổi cho đến khi chủ cửa hàng kiểm tra.</translation>
+    </message>
+    <message>
+        <source>出勤</source>
+        <translation type="unfinished">Vào làm</translation>
+    </message>
+    <message>
+        <source>退勤</source>
+        <translation type="unfinished">Tan làm</translation>
+    </message>
+    <message>
+        <source>本当の時刻</source>
+        <translation type="unfinished">Giờ thật</translation>
+    </message>
+    <message>
+        <source>理由</source>
+        <translation type="unfinished">Lý do</translation>
+    </message>
+    <message>
+        <source>依頼する</source>
+        <translation type="unfinished">Gửi</translation>
+    </message>
+    <message>
+        <source>やめる</source>
+        <translation type="unfinished">Thôi</translation>
+    </message>
+    <message>
+        <source>理由を入れてください。</source>
+        <translation type="unfinished">Hãy nhập lý do.</translation>
+    </message>
+    <message>
+        <source>これから先の時刻は依頼できません。</source>
+        <translation type="unfinished">Không thể yêu cầu một giờ chưa đến.</translation>
+    </message>
+    <message>
+        <source>%1
+修正依頼を受け付けました。オーナーが確かめます。</source>
+        <translation type="unfinished">%1
+Đã nhận yêu cầu sửa. Chủ cửa hàng sẽ kiểm tra.</translation>
+    </message>
 </context>
 </TS>

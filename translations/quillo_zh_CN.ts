@@ -43,5 +43,53 @@
         <source>出退勤記録ファイルには、記録されなかった打刻が残っています。</source>
         <translation type="unfinished">考勤记录文件中留有一条未记录的打卡。</translation>
     </message>
+    <message>
+        <source>修正依頼</source>
+        <translation type="unfinished">更正申请</translation>
+    </message>
+    <message>
+        <source>%1
+直してほしい打刻と、本当の時刻、理由を入れてください。オーナーが確かめるまで、記録は変わりません。</source>
+        <translation type="unfinished">%1
+请选择要更正的打卡，输入实际时间和理由。店主确认之前，记录不会改变。</translation>
+    </message>
+    <message>
+        <source>出勤</source>
+        <translation type="unfinished">上班</translation>
+    </message>
+    <message>
+        <source>退勤</source>
+        <translation type="unfinished">下班</translation>
+    </message>
+    <message>
+        <source>本当の時刻</source>
+        <translation type="unfinished">实际时间</translation>
+    </message>
+    <message>
+        <source>理由</source>
+        <translation type="unfinished">理由</translation>
+    </message>
+    <message>
+        <source>依頼する</source>
+        <translation type="unfinished">提交</translation>
+    </message>
+    <message>
+        <source>やめる</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>理由を入れてください。</source>
+        <translation type="unfinished">请输入理由。</translation>
+    </message>
+    <message>
+        <source>これから先の時刻は依頼できません。</source>
+        <translation type="unfinished">不能申请尚未到来的时间。</translation>
+    </message>
+    <message>
+        <source>%1
+修正依頼を受け付けました。オーナーが確かめます。</source>
+        <translation type="unfinished">%1
+已收到更正申请。店主会进行确认。</translation>
+    </message>
 </context>
 </TS>

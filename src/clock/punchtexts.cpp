@@ -46,4 +46,50 @@ QString PunchTexts::punchLeftInLog(const QString& error) {
     return tr("出退勤記録ファイルには、記録されなかった打刻が残っています。") + u'\n' + error;
 }
 
+QString PunchTexts::requestTitle() {
+    return tr("修正依頼");
+}
+
+QString PunchTexts::requestIntro(const QString& employee) {
+    return tr("%1\n直してほしい打刻と、本当の時刻、理由を入れてください。"
+              "オーナーが確かめるまで、記録は変わりません。")
+        .arg(employee);
+}
+
+QString PunchTexts::clockInCaption() {
+    return tr("出勤");
+}
+
+QString PunchTexts::clockOutCaption() {
+    return tr("退勤");
+}
+
+QString PunchTexts::momentCaption() {
+    return tr("本当の時刻");
+}
+
+QString PunchTexts::reasonCaption() {
+    return tr("理由");
+}
+
+QString PunchTexts::sendCaption() {
+    return tr("依頼する");
+}
+
+QString PunchTexts::cancelCaption() {
+    return tr("やめる");
+}
+
+QString PunchTexts::requestNeedsReason() {
+    return tr("理由を入れてください。");
+}
+
+QString PunchTexts::requestInFuture() {
+    return tr("これから先の時刻は依頼できません。");
+}
+
+QString PunchTexts::requestTaken(const QString& employee) {
+    return tr("%1\n修正依頼を受け付けました。オーナーが確かめます。").arg(employee);
+}
+
 } // namespace quillo

@@ -33,6 +33,19 @@ public:
     static QString clockInNotLogged(const QString& error);
     static QString clockOutNotLogged(const QString& error);
     static QString punchLeftInLog(const QString& error);
+
+    // The correction request the employee makes at the recorder.
+    static QString requestTitle();
+    static QString requestIntro(const QString& employee);
+    static QString clockInCaption();
+    static QString clockOutCaption();
+    static QString momentCaption();
+    static QString reasonCaption();
+    static QString sendCaption();
+    static QString cancelCaption();
+    static QString requestNeedsReason();
+    static QString requestInFuture();
+    static QString requestTaken(const QString& employee);
 };
 
 } // namespace quillo

@@ -7,11 +7,16 @@
 #include "common/datetimetext.h"
 #include "common/textconv.h"
 #include "ui/messageservice.h"
+#include "store/requests.h"
 #include "ui/passingnotice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
 
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -32,6 +37,9 @@ struct Layout {
     ui::Twips option1, option2, option3, label1, label67, command11, command12, command13;
     // Exact minutes, under the three units (the row beside them is full).
     ui::Twips exactMinutesOption;
+    // The correction request, left of the punches.
+    ui::Twips requestButton;
+    int requestWidth; // the request's window
 };
 constexpr Layout kLayout{
     .width = 6345,
@@ -47,7 +55,9 @@ constexpr Layout kLayout{
     .command11 = {3060, 2880, 975, 495},
     .command12 = {4140, 2880, 975, 495},
     .command13 = {5220, 2880, 975, 495},
-    .exactMinutesOption = {300, 2820, 975, 375}};
+    .exactMinutesOption = {300, 2820, 975, 375},
+    .requestButton = {1560, 2880, 1335, 495},
+    .requestWidth = 6000};
 constexpr int kNamesPerRow = int(std::size(kLayout.nameColumns));
 
 constexpr int kTickMs = 1000;
@@ -138,6 +148,10 @@ Form4::Form4(ScreenContext& context) : Screen(context, ScreenId::Recorder) {
     connect(Command11, &QPushButton::clicked, this, &Form4::clockIn);
     connect(Command12, &QPushButton::clicked, this, &Form4::clockOut);
     connect(Command13, &QPushButton::clicked, this, &Form4::cancel);
+
+    requestButton = ui::addButton(this, "requestButton", u"修正依頼"_s, kLayout.requestButton);
+    requestButton->setEnabled(false);
+    connect(requestButton, &QPushButton::clicked, this, &Form4::askForCorrection);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
@@ -234,6 +248,7 @@ void Form4::select(int slot) {
     const bool clockedIn = !work(slot).clockInText.isEmpty();
     Command11->setEnabled(!clockedIn);
     Command12->setEnabled(clockedIn);
+    requestButton->setEnabled(!selectedName.isEmpty());
 }
 
 void Form4::clockIn() {
@@ -304,6 +319,106 @@ void Form4::keep(const Booking& booking) {
     roundedMinute = booking.rounded.minuteText(m_unit);
     m_shift = booking.shift;
     m_closesOpenRow = booking.closesOpenRow;
+}
+
+void Form4::askForCorrection() {
+    const int slot = m_selectedSlot;
+    if (slot == 0 || work(slot).slotName.isEmpty())
+        return;
+    // The shift asked about: the one still open, else the latest of the
+    // period; the owner sees it marked.
+    Result read;
+    QString shiftId;
+    if (const auto& open = m_openRows[size_t(slot - 1)]) {
+        shiftId = open->id;
+    } else {
+        for (const ShiftRow& row : m_ctx.store.ledger().shifts(m_periodId, slot, read))
+            if (row.kind == ShiftKind::Worked && !row.withdrawn) {
+                shiftId = row.id;
+                break;
+            }
+    }
+    if (!loaded(read))
+        return;
+
+    speakTo(slot);
+    const QString employee = PunchTexts::employee(work(slot).slotName, slot);
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(u"requestDialog"_s);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(PunchTexts::requestTitle());
+    dialog->setFixedWidth(ui::px(kLayout.requestWidth));
+    ui::fixFrame(dialog);
+    auto* intro = new QLabel(PunchTexts::requestIntro(employee), dialog);
+    intro->setTextFormat(Qt::PlainText);
+    intro->setWordWrap(true);
+    auto* clockInChoice = new QRadioButton(PunchTexts::clockInCaption(), dialog);
+    clockInChoice->setObjectName(u"requestClockIn"_s);
+    auto* clockOutChoice = new QRadioButton(PunchTexts::clockOutCaption(), dialog);
+    clockOutChoice->setObjectName(u"requestClockOut"_s);
+    // Still in, the clock-in is what can be wrong; out, most often the
+    // clock-out that was forgotten.
+    (work(slot).clockInText.isEmpty() ? clockOutChoice : clockInChoice)->setChecked(true);
+    const QDateTime now = m_ctx.clock.now();
+    auto* moment = new QDateTimeEdit(QDateTime(now.date(), QTime(now.time().hour(),
+                                                                 now.time().minute())),
+                                     dialog);
+    moment->setObjectName(u"requestMomentEdit"_s);
+    moment->setDisplayFormat(u"yyyy/MM/dd H:mm"_s);
+    auto* reason = new QLineEdit(dialog);
+    reason->setObjectName(u"requestReasonEdit"_s);
+    ui::setNameInput(reason);
+    auto* send = new QPushButton(PunchTexts::sendCaption(), dialog);
+    send->setObjectName(u"requestSendButton"_s);
+    auto* quit = new QPushButton(PunchTexts::cancelCaption(), dialog);
+    quit->setObjectName(u"requestCancelButton"_s);
+
+    auto* form = new QGridLayout(dialog);
+    form->addWidget(intro, 0, 0, 1, 3);
+    form->addWidget(clockInChoice, 1, 0);
+    form->addWidget(clockOutChoice, 1, 1);
+    form->addWidget(new QLabel(PunchTexts::momentCaption(), dialog), 2, 0);
+    form->addWidget(moment, 2, 1, 1, 2);
+    form->addWidget(new QLabel(PunchTexts::reasonCaption(), dialog), 3, 0);
+    form->addWidget(reason, 3, 1, 1, 2);
+    form->addWidget(send, 4, 1);
+    form->addWidget(quit, 4, 2);
+
+    connect(quit, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(dialog, &QDialog::finished, this, [this] { m_translation.reset(); });
+    connect(send, &QPushButton::clicked, dialog, [=, this] {
+        const QDateTime asked = moment->dateTime();
+        const QDateTime at = m_ctx.clock.now();
+        if (reason->text().trimmed().isEmpty()) {
+            m_ctx.messages.notice(PunchTexts::requestNeedsReason());
+            return;
+        }
+        if (asked > at) {
+            m_ctx.messages.notice(PunchTexts::requestInFuture());
+            return;
+        }
+        RequestRow row;
+        row.id = Ledger::newId();
+        row.slot = slot;
+        row.name = work(slot).slotName;
+        row.shiftId = shiftId;
+        row.punch = clockInChoice->isChecked() ? RequestRow::Punch::ClockIn
+                                               : RequestRow::Punch::ClockOut;
+        // At the shop's offset now, as a punch's moments are.
+        row.moment = isoMomentText(
+            QDateTime(asked.date(), asked.time(), Qt::OffsetFromUTC, at.offsetFromUtc()));
+        row.reason = reason->text().trimmed();
+        row.askedAt = isoMomentText(at);
+        SettingsStore::Batch batch(m_ctx.store);
+        m_ctx.store.requests().ask(batch, row);
+        if (!commit(batch))
+            return;
+        const QString taken = PunchTexts::requestTaken(employee);
+        dialog->accept();
+        // Told over the recorder, which stays for the punch or the cancel.
+        new ui::PassingNotice(this, taken, kConfirmationMs);
+    });
+    dialog->open();
 }
 
 void Form4::speakTo(int slot) {

@@ -57,6 +57,8 @@ public:
     QPushButton* Command11 = nullptr; // 出勤
     QPushButton* Command12 = nullptr; // 退勤
     QPushButton* Command13 = nullptr; // キャンセル
+    // The employee asks the owner to correct a punch.
+    QPushButton* requestButton = nullptr;
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
     QRadioButton* Option3 = nullptr;
@@ -80,6 +82,9 @@ private:
     void clockOut();
     void cancel();
     void handOver();
+    // A window, in the employee's language, for the punch, the real time and
+    // the reason; the request lands on the owner's shift ledger.
+    void askForCorrection();
     // The punching employee's language, in force until the hand-over.
     void speakTo(int slot);
     // The loaded texts a punch books on, and what it booked, kept for the

@@ -3,11 +3,13 @@
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "common/textconv.h"
+#include "store/requests.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -30,6 +32,8 @@ struct Layout {
     ui::Twips clockInLabel, clockInEdit, clockOutLabel, clockOutEdit, momentHintLabel, reasonLabel, reasonEdit;
     ui::Twips changeButton, addButton, withdrawButton, trailButton, backButton;
     ui::Twips restoreButton; // beside the trail
+    ui::Twips requestsButton; // the employees' requests, right of the employee
+    int requestsWidth, requestsHeight; // their window
     int trailWidth, trailHeight; // the trail's window
 };
 constexpr Layout kLayout{.width = 10500,
@@ -50,6 +54,9 @@ constexpr Layout kLayout{.width = 10500,
                          .trailButton = {4440, 5760, 1335, 495},
                          .backButton = {9045, 5760, 1335, 495},
                          .restoreButton = {5880, 5760, 1335, 495},
+                         .requestsButton = {8505, 120, 1875, 315},
+                         .requestsWidth = 9000,
+                         .requestsHeight = 4200,
                          .trailWidth = 9000,
                          .trailHeight = 3600};
 
@@ -67,6 +74,13 @@ const struct {
 } kColumns[] = {{u"日付", 85},          {u"出勤", 70}, {u"出勤（丸め）", 90}, {u"退勤", 110},
                 {u"退勤（丸め）", 110}, {u"分", 55},   {u"状態", 140}};
 
+// The requests' columns, with their widths in pixels; the reason takes the rest.
+const struct {
+    const char16_t* header;
+    int width;
+} kRequestColumns[] = {{u"依頼日時", 130}, {u"従業員", 110}, {u"打刻", 50}, {u"本当の時刻", 130},
+                       {u"理由", 100}};
+
 // A moment's time of day, with its date where it is not the shift's day.
 QString momentCell(const QString& stored, const QDate& day) {
     const auto moment = isoMoment(stored);
@@ -75,8 +89,10 @@ QString momentCell(const QString& stored, const QDate& day) {
     return moment->date() == day ? timeText(moment->time()) : momentText(*moment);
 }
 
-QString flagsText(const ShiftRow& row) {
+QString flagsText(const ShiftRow& row, bool requested) {
     QStringList flags;
+    if (requested)
+        flags.append(u"修正依頼"_s);
     if (row.kind == ShiftKind::OpeningBalance)
         flags.append(u"繰越"_s);
     if (row.open)
@@ -142,6 +158,7 @@ ShiftLedgerScreen::ShiftLedgerScreen(ScreenContext& context)
     trailButton = ui::addButton(this, "trailButton", u"履歴"_s, kLayout.trailButton);
     backButton = ui::addButton(this, "backButton", u"戻る"_s, kLayout.backButton);
     restoreButton = ui::addButton(this, "restoreButton", u"取消を戻す"_s, kLayout.restoreButton);
+    requestsButton = ui::addButton(this, "requestsButton", u"修正依頼"_s, kLayout.requestsButton);
 
     connect(employeeCombo, &QComboBox::currentIndexChanged, this, &ShiftLedgerScreen::showSlot);
     connect(shiftTable, &QTableWidget::itemSelectionChanged, this, &ShiftLedgerScreen::selectRow);
@@ -150,6 +167,7 @@ ShiftLedgerScreen::ShiftLedgerScreen(ScreenContext& context)
     connect(withdrawButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Withdraw); });
     connect(restoreButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Restore); });
     connect(trailButton, &QPushButton::clicked, this, &ShiftLedgerScreen::showTrail);
+    connect(requestsButton, &QPushButton::clicked, this, &ShiftLedgerScreen::showRequests);
     connect(backButton, &QPushButton::clicked, this, &ShiftLedgerScreen::back);
 }
 
@@ -164,7 +182,7 @@ void ShiftLedgerScreen::load() {
     if (!loaded(read)) {
         // Corrections on a ledger that was not read would be planned on nothing.
         for (QPushButton* button :
-             {changeButton, addButton, withdrawButton, restoreButton, trailButton})
+             {changeButton, addButton, withdrawButton, restoreButton, trailButton, requestsButton})
             button->setEnabled(false);
         return;
     }
@@ -196,6 +214,12 @@ void ShiftLedgerScreen::showSlot() {
         return;
     Result read;
     shownRows = m_ctx.store.ledger().shifts(m_period.id, slot, read);
+    m_openRequests = m_ctx.store.requests().open(read);
+    requestedShifts.clear();
+    for (const RequestRow& asked : std::as_const(m_openRequests))
+        if (!asked.shiftId.isEmpty())
+            requestedShifts.insert(asked.shiftId);
+    requestsButton->setText(u"修正依頼（"_s + QString::number(m_openRequests.size()) + u"）"_s);
     if (!loaded(read)) {
         shownRows.clear();
         return;
@@ -212,12 +236,13 @@ void ShiftLedgerScreen::showSlot() {
                                  momentCell(row.clockOut, day),
                                  momentCell(row.roundedOut, day),
                                  numberToText(row.minutes),
-                                 flagsText(row)};
+                                 flagsText(row, requestedShifts.contains(row.id))};
         // What the owner must look at stands out; what no longer counts is
         // greyed.
-        const QColor fill = row.withdrawn              ? colour::lightGrey
-                            : row.open || row.overLong ? colour::lightRed
-                                                       : colour::white;
+        const QColor fill = row.withdrawn ? colour::lightGrey
+                            : row.open || row.overLong || requestedShifts.contains(row.id)
+                                ? colour::lightRed
+                                : colour::white;
         for (int c = 0; c < int(std::size(cells)); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setBackground(fill);
@@ -281,6 +306,9 @@ void ShiftLedgerScreen::correct(CorrectionKind kind) {
     batch.write(keys::workedDays(slot), numberToText(plan.totals.days));
     if (plan.openShiftText)
         batch.write(keys::openShift(slot), *plan.openShiftText);
+    // A request the owner accepts is answered in the same commit.
+    if (m_accepting)
+        m_ctx.store.requests().answer(batch, *m_accepting, RequestRow::State::Accepted, at, {});
     if (!commit(batch)) {
         if (const Result undone = log.takeBackAppend(); !undone)
             m_ctx.messages.notice(
@@ -343,6 +371,131 @@ void ShiftLedgerScreen::showTrail() {
     layout->addWidget(table);
     layout->addWidget(close, 0, Qt::AlignRight);
     dialog->open();
+}
+
+void ShiftLedgerScreen::showRequests() {
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(u"requestsDialog"_s);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(u"修正依頼"_s);
+    dialog->setFixedSize(ui::px(kLayout.requestsWidth), ui::px(kLayout.requestsHeight));
+    ui::fixFrame(dialog);
+    auto* table = new QTableWidget(0, int(std::size(kRequestColumns)), dialog);
+    table->setObjectName(u"requestsTable"_s);
+    for (int c = 0; c < int(std::size(kRequestColumns)); ++c) {
+        table->setHorizontalHeaderItem(
+            c, new QTableWidgetItem(QString::fromUtf16(kRequestColumns[c].header)));
+        table->setColumnWidth(c, kRequestColumns[c].width);
+    }
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* answerLabel = new QLabel(u"却下の理由"_s, dialog);
+    auto* answer = new QLineEdit(dialog);
+    answer->setObjectName(u"answerEdit"_s);
+    ui::setNameInput(answer);
+    auto* accept = new QPushButton(u"承認"_s, dialog);
+    accept->setObjectName(u"acceptButton"_s);
+    accept->setToolTip(u"依頼の時刻で勤務を変更します（理由と修正の記録が残ります）。"_s);
+    auto* decline = new QPushButton(u"却下"_s, dialog);
+    decline->setObjectName(u"declineButton"_s);
+    auto* close = new QPushButton(u"閉じる"_s, dialog);
+    close->setObjectName(u"closeButton"_s);
+
+    const auto fill = [this, table] {
+        table->setRowCount(int(m_openRequests.size()));
+        for (int r = 0; r < m_openRequests.size(); ++r) {
+            const RequestRow& asked = m_openRequests[r];
+            const QString cells[] = {
+                ownerMomentText(asked.askedAt), asked.name,
+                asked.punch == RequestRow::Punch::ClockIn ? u"出勤"_s : u"退勤"_s,
+                ownerMomentText(asked.moment), asked.reason};
+            for (int c = 0; c < int(std::size(cells)); ++c) {
+                auto* item = new QTableWidgetItem(cells[c]);
+                item->setToolTip(cells[c]);
+                table->setItem(r, c, item);
+            }
+        }
+    };
+    const auto chosen = [this, table]() -> std::optional<RequestRow> {
+        const int r = table->currentRow();
+        if (r < 0 || r >= m_openRequests.size() || table->selectedItems().isEmpty()) {
+            m_ctx.messages.notice(u"修正依頼を一覧から選んでください。"_s);
+            return std::nullopt;
+        }
+        return m_openRequests[r];
+    };
+    connect(accept, &QPushButton::clicked, dialog, [this, chosen, fill] {
+        if (const auto asked = chosen()) {
+            acceptRequest(*asked);
+            fill();
+        }
+    });
+    connect(decline, &QPushButton::clicked, dialog, [this, chosen, fill, answer] {
+        if (const auto asked = chosen()) {
+            declineRequest(*asked, answer->text());
+            answer->clear();
+            fill();
+        }
+    });
+    connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    fill();
+
+    auto* layout = new QGridLayout(dialog);
+    layout->addWidget(table, 0, 0, 1, 5);
+    layout->addWidget(answerLabel, 1, 0);
+    layout->addWidget(answer, 1, 1, 1, 4);
+    layout->addWidget(accept, 2, 2);
+    layout->addWidget(decline, 2, 3);
+    layout->addWidget(close, 2, 4);
+    dialog->open();
+}
+
+void ShiftLedgerScreen::acceptRequest(const RequestRow& asked) {
+    // The request's shift, shown and chosen, with the asked time in place of
+    // the punched one: the change goes through as any change does, with the
+    // question, the trail and the employee's log.
+    const int index = employeeCombo->findData(asked.slot);
+    if (index < 0 || asked.shiftId.isEmpty()) {
+        m_ctx.messages.notice(u"この依頼には直す勤務がありません。"
+                              u"「追加」で勤務を入れてから、依頼を却下してください。"_s,
+                              NoticeIcon::Warning);
+        return;
+    }
+    employeeCombo->setCurrentIndex(index);
+    showSlot();
+    int row = -1;
+    for (int r = 0; r < shownRows.size(); ++r)
+        if (shownRows[r].id == asked.shiftId)
+            row = r;
+    if (row < 0) {
+        m_ctx.messages.notice(u"依頼の勤務はいまの締め期間にないため、直せません。"
+                              u"依頼を却下してください。"_s,
+                              NoticeIcon::Warning);
+        return;
+    }
+    shiftTable->selectRow(row);
+    (asked.punch == RequestRow::Punch::ClockIn ? clockInEdit : clockOutEdit)
+        ->setText(ownerMomentText(asked.moment));
+    reasonEdit->setText(u"修正依頼："_s + asked.reason);
+    m_accepting = asked.id;
+    correct(CorrectionKind::Change);
+    m_accepting.reset();
+    showSlot();
+}
+
+void ShiftLedgerScreen::declineRequest(const RequestRow& asked, const QString& answer) {
+    if (answer.trimmed().isEmpty()) {
+        m_ctx.messages.notice(u"却下の理由を入力してください。理由は依頼とともに残ります。"_s);
+        return;
+    }
+    SettingsStore::Batch batch(m_ctx.store);
+    m_ctx.store.requests().answer(batch, asked.id, RequestRow::State::Declined,
+                                  isoMomentText(m_ctx.clock.now()), answer.trimmed());
+    if (commit(batch))
+        showSlot();
 }
 
 void ShiftLedgerScreen::keyPressEvent(QKeyEvent* event) {

@@ -7,8 +7,10 @@
 
 #include "clock/corrections.h"
 #include "store/keys.h"
+#include "store/requests.h"
 #include "ui/screen.h"
 
+#include <QSet>
 #include <array>
 
 class QComboBox;
@@ -42,9 +44,13 @@ public:
     QPushButton* trailButton = nullptr;
     QPushButton* backButton = nullptr;
     QPushButton* restoreButton = nullptr;
+    // The employees' open correction requests, with their number.
+    QPushButton* requestsButton = nullptr;
 
     // The shown employee's rows, in the list's order.
     QList<ShiftRow> shownRows;
+    // The shifts an open request asks about, flagged in the list.
+    QSet<QString> requestedShifts;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -54,6 +60,11 @@ private:
     void selectRow();
     void correct(CorrectionKind kind);
     void showTrail();
+    // The open requests in a window of their own: each accepted as a change
+    // of its shift, or declined with the owner's reason.
+    void showRequests();
+    void acceptRequest(const RequestRow& asked);
+    void declineRequest(const RequestRow& asked, const QString& answer);
     void back();
     int selectedSlot() const;
     const ShiftRow* selectedRow() const;
@@ -61,6 +72,9 @@ private:
     std::array<QString, keys::kSlotCount> m_names;
     Period m_period;
     CorrectionRules m_rules;
+    QList<RequestRow> m_openRequests;
+    // The request whose change is being booked, answered in its commit.
+    std::optional<QString> m_accepting;
 };
 
 } // namespace quillo

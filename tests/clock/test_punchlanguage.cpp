@@ -103,10 +103,11 @@ private slots:
             for (const QString& figure : {u"Nguyen"_s, u"9:05"_s, u"17:02"_s, u"7:45"_s})
                 QCOMPARE(translated[i].contains(figure), japanese[i].contains(figure));
         }
-        // Every sentence is the language's own (a name alone may read the
-        // same, as "さん" does in easy Japanese).
-        for (qsizetype i = 2; i < japanese.size(); ++i)
-            QVERIFY2(translated[i] != japanese[i], qPrintable(code + u": "_s + japanese[i]));
+        // Every sentence is the language's own (a word alone may read the
+        // same: "理由" in Chinese, "やめる" in easy Japanese).
+        for (qsizetype i = 0; i < japanese.size(); ++i)
+            if (japanese[i].contains(u'。'))
+                QVERIFY2(translated[i] != japanese[i], qPrintable(code + u": "_s + japanese[i]));
     }
 
     // The shipped files hold exactly the texts the code marks, each with a
