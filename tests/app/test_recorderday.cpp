@@ -3,16 +3,25 @@
 // confirmed in the employee's language over the control panel, one
 // confirmation goes by itself and one at a key pressed where the focus really
 // is; closing is refused while one of them is still in, and the day ends.
+// Then a correction request made at the recorder, in Vietnamese, and accepted
+// by the owner on the shift ledger, typed where the focus is.
 
 #include "clock/recorder.h"
+#include "payroll/ledgerscreen.h"
 #include "shop/controlpanel.h"
 #include "shop/powerpanel.h"
 #include "shop/startscreen.h"
 #include "support/openbox.h"
+#include "payroll/payrollscreen.h"
 #include "support/workspace.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QLabel>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTest>
 
@@ -46,6 +55,13 @@ void pressKey(Qt::Key key) {
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus);
     QTest::keyClick(focus, key);
+}
+
+// Typed as the keyboard gives it, into the box once it holds the focus.
+void typeInto(QWidget* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QTest::keyClicks(QApplication::focusWidget(), text);
 }
 
 } // namespace
@@ -154,6 +170,65 @@ private slots:
         QVERIFY(ws.host.hasEnded());
         QCOMPARE(ws.messages.texts(), QStringList{u"お疲れ様でした。気をつけてお帰りください。"_s});
         QCOMPARE(ws.get(keys::workedMinutes(1)), u"480"_s);
+    }
+
+    void aRequestMadeAndAccepted() {
+        Workspace ws;
+        ws.seedRoster({u"Nguyễn"_s}); // rounding by the half hour
+        ws.put(keys::language(1), u"vi"_s);
+        ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+        auto* recorder = ws.host.show<Form4>(ScreenId::Recorder);
+        QVERIFY(QTest::qWaitForWindowActive(recorder));
+        click(recorder->Command1);
+        click(recorder->Command11); // books 9:30, and the clock-out is forgotten
+
+        ws.clock.set(QDateTime(QDate(2026, 4, 2), QTime(8, 45)));
+        auto* panel = upAndActive<Form5>(ws);
+        QVERIFY(panel);
+        click(panel->Command1);
+        recorder = upAndActive<Form4>(ws);
+        QVERIFY(recorder);
+        click(recorder->Command1);
+        click(recorder->requestButton);
+        Workspace::settle();
+        auto* ask = recorder->findChild<QDialog*>(u"requestDialog"_s);
+        QVERIFY(ask);
+        QVERIFY(QTest::qWaitForWindowActive(ask));
+        QCOMPARE(ask->windowTitle(), u"Yêu cầu sửa"_s);
+        click(ask->findChild<QRadioButton*>(u"requestClockOut"_s));
+        ask->findChild<QDateTimeEdit*>(u"requestMomentEdit"_s)
+            ->setDateTime(QDateTime(QDate(2026, 4, 1), QTime(17, 40)));
+        typeInto(ask->findChild<QLineEdit*>(u"requestReasonEdit"_s), u"quen bam"_s);
+        pressKey(Qt::Key_Tab); // on to the send button
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     ask->findChild<QPushButton*>(u"requestSendButton"_s));
+        pressKey(Qt::Key_Space);
+        QTRY_VERIFY(!recorder->findChild<QDialog*>(u"requestDialog"_s));
+        QCOMPARE(confirmationOn(recorder)->text(),
+                 u"Nguyễn\nĐã nhận yêu cầu sửa. Chủ cửa hàng sẽ kiểm tra."_s);
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"0"_s); // nothing changes yet
+        QTRY_VERIFY_WITH_TIMEOUT(!confirmationOn(recorder), 4000);
+        click(recorder->Command13); // キャンセル: the visit ends
+
+        // The owner accepts it on the shift ledger.
+        auto* ledger = ws.host.show<ShiftLedgerScreen>(ScreenId::ShiftLedger);
+        QVERIFY(QTest::qWaitForWindowActive(ledger));
+        QCOMPARE(ledger->requestsButton->text(), u"修正依頼（1）"_s);
+        click(ledger->requestsButton);
+        Workspace::settle();
+        auto* requests = ledger->findChild<QDialog*>(u"requestsDialog"_s);
+        QVERIFY(requests);
+        QVERIFY(QTest::qWaitForWindowActive(requests));
+        requests->findChild<QTableWidget*>(u"requestsTable"_s)->selectRow(0);
+        click(requests->findChild<QPushButton*>(u"acceptButton"_s));
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"480"_s); // 9:30 to 17:30
+        QCOMPARE(ws.get(keys::openShift(1)), QString());
+        QTRY_VERIFY(QApplication::activeWindow() == requests);
+        pressKey(Qt::Key_Escape);
+        QTRY_VERIFY(!ledger->findChild<QDialog*>(u"requestsDialog"_s));
+        QTRY_VERIFY(QApplication::activeWindow() == ledger);
+        pressKey(Qt::Key_Escape); // and Esc leaves the shift ledger
+        QTRY_VERIFY(ws.host.current<Form6>());
     }
 };
 

@@ -16,6 +16,9 @@ public:
     QString start();
 
 private:
+    // Whether a window manager has taken over the display.
+    static bool managing();
+
     QTemporaryDir m_home;
     QProcess m_process;
 };
