@@ -78,7 +78,7 @@ const struct {
 const struct {
     const char16_t* header;
     int width;
-} kRequestColumns[] = {{u"依頼日時", 130}, {u"従業員", 110}, {u"打刻", 50}, {u"本当の時刻", 130},
+} kRequestColumns[] = {{u"依頼日時", 150}, {u"従業員", 110}, {u"打刻", 50}, {u"本当の時刻", 130},
                        {u"理由", 100}};
 
 // A moment's time of day, with its date where it is not the shift's day.

@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QMouseEvent>
 #include <QTableWidget>
@@ -176,6 +177,20 @@ public:
         Screen* recorder = expect(ScreenId::Recorder);
         click(recorder, "Command3"); // the third employee, about to clock in
         shoot(recorder, u"recorder"_s);
+
+        // A correction request, in the employee's own language.
+        click(recorder, "Command5");
+        click(recorder, "requestButton");
+        settle(100);
+        auto* ask = recorder->findChild<QDialog*>(u"requestDialog"_s);
+        auto* askReason = ask ? ask->findChild<QLineEdit*>(u"requestReasonEdit"_s) : nullptr;
+        auto* askMoment = ask ? ask->findChild<QDateTimeEdit*>(u"requestMomentEdit"_s) : nullptr;
+        if (!askReason || !askMoment)
+            fail(u"the request window did not open"_s);
+        askMoment->setDateTime(QDateTime(kToday, QTime(9, 30)));
+        askReason->setText(u"Quên bấm đúng giờ"_s);
+        shoot(ask, u"request"_s);
+        click(ask, "requestSendButton");
         click(recorder, "Command13"); // キャンセル
 
         panel = expect(ScreenId::ControlPanel);
@@ -216,6 +231,8 @@ public:
         shoot(ledger, u"shift-ledger"_s);
         click(ledger, "trailButton");
         shootDialog(ledger, "trailDialog", u"trail"_s);
+        click(ledger, "requestsButton");
+        shootDialog(ledger, "requestsDialog", u"requests"_s);
         click(ledger, "backButton");
 
         payroll = expect(ScreenId::Payroll);
