@@ -248,6 +248,11 @@ private slots:
         click(ask, "requestSendButton"); // no reason yet
         QCOMPARE(ws.messages.texts(), QStringList{u"理由を入れてください。"_s});
         type(ask->findChild<QLineEdit*>(u"requestReasonEdit"_s), u"押し忘れ"_s);
+        auto* moment = ask->findChild<QDateTimeEdit*>(u"requestMomentEdit"_s);
+        moment->setDateTime(QDateTime(QDate(2026, 4, 2), QTime(9, 0))); // still to come
+        click(ask, "requestSendButton");
+        QCOMPARE(ws.messages.texts().value(1), u"これから先の時刻は依頼できません。"_s);
+        moment->setDateTime(QDateTime(QDate(2026, 4, 1), QTime(18, 0)));
         click(ask, "requestSendButton");
         QTRY_VERIFY(!recorder->findChild<QDialog*>(u"requestDialog"_s));
         QCOMPARE(recorder->findChild<QLabel*>(u"passingNotice"_s)->text(),
