@@ -113,17 +113,54 @@ QString AttendanceLog::filePath() const {
 }
 
 Result AttendanceLog::appendClockIn(const QDate& date, const QString& clockInText) {
-    return append({QString(), QString(), kClockInBanner, shortDateText(date), clockInText});
+    return appendLines({QString(), QString(), kClockInBanner, shortDateText(date), clockInText});
 }
 
 Result AttendanceLog::appendClockOut(const QString& clockOutText) {
-    return append({QString(), QString(), clockOutText, kClockOutBanner});
+    return appendLines({QString(), QString(), clockOutText, kClockOutBanner});
+}
+
+QStringList correctionLines(const CorrectionRecord& record) {
+    const QString reason = record.reason.split(QRegularExpression(u"[\\r\\n]+"_s)).join(u' ');
+    QStringList lines{QString(),
+                      QString(),
+                      kCorrectionBanner,
+                      shortDateText(record.date),
+                      record.before + u" → "_s + record.after,
+                      u"理由："_s + reason};
+    if (!record.id.isEmpty())
+        lines.append(recordIdLine(record.id));
+    return lines;
+}
+
+QString recordIdLine(const QString& id) {
+    return u"記録番号："_s + id;
+}
+
+LastRecord lastRecord(const QStringList& lines) {
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const QString& line = lines[i];
+        if (line == kCorrectionBanner)
+            return {LastRecord::Kind::Correction, {}};
+        if (line == kClockInBanner) {
+            // The date in shortDateText's form.
+            const QDate date = i + 1 < lines.size()
+                                   ? QDate::fromString(lines[i + 1], u"yyyy/MM/dd"_s)
+                                   : QDate();
+            if (!date.isValid() || i + 2 >= lines.size())
+                return {};
+            return {LastRecord::Kind::Punch, {PunchRecord::Kind::ClockIn, date, lines[i + 2]}};
+        }
+        if (line == kClockOutBanner)
+            return i == 0 ? LastRecord{}
+                          : LastRecord{LastRecord::Kind::Punch,
+                                       {PunchRecord::Kind::ClockOut, QDate(), lines[i - 1]}};
+    }
+    return {};
 }
 
 Result AttendanceLog::appendCorrection(const CorrectionRecord& record) {
-    const QString reason = record.reason.split(QRegularExpression(u"[\\r\\n]+"_s)).join(u' ');
-    return append({QString(), QString(), kCorrectionBanner, shortDateText(record.date),
-                   record.before + u" → "_s + record.after, u"理由："_s + reason});
+    return appendLines(correctionLines(record));
 }
 
 Result AttendanceLog::appendRecord(const PunchRecord& record) {
@@ -131,7 +168,7 @@ Result AttendanceLog::appendRecord(const PunchRecord& record) {
                                                      : appendClockOut(record.time);
 }
 
-Result AttendanceLog::append(const QStringList& lines) {
+Result AttendanceLog::appendLines(const QStringList& lines) {
     if (!m_nameProblem.isEmpty())
         return refused();
     const QString path = filePath();

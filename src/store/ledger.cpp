@@ -39,6 +39,19 @@ const char* const kSchema =
     " at TEXT NOT NULL, what TEXT NOT NULL, old TEXT, new TEXT, reason TEXT NOT NULL);"
     "CREATE INDEX corrections_by_shift ON corrections (shift_id);";
 
+// The log records the store owes. Made on every open where it is missing, as
+// it came after the first ledger; a written record keeps its row, flagged.
+const char* const kLogOutboxSchema =
+    "CREATE TABLE IF NOT EXISTS log_outbox ("
+    " id TEXT PRIMARY KEY, log_name TEXT NOT NULL, lines TEXT NOT NULL,"
+    " booked_at TEXT NOT NULL, written INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX IF NOT EXISTS log_outbox_owed ON log_outbox (booked_at) WHERE written = 0;";
+const char* const kOwedLogRecords = "SELECT id, log_name, lines, booked_at FROM log_outbox"
+                                    " WHERE written = 0 ORDER BY booked_at, id";
+const char* const kOweLogRecord =
+    "INSERT INTO log_outbox (id, log_name, lines, booked_at) VALUES (?1, ?2, ?3, ?4)";
+const char* const kMarkLogRecordWritten = "UPDATE log_outbox SET written = 1 WHERE id = ?1";
+
 const char* const kHasLedger =
     "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'shifts'";
 
@@ -260,6 +273,8 @@ bool Ledger::readShifts(sqlite::Statement& query, QList<ShiftRow>& rows, Result&
 
 Result Ledger::prepare(const QString& now) {
     sqlite::Connection& db = m_store.m_db;
+    if (!db.exec(kLogOutboxSchema))
+        return {false, m_store.failure(u"設定データを開けません"_s)};
     if (db.queryText(kHasLedger))
         return {};
     const auto failed = [this, &db] {
@@ -478,6 +493,45 @@ void Ledger::closePeriod(SettingsStore::Batch& batch, const QString& at) {
         if (!next.bind(1, newId()) || !next.bind(2, at))
             return {false, m_store.failure(u"設定データに書き込めません"_s)};
         return run(next);
+    });
+}
+
+// --- the log records the store owes ---
+
+QList<OwedLogRecord> Ledger::owedLogRecords(Result& status) const {
+    QList<OwedLogRecord> owed;
+    sqlite::Statement& query = statement(kOwedLogRecords);
+    int code = SQLITE_ERROR;
+    while (query.valid() && (code = query.step()) == SQLITE_ROW)
+        owed.append({query.columnText(0), query.columnText(1),
+                     query.columnText(2).split(u'\n'), query.columnText(3)});
+    query.reset();
+    if (code != SQLITE_DONE && status.ok)
+        status = {false, m_store.failure(u"設定データを読み込めません"_s)};
+    return owed;
+}
+
+void Ledger::oweLogRecord(SettingsStore::Batch& batch, const OwedLogRecord& record) {
+    batch.apply([this, record]() -> Result {
+        if (const int code = m_store.injected(SettingsStore::Operation::Write); code != SQLITE_OK)
+            return {false, m_store.failure(u"設定データに書き込めません"_s, code)};
+        sqlite::Statement& write = statement(kOweLogRecord);
+        // A record's lines never hold a line break of their own.
+        if (!write.valid() || !write.bind(1, record.id) || !write.bind(2, record.logName) ||
+            !write.bind(3, record.lines.join(u'\n')) || !write.bind(4, record.bookedAt))
+            return {false, m_store.failure(u"設定データに書き込めません"_s)};
+        return run(write);
+    });
+}
+
+void Ledger::markLogRecordWritten(SettingsStore::Batch& batch, const QString& id) {
+    batch.apply([this, id]() -> Result {
+        if (const int code = m_store.injected(SettingsStore::Operation::Write); code != SQLITE_OK)
+            return {false, m_store.failure(u"設定データに書き込めません"_s, code)};
+        sqlite::Statement& write = statement(kMarkLogRecordWritten);
+        if (!write.valid() || !write.bind(1, id))
+            return {false, m_store.failure(u"設定データに書き込めません"_s)};
+        return run(write);
     });
 }
 

@@ -71,11 +71,11 @@ private slots:
         AttendanceLog log(QDir(dir.path()), u"山田"_s);
         QVERIFY(log.appendCorrection({QDate(2026, 4, 10), u"2026/04/01 9:00:00～17:00:00"_s,
                                       u"2026/04/01 9:00:00～18:00:00"_s,
-                                      u"退勤の打刻忘れ\r\n店長確認"_s}));
+                                      u"退勤の打刻忘れ\r\n店長確認"_s, u"c-1"_s}));
         QCOMPARE(bytesOf(dir.filePath(u"山田"_s)),
                  (u"\r\n\r\n==========修正================\r\n2026/04/10\r\n"
                   u"2026/04/01 9:00:00～17:00:00 → 2026/04/01 9:00:00～18:00:00\r\n"
-                  u"理由：退勤の打刻忘れ 店長確認\r\n"_s)
+                  u"理由：退勤の打刻忘れ 店長確認\r\n記録番号：c-1\r\n"_s)
                      .toUtf8());
     }
 
@@ -87,7 +87,7 @@ private slots:
         const qsizetype before = bytesOf(path).size();
         AttendanceLog log(QDir(dir.path()), u"佐藤"_s);
         QVERIFY(log.appendCorrection(
-            {QDate(2026, 4, 10), u"（なし）"_s, u"2026/04/02 10:00:00～15:00:00"_s, u"追加"_s}));
+            {QDate(2026, 4, 10), u"（なし）"_s, u"2026/04/02 10:00:00～15:00:00"_s, u"追加"_s, QString()}));
         const auto read = log.readLines();
         QVERIFY(read.ok);
         QCOMPARE(read.lines.mid(5),
