@@ -224,7 +224,7 @@ CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger
     return plan;
 }
 
-QString trailText(const QList<Correction>& trail) {
+QString columnCaption(const QString& column) {
     static const QHash<QString, QString> columns{{u"added"_s, u"追加"_s},
                                                  {u"period_id"_s, u"期間"_s},
                                                  {u"name"_s, u"氏名"_s},
@@ -239,6 +239,10 @@ QString trailText(const QList<Correction>& trail) {
                                                  {u"open"_s, u"未退勤"_s},
                                                  {u"over_long"_s, u"要確認"_s},
                                                  {u"withdrawn"_s, u"取消"_s}};
+    return columns.value(column, column);
+}
+
+QString trailText(const QList<Correction>& trail) {
     // Moments read as the screen shows them; other values as stored.
     const auto value = [](const QString& stored) {
         if (stored.isEmpty())
@@ -250,7 +254,7 @@ QString trailText(const QList<Correction>& trail) {
     for (const Correction& entry : trail) {
         const auto at = isoMoment(entry.at);
         QString line =
-            (at ? momentText(*at) : entry.at) + u"  "_s + columns.value(entry.what, entry.what);
+            (at ? momentText(*at) : entry.at) + u"  "_s + columnCaption(entry.what);
         if (entry.what != u"added"_s)
             line += u"："_s + value(entry.oldValue) + u" → "_s + value(entry.newValue);
         lines.append(line + u"（理由："_s + entry.reason + u"）"_s);
