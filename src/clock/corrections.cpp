@@ -97,7 +97,10 @@ CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger
         for (const ShiftRow& row : ledger.rows)
             if (row.id == request.shiftId)
                 old = row;
-        if (!old || old->periodId != ledger.period.id || !ledger.period.isOpen())
+        // A shift still open across a reset is the open period's to finish,
+        // as its clock-out punch would be.
+        const bool inOpenPeriod = old && (old->periodId == ledger.period.id || old->open);
+        if (!inOpenPeriod || !ledger.period.isOpen())
             return refuse(u"締め済みの期間の勤務は修正できません。"_s);
         if (old->kind == ShiftKind::OpeningBalance)
             return refuse(
@@ -181,6 +184,8 @@ CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger
             }
         }
         book(row, rules);
+        if (!row.open)
+            row.periodId = ledger.period.id; // it ends, and counts, in the open period
         if (out) {
             const QString length = hoursMinutesText(in->secsTo(*out) / 60);
             if (row.overLong)

@@ -39,7 +39,9 @@ struct SlotLedger {
     int slot = 0;
     QString name; // the employee's name on the roster now
     Period period;
-    QList<ShiftRow> rows; // the slot's rows of the period, withdrawn ones included
+    // The slot's rows of the period, withdrawn ones included, and its open
+    // row where that was opened before the period (open across a reset).
+    QList<ShiftRow> rows;
 };
 
 // The owner's rules in force at the correction.

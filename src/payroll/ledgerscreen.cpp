@@ -178,7 +178,11 @@ void ShiftLedgerScreen::showSlot() {
     if (slot == 0)
         return;
     Result read;
-    shownRows = m_ctx.store.ledger().shifts(m_period.id, slot, read);
+    const Ledger& ledger = m_ctx.store.ledger();
+    shownRows = ledger.shifts(m_period.id, slot, read);
+    // A shift left open across the reset is this period's to finish.
+    if (const auto open = ledger.openShift(slot, read); open && open->periodId != m_period.id)
+        shownRows.prepend(*open);
     if (!loaded(read)) {
         shownRows.clear();
         return;
