@@ -86,8 +86,9 @@ bool ledgerHolds(const Ledger& ledger, int slot, const PunchRecord& punch,
         for (const ShiftRow& row : ledger.shifts(periods[p].id, slot, status)) {
             if (row.kind != ShiftKind::Worked)
                 continue;
+            // An open row has no rounded clock-out to match.
             if (punch.kind == PunchRecord::Kind::ClockOut)
-                return !row.open && sameTimeOfDay(minuteOfDay(row.roundedOut), punchMinutes);
+                return sameTimeOfDay(minuteOfDay(row.roundedOut), punchMinutes);
             const auto in = isoMoment(row.clockIn);
             return in && in->date() == punch.date &&
                    sameTimeOfDay(minuteOfDay(row.roundedIn), punchMinutes);

@@ -162,7 +162,8 @@ void Form4::unload() {
     books.shift = m_shift;
     books.closesOpenRow = m_closesOpenRow;
     for (int k = 1; k <= keys::kSlotCount; ++k)
-        books.slotTexts[size_t(k - 1)] = {work(k).clockInText, work(k).totalMinutes, work(k).workedDays};
+        books.slotTexts[size_t(k - 1)] = {work(k).clockInText, work(k).totalMinutes,
+                                          work(k).workedDays};
     SettingsStore::Batch batch(m_ctx.store);
     fillPunch(batch, m_ctx.store.ledger(), books);
     if (commit(batch) || !m_punchLog)

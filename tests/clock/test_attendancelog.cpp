@@ -87,7 +87,7 @@ private slots:
         const qsizetype before = bytesOf(path).size();
         AttendanceLog log(QDir(dir.path()), u"佐藤"_s);
         QVERIFY(log.appendCorrection(
-            {QDate(2026, 4, 10), u"（なし）"_s, u"2026/04/02 10:00:00～15:00:00"_s, u"追加"_s, QString()}));
+            {QDate(2026, 4, 10), u"（なし）"_s, u"2026/04/02 10:00:00～15:00:00"_s, u"追加"_s, {}}));
         const auto read = log.readLines();
         QVERIFY(read.ok);
         QCOMPARE(read.lines.mid(5),

@@ -156,7 +156,8 @@ public:
             request.clockOut = momentText(now.addSecs(-30 * 60));
         } else {
             const ShiftRow row = newestClosed();
-            request.kind = event == Event::Change ? CorrectionKind::Change : CorrectionKind::Withdraw;
+            request.kind =
+                event == Event::Change ? CorrectionKind::Change : CorrectionKind::Withdraw;
             request.shiftId = row.id;
             request.clockIn = ownerMomentText(row.clockIn);
             request.clockOut = momentText(isoMoment(row.clockOut)->addSecs(-3600));
@@ -312,7 +313,8 @@ private slots:
             }
             books.store->setFaultHook({});
             QVERIFY(injected);
-            QVERIFY2(books.snapshot() == before, qPrintable(u"failed at "_s + QString::number(failAt)));
+            QVERIFY2(books.snapshot() == before,
+                     qPrintable(u"failed at "_s + QString::number(failAt)));
             ++failures;
             if (writes < failAt)
                 break; // this round failed at the commit: every write was tried
