@@ -211,6 +211,35 @@ private slots:
         QCOMPARE(ws.get(keys::workedMinutes(3)), u"150"_s);
         QCOMPARE(ws.get(keys::openShift(1)), u"9:30:00"_s);
     }
+
+    // A shift that books 0 minutes yet counts a day is asked about once more,
+    // naming its length; declined there, nothing is written.
+    void aDoubtfulLengthIsAskedOnceMore() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s}); // 30-minute rounding
+        resetPeriod(ws, QDateTime(QDate(2026, 3, 31), QTime(18, 0)));
+        ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(13, 0)));
+        auto* screen = ws.host.show<ShiftLedgerScreen>(ScreenId::ShiftLedger);
+        type(screen->clockInEdit, u"2026/04/01 9:10"_s);
+        type(screen->clockOutEdit, u"2026/04/01 9:20"_s);
+        type(screen->reasonEdit, u"紙の記録から"_s);
+        ws.messages.answer({true, false});
+        click(screen, "addButton");
+        QCOMPARE(ws.messages.messages.size(), 2);
+        QCOMPARE(ws.messages.messages[1].kind, RecordedMessage::Confirm);
+        QVERIFY2(ws.messages.messages[1].text.contains(u"長さは0:10"_s),
+                 qPrintable(ws.messages.messages[1].text));
+        QCOMPARE(screen->shiftTable->rowCount(), 0);
+        QCOMPARE(ws.get(keys::workedDays(1)), u"0"_s);
+        QVERIFY(!QFile::exists(ws.logPath(u"山田"_s)) || readBytes(ws.logPath(u"山田"_s)).isEmpty());
+
+        ws.messages.clear();
+        ws.messages.answer({true, true});
+        click(screen, "addButton");
+        QCOMPARE(screen->shiftTable->rowCount(), 1);
+        QCOMPARE(ws.get(keys::workedDays(1)), u"1"_s);
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"0"_s);
+    }
 };
 
 QTEST_MAIN(LedgerScreenTest)
