@@ -159,9 +159,6 @@ LastRecord lastRecord(const QStringList& lines) {
     return {};
 }
 
-Result AttendanceLog::appendCorrection(const CorrectionRecord& record) {
-    return appendLines(correctionLines(record));
-}
 
 Result AttendanceLog::appendRecord(const PunchRecord& record) {
     return record.kind == PunchRecord::Kind::ClockIn ? appendClockIn(record.date, record.time)
@@ -263,24 +260,30 @@ Result AttendanceLog::touch() {
     return {};
 }
 
-LogLines AttendanceLog::readLines() const {
+LogLines AttendanceLog::readLines(qint64 tailBytes) const {
     if (!m_nameProblem.isEmpty())
         return {refused(), {}};
     LogLines result;
     const QString path = filePath();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto unreadable = [&] {
         result.ok = false;
         result.error =
             u"勤務記録ファイルを読めません（"_s + path + u"：" + file.errorString() + u"）"_s;
         return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.ok = false;
-        result.error =
-            u"勤務記録ファイルを読めません（"_s + path + u"：" + file.errorString() + u"）"_s;
-        return result;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable();
+    const bool tail = tailBytes >= 0 && file.size() > tailBytes;
+    if (tail && !file.seek(file.size() - tailBytes))
+        return unreadable();
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return unreadable();
+    // A tail begins inside a line: only the lines after its first end count.
+    if (tail) {
+        const qsizetype firstEnd = bytes.indexOf('\n');
+        bytes.remove(0, firstEnd < 0 ? bytes.size() : firstEnd + 1);
     }
     // Lines end in CR LF; a last line without its end still counts, and a lone
     // LF (a file edited by hand) ends a line too. The bytes are split before

@@ -96,8 +96,6 @@ public:
     Result appendClockIn(const QDate& date, const QString& clockInText);
     Result appendClockOut(const QString& clockOutText);
     Result appendRecord(const PunchRecord& record);
-    // A reason that runs over several lines is logged on one.
-    Result appendCorrection(const CorrectionRecord& record);
     // A record the store kept for the log, as it was kept (see OwedLogRecord).
     Result appendLines(const QStringList& lines);
     // Cuts the file back to its size before this object's last successful
@@ -106,7 +104,10 @@ public:
     Result takeBackAppend();
     // Creates the file empty when missing; an existing file is left as it is.
     Result touch();
-    LogLines readLines() const;
+    // tailBytes >= 0 reads only the whole lines within the file's last
+    // tailBytes bytes (a look at its last record, as quick on a year-old log
+    // as on a new one).
+    LogLines readLines(qint64 tailBytes = -1) const;
     // Archives the file's bytes under the moment of clearing, then deletes
     // the file and creates it again, empty. When the archive cannot be made
     // and synced the file is left as it is. An empty or missing file has

@@ -12,6 +12,8 @@ namespace quillo {
 namespace {
 
 constexpr int kMinutesOfDay = 24 * 60;
+// Room for a log's last record, many times over.
+constexpr qint64 kLastRecordBytes = 4096;
 
 // The minutes since midnight of a rounded clock-in, as its key would hold
 // them (a clock-in rounded to 24:00 is the next day's 0:00 in the ledger).
@@ -152,7 +154,7 @@ BooksReport checkBooks(const SettingsStore& store, const QDir& logDir, Result& s
         const AttendanceLog log(logDir, name);
         if (!log.nameProblem().isEmpty())
             continue;
-        const LogLines lines = log.readLines();
+        const LogLines lines = log.readLines(kLastRecordBytes);
         if (!lines)
             continue;
         const LastRecord last = lastRecord(lines.lines);
