@@ -6,7 +6,6 @@
 #include "browser/homepageopener.h"
 #include "clock/attendancelog.h"
 #include "clock/books.h"
-#include "clock/corrections.h"
 #include "clock/ledgercheck.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
@@ -15,6 +14,7 @@
 #include "payroll/printpluginloader.h"
 #include "store/backups.h"
 #include "store/keys.h"
+#include "store/ledger.h"
 #include "store/settingsstore.h"
 #include "ui/messageservice.h"
 #include "ui/pluginloader.h"
@@ -83,7 +83,7 @@ void checkLedger(const SettingsStore& store, const QDir& logDir, MessageService&
         QString text = u"勤務記録に読み取れない日時があります。一覧では空欄になり、"
                        u"その勤務の時間は集計に含まれたままです。"_s;
         for (const UnreadableMoment& m : report.unreadable)
-            text += u"\n"_s + slotWho(m.slot, m.name) + u"："_s + columnCaption(m.column) +
+            text += u"\n"_s + slotWho(m.slot, m.name) + u"："_s + Ledger::trailCaption(m.column) +
                     u"「"_s + m.value + u"」"_s;
         parts.append(text);
     }

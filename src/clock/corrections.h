@@ -74,10 +74,6 @@ struct CorrectionPlan {
 CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger& ledger,
                               const CorrectionRules& rules, const QDateTime& now);
 
-// The caption the owner reads for a shift column's stable name (the trail's
-// "what"); an unknown name as it is.
-QString columnCaption(const QString& column);
-
 // A shift's trail for the owner to read, one line per entry, oldest first.
 QString trailText(const QList<Correction>& trail);
 
