@@ -113,8 +113,10 @@ private slots:
         QTest::newRow("empty") << QByteArray() << int(Kind::None) << QString();
         QTest::newRow("a clock-in") << in << int(Kind::Punch) << u"9:30:00"_s;
         QTest::newRow("years, then a clock-out") << years << int(Kind::Punch) << u"17:30:00"_s;
-        QTest::newRow("years, then a clock-in") << QByteArray(years + in) << int(Kind::Punch) << u"9:30:00"_s;
-        QTest::newRow("a correction last") << QByteArray(years + fix) << int(Kind::Correction) << QString();
+        QTest::newRow("years, then a clock-in")
+            << QByteArray(years + in) << int(Kind::Punch) << u"9:30:00"_s;
+        QTest::newRow("a correction last")
+            << QByteArray(years + fix) << int(Kind::Correction) << QString();
         QTest::newRow("a clock-in cut short")
             << QByteArray("\r\n\r\n==========出勤================\r\n") << int(Kind::None)
             << QString();
