@@ -12,7 +12,7 @@ QString PunchTexts::clockedIn(const QString& employee, const PunchTime& at) {
 
 QString PunchTexts::clockedOut(const QString& employee, const PunchTime& at, qint64 workedMinutes) {
     return tr("%1\n退勤 %2 を記録しました。本日の勤務 %3")
-        .arg(employee, hourMinuteText(at.hour, at.minute), durationText(workedMinutes));
+        .arg(employee, hourMinuteText(at.hour, at.minute), hoursMinutesText(workedMinutes));
 }
 
 QString PunchTexts::employee(const QString& name, int slot) {

@@ -1,13 +1,14 @@
 #include "recorder.h"
 
 #include "clock/booking.h"
+#include "clock/books.h"
 #include "clock/punchlanguage.h"
 #include "clock/punchtexts.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "common/textconv.h"
-#include "ui/messageservice.h"
 #include "store/requests.h"
+#include "ui/messageservice.h"
 #include "ui/passingnotice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
@@ -213,20 +214,14 @@ void Form4::unload() {
     Timer1->stop();
     if (m_unread)
         return;
+    RecorderBooks books;
+    books.shift = m_shift;
+    books.closesOpenRow = m_closesOpenRow;
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        books.slotTexts[size_t(k - 1)] = {work(k).clockInText, work(k).totalMinutes,
+                                          work(k).workedDays};
     SettingsStore::Batch batch(m_ctx.store);
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        batch.write(keys::workedMinutes(k), work(k).totalMinutes);
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        batch.write(keys::openShift(k), work(k).clockInText);
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        batch.write(keys::workedDays(k), work(k).workedDays);
-    if (m_shift) {
-        Ledger& ledger = m_ctx.store.ledger();
-        if (m_closesOpenRow)
-            ledger.closeShift(batch, *m_shift);
-        else
-            ledger.insertShift(batch, *m_shift);
-    }
+    fillPunch(batch, m_ctx.store.ledger(), books);
     m_booked = commit(batch);
     if (m_booked || !m_punchLog)
         return;

@@ -35,9 +35,10 @@ QString hourMinuteText(int hour, int minute) {
     return QString::number(hour) + u':' + twoDigits(minute);
 }
 
-QString durationText(qint64 minutes) {
-    const qint64 whole = std::max<qint64>(minutes, 0);
-    return QString::number(whole / 60) + u':' + twoDigits(int(whole % 60));
+QString hoursMinutesText(qint64 minutes) {
+    const QString sign = minutes < 0 ? u"-"_s : QString();
+    const qint64 whole = minutes < 0 ? -minutes : minutes;
+    return sign + QString::number(whole / 60) + u':' + twoDigits(int(whole % 60));
 }
 
 QString clockTimeText(int hour, int minute) {

@@ -19,11 +19,11 @@ namespace quillo {
 QString timeText(const QTime& time);
 QString shortDateText(const QDate& date);
 QString momentText(const QDateTime& moment);
+// A length of time as people read it: hours and minutes, "8:05", "72:00".
+QString hoursMinutesText(qint64 minutes);
 
-// What people read: a time of day as "9:05" (24:00 as "24:00"), and a length
-// of time as hours and minutes, "7:45" (never negative: below 0 reads "0:00").
+// A time of day as people read it: "9:05", and 24:00 as "24:00".
 QString hourMinuteText(int hour, int minute);
-QString durationText(qint64 minutes);
 
 // The text of a time of day given as hour (0..24) and minute (0..59) with zero
 // seconds: "9:15:00", and "1899/12/31" for 24:00.

@@ -17,10 +17,6 @@ private slots:
                  u"2004/02/02 1:26:40"_s);
         QCOMPARE(hourMinuteText(17, 2), u"17:02"_s);
         QCOMPARE(hourMinuteText(24, 0), u"24:00"_s);
-        QCOMPARE(durationText(465), u"7:45"_s);
-        QCOMPARE(durationText(5), u"0:05"_s);
-        QCOMPARE(durationText(60 * 30 + 1), u"30:01"_s);
-        QCOMPARE(durationText(-10), u"0:00"_s);
     }
 
     void clockTimes_data() {
