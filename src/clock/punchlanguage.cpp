@@ -9,9 +9,8 @@ namespace quillo {
 
 const QList<PunchLanguage>& punchLanguages() {
     static const QList<PunchLanguage> languages{
-        {kJapanese, u"日本語"_s},       {u"ja-easy"_s, u"やさしい日本語"_s},
-        {u"en"_s, u"English"_s},        {u"vi"_s, u"Tiếng Việt"_s},
-        {u"zh-CN"_s, u"简体中文"_s},    {u"ne"_s, u"नेपाली"_s},
+        {kJapanese, u"日本語"_s},   {u"ja-easy"_s, u"やさしい日本語"_s}, {u"en"_s, u"English"_s},
+        {u"vi"_s, u"Tiếng Việt"_s}, {u"zh-CN"_s, u"简体中文"_s},         {u"ne"_s, u"नेपाली"_s},
     };
     return languages;
 }

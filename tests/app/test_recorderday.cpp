@@ -8,21 +8,21 @@
 
 #include "clock/recorder.h"
 #include "payroll/ledgerscreen.h"
+#include "payroll/payrollscreen.h"
 #include "shop/controlpanel.h"
 #include "shop/powerpanel.h"
 #include "shop/startscreen.h"
 #include "support/openbox.h"
-#include "payroll/payrollscreen.h"
 #include "support/workspace.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QDialog>
-#include <QLineEdit>
-#include <QTableWidget>
 #include <QLabel>
-#include <QRadioButton>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace Qt::StringLiterals;

@@ -122,8 +122,7 @@ private slots:
         const QString fresh = dir.filePath(u"fresh.ts"_s);
         QProcess run;
         run.start(lupdate, {u"-silent"_s, u"-no-obsolete"_s, u"-locations"_s, u"none"_s,
-                            QStringLiteral(QUILLO_SOURCE_DIR) + u"/src/clock"_s, u"-ts"_s,
-                            fresh});
+                            QStringLiteral(QUILLO_SOURCE_DIR) + u"/src/clock"_s, u"-ts"_s, fresh});
         QVERIFY(run.waitForFinished(60000));
         QVERIFY2(run.exitCode() == 0, run.readAllStandardError().constData());
         const QList<QString> sources = readTs(fresh).keys();

@@ -55,8 +55,7 @@ bool Openbox::managing() {
         if (atom && atom->atom != XCB_ATOM_NONE) {
             xcb_get_property_reply_t* property = xcb_get_property_reply(
                 connection,
-                xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
-                nullptr);
+                xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
             found = property && xcb_get_property_value_length(property) > 0;
             std::free(property);
         }
