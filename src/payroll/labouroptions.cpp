@@ -16,15 +16,6 @@ int rate(const SettingsStore& store, const StoreKey& key, Result& status) {
     return premiumRateEntered(store.readValue(key, status)).value_or(kLegalMinimumRatePercent);
 }
 
-// A whole number as the screen writes it, nothing else.
-std::optional<int> wholeNumber(const QString& text, int low, int high) {
-    const auto number = strictNumber(text);
-    // In range first: only then is the cast to a whole number defined.
-    if (!number || !(*number >= low && *number <= high) || *number != double(int(*number)))
-        return std::nullopt;
-    return int(*number);
-}
-
 } // namespace
 
 PremiumOptions readLabourOptions(const SettingsStore& store, Result& status) {
@@ -34,9 +25,9 @@ PremiumOptions readLabourOptions(const SettingsStore& store, Result& status) {
     options.lateNightRatePercent = rate(store, keys::lateNightRate(), status);
     options.overtime = ruleOn(store, keys::overtimePremium(), status);
     options.overtimeRatePercent = rate(store, keys::overtimeRate(), status);
-    if (wholeNumber(store.readValue(keys::weeklyLimitHours(), status), 44, 44))
+    if (wholeNumberIn(store.readValue(keys::weeklyLimitHours(), status), 44, 44))
         options.weeklyLimit = WeeklyLimit::FortyFourHours;
-    if (const auto day = wholeNumber(store.readValue(keys::weekStartDay(), status), 1, 7))
+    if (const auto day = wholeNumberIn(store.readValue(keys::weekStartDay(), status), 1, 7))
         options.weekStart = Qt::DayOfWeek(*day);
     return options;
 }
@@ -56,7 +47,7 @@ bool anyLabourRule(const PremiumOptions& options) {
 }
 
 std::optional<int> premiumRateEntered(const QString& typed) {
-    return wholeNumber(typed, kLegalMinimumRatePercent, kMaxPremiumRatePercent);
+    return wholeNumberIn(typed, kLegalMinimumRatePercent, kMaxPremiumRatePercent);
 }
 
 } // namespace quillo
