@@ -16,7 +16,7 @@
 #include "app/screens.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
-#include "payroll/labouroptions.h"
+#include "store/labouroptions.h"
 #include "payroll/payrollgrid.h"
 #include "payroll/payrollscreen.h"
 #include "store/keys.h"

@@ -1,7 +1,7 @@
 #include "settingsscreen.h"
 
 #include "admin/rosterlogs.h"
-#include "payroll/labouroptions.h"
+#include "store/labouroptions.h"
 #include "common/textconv.h"
 #include "store/choices.h"
 #include "store/keys.h"

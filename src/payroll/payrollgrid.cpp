@@ -1,7 +1,7 @@
 #include "payrollgrid.h"
 
 #include "common/textconv.h"
-#include "payroll/labouroptions.h"
+#include "store/labouroptions.h"
 #include "store/settingsstore.h"
 
 #include <QStringList>

@@ -37,6 +37,8 @@
 //   and over up; the ministry allows that for a month's totals only, never for
 //   a day, so the figures of each shift stay exact.
 
+#include "store/labouroptions.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -44,25 +46,10 @@
 
 namespace quillo {
 
-inline constexpr int kLegalMinimumRatePercent = 25;
-
-enum class WeeklyLimit { FortyHours = 40, FortyFourHours = 44 };
-
 // A shift as the clock saw it; end is not before start.
 struct WorkedShift {
     QDateTime start;
     QDateTime end;
-};
-
-struct PremiumOptions {
-    bool lateNight = false;
-    int lateNightRatePercent = kLegalMinimumRatePercent; // 0 and more
-    bool overtime = false;
-    int overtimeRatePercent = kLegalMinimumRatePercent; // 0 and more
-    WeeklyLimit weeklyLimit = WeeklyLimit::FortyHours;
-    Qt::DayOfWeek weekStart = Qt::Sunday;
-    bool legalBreak = false;
-    bool roundPeriodTotals = false;
 };
 
 struct ShiftPremiums {

@@ -43,7 +43,7 @@ StoreKey businessStart(); // time of day "業務スタート" was last pressed
 // keys above so that the older program's numbering stays as it was. Keys are
 // named, not numbered.
 StoreKey overLongLimit(); // hours a shift may run before its clock-out flags it
-// The labour-law pay options (payroll/labouroptions): "True"/"False" for each
+// The labour-law pay options (store/labouroptions): "True"/"False" for each
 // rule, whole percent for the rates, "40"/"44" hours, a weekday 1 (Monday) to
 // 7 (Sunday).
 StoreKey legalBreak();

@@ -2,7 +2,7 @@
 
 #include "clock/attendancelog.h"
 #include "common/textconv.h"
-#include "payroll/labouroptions.h"
+#include "store/labouroptions.h"
 #include "support/workspace.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // the pay column with the premiums from the ledger's shifts, the figures left
 // as they were with every option off, and the breakdown on a second page.
 
-#include "payroll/labouroptions.h"
+#include "store/labouroptions.h"
 #include "payroll/labourpay.h"
 #include "payroll/payrollgrid.h"
 #include "payroll/printout.h"

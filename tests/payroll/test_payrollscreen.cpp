@@ -4,7 +4,7 @@
 #include "admin/settingsscreen.h"
 #include "clock/attendancelog.h"
 #include "common/datetimetext.h"
-#include "payroll/labouroptions.h"
+#include "store/labouroptions.h"
 #include "payroll/labourpay.h"
 #include "payroll/printing/printjob.h"
 #include "payroll/printout.h"

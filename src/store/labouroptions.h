@@ -7,12 +7,28 @@
 // damaged one must not change anybody's pay, so it reads as off, 25%, 40
 // hours and Sunday.
 
-#include "payroll/premiums.h"
 #include "store/settingsstore.h"
+
+#include <Qt>
 
 #include <optional>
 
 namespace quillo {
+
+inline constexpr int kLegalMinimumRatePercent = 25;
+
+enum class WeeklyLimit { FortyHours = 40, FortyFourHours = 44 };
+
+struct PremiumOptions {
+    bool lateNight = false;
+    int lateNightRatePercent = kLegalMinimumRatePercent; // 0 and more
+    bool overtime = false;
+    int overtimeRatePercent = kLegalMinimumRatePercent; // 0 and more
+    WeeklyLimit weeklyLimit = WeeklyLimit::FortyHours;
+    Qt::DayOfWeek weekStart = Qt::Sunday;
+    bool legalBreak = false;
+    bool roundPeriodTotals = false;
+};
 
 // The highest premium rate the owner may enter, in percent.
 inline constexpr int kMaxPremiumRatePercent = 999;
