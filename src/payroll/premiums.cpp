@@ -157,11 +157,6 @@ PeriodPremiums computePremiums(const QList<WorkedShift>& shifts, const PremiumOp
         period.overtimeMinutes += figures.overtimeMinutes();
         period.lateNightOvertimeMinutes += figures.lateNightOvertimeMinutes;
     }
-    if (options.roundPeriodTotals) {
-        period.lateNightMinutes = roundToHour(period.lateNightMinutes);
-        period.overtimeMinutes = roundToHour(period.overtimeMinutes);
-        period.lateNightOvertimeMinutes = roundToHour(period.lateNightOvertimeMinutes);
-    }
 
     // A late-night overtime minute is in both totals and so earns both rates.
     qint64 sixThousandths = 0;
@@ -171,10 +166,6 @@ PeriodPremiums computePremiums(const QList<WorkedShift>& shifts, const PremiumOp
                    period.overtimeMinutes))
         period.premiumYen = sixThousandths / 6000 + (sixThousandths % 6000 >= 3000);
     return period;
-}
-
-int roundToHour(int minutes) {
-    return (minutes + 30) / 60 * 60;
 }
 
 } // namespace quillo

@@ -32,10 +32,6 @@
 //   employee's whole period and only then rounded to the yen, 50 sen and over
 //   up, under 50 sen down (the rounding the ministry allows for wage totals).
 //   All of it is integer arithmetic in minutes and percent.
-// - Optionally the period's totals of late-night and overtime minutes are
-//   rounded to the hour before they are priced, under 30 minutes down and 30
-//   and over up; the ministry allows that for a month's totals only, never for
-//   a day, so the figures of each shift stay exact.
 
 #include "store/labouroptions.h"
 
@@ -69,7 +65,7 @@ struct ShiftPremiums {
 struct PeriodPremiums {
     QList<ShiftPremiums> byShift; // in the order the shifts were given
     int workedMinutes = 0;
-    // The period's totals, rounded to the hour when the owner chose that.
+    // The period's totals.
     int lateNightMinutes = 0;
     int overtimeMinutes = 0;
     int lateNightOvertimeMinutes = 0;
@@ -86,9 +82,5 @@ struct PeriodPremiums {
 // week's limit, and nothing of them is reported or paid here.
 PeriodPremiums computePremiums(const QList<WorkedShift>& shifts, const PremiumOptions& options,
                                qint64 hourlyWageYen, const QList<WorkedShift>& earlier = {});
-
-// A period's total of minutes to the hour: under 30 minutes down, 30 and over
-// up (90 -> 120, 89 -> 60).
-int roundToHour(int minutes);
 
 } // namespace quillo

@@ -27,7 +27,6 @@ struct PremiumOptions {
     WeeklyLimit weeklyLimit = WeeklyLimit::FortyHours;
     Qt::DayOfWeek weekStart = Qt::Sunday;
     bool legalBreak = false;
-    bool roundPeriodTotals = false;
 };
 
 // The highest premium rate the owner may enter, in percent.

@@ -283,10 +283,6 @@ private slots:
         fortyFour.weeklyLimit = WeeklyLimit::FortyFourHours;
         QTest::newRow("every option, 44-hour week")
             << fortyFour << 3225 << 570 << 585 << 150 << qint64(4813);
-        PremiumOptions rounded = everyOption();
-        rounded.roundPeriodTotals = true;
-        QTest::newRow("every option, totals to the hour")
-            << rounded << 3225 << 600 << 840 << 180 << qint64(6000);
         PremiumOptions higherRates = everyOption();
         higherRates.lateNightRatePercent = 30;
         higherRates.overtimeRatePercent = 35;
@@ -347,22 +343,6 @@ private slots:
         QCOMPARE(computePremiums(late, everyOption(), huge).premiumYen, std::nullopt);
         // The minutes are still all there.
         QCOMPARE(computePremiums(late, everyOption(), huge).lateNightMinutes, 60);
-    }
-
-    void roundToHour_data() {
-        QTest::addColumn<int>("minutes");
-        QTest::addColumn<int>("rounded");
-        QTest::newRow("none") << 0 << 0;
-        QTest::newRow("29 down") << 29 << 0;
-        QTest::newRow("30 up") << 30 << 60;
-        QTest::newRow("an hour stays") << 60 << 60;
-        QTest::newRow("89 down") << 89 << 60;
-        QTest::newRow("90 up") << 90 << 120;
-    }
-
-    void roundToHour() {
-        QFETCH(int, minutes);
-        QTEST(quillo::roundToHour(minutes), "rounded");
     }
 };
 
