@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "common/textconv.h"
+#include "payroll/shiftmarks.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
@@ -58,21 +59,6 @@ QString momentCell(const QString& stored, const QDate& day) {
     if (!moment)
         return {};
     return moment->date() == day ? timeText(moment->time()) : momentText(*moment);
-}
-
-QString flagsText(const ShiftRow& row) {
-    QStringList flags;
-    if (row.kind == ShiftKind::OpeningBalance)
-        flags.append(u"繰越"_s);
-    if (row.open)
-        flags.append(u"未退勤"_s);
-    if (row.overLong)
-        flags.append(u"要確認"_s);
-    if (row.corrected)
-        flags.append(u"修正済"_s);
-    if (row.withdrawn)
-        flags.append(u"取消"_s);
-    return flags.join(u'・');
 }
 
 QLabel* addCaption(QWidget* parent, const char* name, const QString& text, const ui::Twips& at) {
@@ -194,7 +180,7 @@ void ShiftLedgerScreen::showSlot() {
                                  momentCell(row.clockOut, day),
                                  momentCell(row.roundedOut, day),
                                  numberToText(row.minutes),
-                                 flagsText(row)};
+                                 shiftMarksText(row)};
         // What the owner must look at stands out; what no longer counts is
         // greyed.
         const QColor fill = row.withdrawn              ? colour::lightGrey
