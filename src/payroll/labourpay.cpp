@@ -3,6 +3,7 @@
 #include "common/datetimetext.h"
 #include "common/textconv.h"
 #include "payroll/payrollgrid.h"
+#include "store/labouroptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,18 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace quillo {
 namespace {
-
-std::optional<WorkedShift> workedShift(const ShiftRow& row) {
-    if (row.kind != ShiftKind::Worked || row.withdrawn || row.open)
-        return std::nullopt;
-    const auto start = isoMoment(row.clockIn);
-    const auto end = isoMoment(row.clockOut);
-    // A clock-out before its clock-in cannot be laid out; the owner's
-    // corrections screen is where such a shift gets mended.
-    if (!start || !end || *end < *start)
-        return std::nullopt;
-    return WorkedShift{*start, *end};
-}
 
 QString hoursText(int minutes) {
     return numberToText(minutes / 60.0);
@@ -40,42 +29,65 @@ std::optional<qint64> wageYen(const QString& wage) {
 
 } // namespace
 
-LedgerShifts readLedgerShifts(const SettingsStore& store, const PremiumOptions& options,
-                              Result& status) {
-    LedgerShifts ledger;
-    if (!(options.legalBreak || options.lateNight || options.overtime))
-        return ledger;
-    const Ledger& book = store.ledger();
-    const Period open = book.openPeriod(status);
-    QString closedId;
-    if (options.overtime) {
-        const QList<Period> periods = book.periods(status);
-        for (qsizetype i = 1; i < periods.size(); ++i)
-            if (periods[i].id == open.id)
-                closedId = periods[i - 1].id;
+std::optional<WorkedShift> workedShift(const ShiftRow& row) {
+    if (row.kind != ShiftKind::Worked || row.withdrawn || row.open)
+        return std::nullopt;
+    const auto start = isoMoment(row.clockIn);
+    const auto end = isoMoment(row.clockOut);
+    // A clock-out before its clock-in cannot be laid out; the owner's
+    // corrections screen is where such a shift gets mended.
+    if (!start || !end || *end < *start)
+        return std::nullopt;
+    return WorkedShift{*start, *end};
+}
+
+std::optional<Period> previousPeriod(const Ledger& ledger, const Period& period, Result& status) {
+    std::optional<Period> previous;
+    for (const Period& each : ledger.periods(status)) {
+        if (each.id == period.id)
+            return previous;
+        previous = each;
     }
+    return std::nullopt;
+}
+
+LedgerShifts readPeriodShifts(const Ledger& ledger, const Period& period, bool withEarlier,
+                              Result& status) {
+    LedgerShifts read;
     // One read per period for all ten slots rather than one per slot: the
     // payroll does this at every open, with a month of shifts for each.
-    const auto slotOf = [&ledger](const ShiftRow& row) -> SlotPayShifts* {
-        return row.slot >= 1 && row.slot <= keys::kSlotCount ? &ledger[row.slot - 1] : nullptr;
+    const auto slotOf = [&read](const ShiftRow& row) -> SlotPayShifts* {
+        return row.slot >= 1 && row.slot <= keys::kSlotCount ? &read[row.slot - 1] : nullptr;
     };
-    for (const ShiftRow& row : book.shifts(open.id, status)) {
+    for (const ShiftRow& row : ledger.shifts(period.id, status)) {
         SlotPayShifts* slot = slotOf(row);
         if (!slot)
             continue;
+        slot->rows.prepend(row); // the ledger gives newest first
         if (row.kind == ShiftKind::OpeningBalance && !row.withdrawn) {
             slot->openingMinutes += row.minutes;
         } else if (const auto shift = workedShift(row)) {
-            slot->shifts.prepend(row); // the ledger gives newest first
+            slot->shifts.prepend(row);
             slot->moments.prepend(*shift);
         }
     }
-    if (!closedId.isEmpty())
-        for (const ShiftRow& row : book.shifts(closedId, status))
+    if (!withEarlier)
+        return read;
+    if (const std::optional<Period> before = previousPeriod(ledger, period, status))
+        for (const ShiftRow& row : ledger.shifts(before->id, status))
             if (SlotPayShifts* slot = slotOf(row))
                 if (const auto shift = workedShift(row))
                     slot->earlier.append(*shift);
-    return ledger;
+    return read;
+}
+
+LedgerShifts readLedgerShifts(const SettingsStore& store, const PremiumOptions& options,
+                              Result& status) {
+    if (!anyLabourRule(options))
+        return {};
+    const Ledger& ledger = store.ledger();
+    const Period open = ledger.openPeriod(status);
+    return readPeriodShifts(ledger, open, options.overtime, status);
 }
 
 SlotBreakdown slotBreakdown(const QString& name, const QString& wage, const SlotPayShifts& ledger,

@@ -17,18 +17,32 @@
 
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace quillo {
 
+// A shift whose real moments count: worked, closed, not withdrawn, its
+// clock-out not before its clock-in. Any other row has none.
+std::optional<WorkedShift> workedShift(const ShiftRow& row);
+
+// The period opened just before the given one; nothing for the first.
+std::optional<Period> previousPeriod(const Ledger& ledger, const Period& period, Result& status);
+
 struct SlotPayShifts {
-    QList<ShiftRow> shifts;     // the open period's counted shifts, oldest first
+    QList<ShiftRow> rows;       // every row of the period, withdrawn ones too, oldest first
+    QList<ShiftRow> shifts;     // the period's counted shifts, oldest first
     QList<WorkedShift> moments; // the same shifts' moments, read once
-    QList<WorkedShift> earlier; // the closed period's, read only with overtime on
-    double openingMinutes = 0;  // the open period's opening balance, if any
+    QList<WorkedShift> earlier; // the period before's, read only with overtime on
+    double openingMinutes = 0;  // the period's opening balance, if any
 };
 using LedgerShifts = std::array<SlotPayShifts, keys::kSlotCount>;
 
-// Reads the ledger for the given options; nothing at all when no rule is on.
+// Every slot's shifts of the period in one read of the ledger, and with
+// overtime on (or when the caller asks) those of the period before.
+LedgerShifts readPeriodShifts(const Ledger& ledger, const Period& period, bool withEarlier,
+                              Result& status);
+
+// The open period's, for the given options; nothing at all when no rule is on.
 LedgerShifts readLedgerShifts(const SettingsStore& store, const PremiumOptions& options,
                               Result& status);
 

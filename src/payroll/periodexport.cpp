@@ -4,7 +4,9 @@
 #include "common/durablefile.h"
 #include "common/textconv.h"
 #include "payroll/csvexport.h"
+#include "payroll/labourpay.h"
 #include "payroll/premiums.h"
+#include "payroll/shiftmarks.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,32 +26,6 @@ QDate dayOf(const QString& isoMoment) {
 QString shownMoment(const QString& iso) {
     const std::optional<QDateTime> moment = isoMoment(iso);
     return moment ? momentText(*moment) : QString();
-}
-
-// A shift whose real moments can be split: worked, closed, not withdrawn.
-std::optional<WorkedShift> workedShift(const ShiftRow& row) {
-    if (row.kind != ShiftKind::Worked || row.open || row.withdrawn)
-        return std::nullopt;
-    const std::optional<QDateTime> in = isoMoment(row.clockIn);
-    const std::optional<QDateTime> out = isoMoment(row.clockOut);
-    if (!in || !out || *out < *in)
-        return std::nullopt;
-    return WorkedShift{*in, *out};
-}
-
-QString flagsText(const ShiftRow& row) {
-    QStringList flags;
-    if (row.kind == ShiftKind::OpeningBalance)
-        flags << u"繰越"_s;
-    if (row.open)
-        flags << u"勤務中"_s;
-    if (row.overLong)
-        flags << u"長時間"_s;
-    if (row.corrected)
-        flags << u"修正"_s;
-    if (row.withdrawn)
-        flags << u"取消"_s;
-    return flags.join(u'・');
 }
 
 // The late-night and overtime minutes are facts of the shift, not of the
@@ -111,37 +87,17 @@ PayrollGrid periodGrid(const SettingsStore& store, const Period& period, Result&
 
 QList<QStringList> periodCsvRows(const SettingsStore& store, const Period& period,
                                  const PayrollGrid& grid, Result& status) {
-    const Ledger& ledger = store.ledger();
     // The shifts of the period before fill the first day's 8 hours and the
     // first week's 40, as they did when they were paid.
-    QString previousId;
-    for (const Period& p : ledger.periods(status)) {
-        if (p.id == period.id)
-            break;
-        previousId = p.id;
-    }
+    const LedgerShifts read = readPeriodShifts(store.ledger(), period, true, status);
 
     QList<QStringList> rows{{u"欄"_s, u"氏名"_s, u"日付"_s, u"出勤"_s, u"退勤"_s, u"出勤（丸め）"_s,
                              u"退勤（丸め）"_s, u"分"_s, u"深夜分"_s, u"時間外分"_s, u"状態"_s}};
     const PremiumOptions split = splitAtLegalLimits();
-    for (int k = 1; k <= keys::kSlotCount; ++k) {
-        QList<ShiftRow> shifts = ledger.shifts(period.id, k, status);
-        std::reverse(shifts.begin(), shifts.end()); // in the order they were worked
-        QList<WorkedShift> earlier;
-        if (!previousId.isEmpty()) {
-            for (const ShiftRow& row : ledger.shifts(previousId, k, status)) {
-                if (const std::optional<WorkedShift> worked = workedShift(row))
-                    earlier.append(*worked);
-            }
-        }
-        QList<WorkedShift> worked;
-        for (const ShiftRow& row : std::as_const(shifts)) {
-            if (const std::optional<WorkedShift> shift = workedShift(row))
-                worked.append(*shift);
-        }
-        const PeriodPremiums premiums = computePremiums(worked, split, 0, earlier);
+    for (const SlotPayShifts& slot : read) {
+        const PeriodPremiums premiums = computePremiums(slot.moments, split, 0, slot.earlier);
         qsizetype next = 0; // the next shift of premiums.byShift
-        for (const ShiftRow& row : std::as_const(shifts)) {
+        for (const ShiftRow& row : slot.rows) {
             QString lateNight;
             QString overtime;
             if (workedShift(row)) {
@@ -154,7 +110,7 @@ QList<QStringList> periodCsvRows(const SettingsStore& store, const Period& perio
                          day.isValid() ? shortDateText(day) : QString(), shownMoment(row.clockIn),
                          shownMoment(row.clockOut), shownMoment(row.roundedIn),
                          shownMoment(row.roundedOut), numberToText(row.minutes), lateNight,
-                         overtime, flagsText(row)});
+                         overtime, shiftMarksText(row)});
         }
     }
 
