@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
         settle();
 
         timer.restart();
-        const PayrollGrid grid = computeGrid(readPayrollInputs(store));
+        const PayrollGrid grid = computeGrid(readPayrollInputs(store, QDate::currentDate()));
         const double figuresMs = millisSince(timer);
         if (grid.totalAll.isEmpty())
             fail(u"no totals"_s);

@@ -94,7 +94,7 @@ int exportPeriod(const ExportRequest& request) {
     const std::optional<Period> period = choosePeriod(store.ledger(), request.period, status);
     if (!period)
         return fail(status.error);
-    const PayrollGrid grid = periodGrid(store, *period, status);
+    const PayrollGrid grid = periodGrid(store, *period, QDate::currentDate(), status);
     if (!status)
         return fail(status.error);
     const QString path = request.out.isEmpty()
@@ -102,9 +102,7 @@ int exportPeriod(const ExportRequest& request) {
                              : request.out;
 
     if (request.kind == u"csv"_s) {
-        const QList<QStringList> rows = periodCsvRows(store, *period, grid, status);
-        if (!status)
-            return fail(status.error);
+        const QList<QStringList> rows = periodCsvRows(grid);
         if (path == u"-"_s) {
             const QByteArray bytes = csvBytes(rows);
             const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) ==

@@ -8,6 +8,7 @@
 #include "common/clock.h"
 #include "common/textconv.h"
 #include "payroll/printpluginloader.h"
+#include "store/labouroptions.h"
 #include "store/settingsstore.h"
 #include "ui/messageservice.h"
 #include "ui/pluginloader.h"
@@ -149,6 +150,10 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
     }
 
     checkLedger(*opened.store, messages);
+    // A new shop starts with the law; a shop with its choices keeps them. A
+    // store that cannot take them now is told at the first save.
+    if (const Result law = lawForNewShop(*opened.store); !law)
+        messages.notice(law.error, NoticeIcon::Warning);
 
     SystemClock clock;
     ScreenHost host(&createScreen, &screenBuiltAhead);

@@ -6,25 +6,40 @@
 #include "store/labouroptions.h"
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace quillo {
 namespace {
 
-QString hoursText(int minutes) {
-    return numberToText(minutes / 60.0);
+QDate dayOf(const QString& iso) {
+    const auto moment = isoMoment(iso);
+    return moment ? moment->date() : QDate();
 }
 
-// The wage to the yen, or nothing when it is too large for the premium rules.
-std::optional<qint64> wageYen(const QString& wage) {
-    const double yen = lenientNumber(wage);
-    if (!(yen >= 0.0))
-        return 0;
-    if (yen >= 1e15)
-        return std::nullopt;
-    return qint64(std::floor(yen + 0.5));
+QString row(const QStringList& cells) {
+    return cells.join(u'\t');
+}
+
+QString agreementText(const PayrollGrid& grid, const SlotFigures& figures, AgreementLevel level) {
+    const PayNumbers& n = figures.numbers;
+    const QString use = u"月"_s + hoursText(n.agreementMonthMinutes) + u"・年"_s +
+                        hoursText(n.agreementYearMinutes);
+    switch (level) {
+    case AgreementLevel::Within:
+        return use;
+    case AgreementLevel::Near:
+        return use + u"（36協定の上限 月"_s + QString::number(grid.agreement.monthHours) +
+               u"時間・年"_s + QString::number(grid.agreement.yearHours) +
+               u"時間の8割を超えました）"_s;
+    case AgreementLevel::Over:
+        return use + u"（36協定の上限 月"_s + QString::number(grid.agreement.monthHours) +
+               u"時間・年"_s + QString::number(grid.agreement.yearHours) +
+               u"時間を超えています）"_s;
+    case AgreementLevel::NotFiled:
+        return use + u"（36協定の届出がないため、時間外・休日の労働はできません）"_s;
+    }
+    return use;
 }
 
 } // namespace
@@ -32,8 +47,14 @@ std::optional<qint64> wageYen(const QString& wage) {
 std::optional<WorkedShift> workedShift(const ShiftRow& row) {
     if (row.kind != ShiftKind::Worked || row.withdrawn || row.open)
         return std::nullopt;
-    const auto start = isoMoment(row.clockIn);
-    const auto end = isoMoment(row.clockOut);
+    // The booked moments, from which the minutes on the keys come; a shift
+    // with no rounding recorded is laid out on its real moments.
+    auto start = isoMoment(row.roundedIn);
+    auto end = isoMoment(row.roundedOut);
+    if (!start || !end) {
+        start = isoMoment(row.clockIn);
+        end = isoMoment(row.clockOut);
+    }
     // A clock-out before its clock-in cannot be laid out; the owner's
     // corrections screen is where such a shift gets mended.
     if (!start || !end || *end < *start)
@@ -51,8 +72,21 @@ std::optional<Period> previousPeriod(const Ledger& ledger, const Period& period,
     return std::nullopt;
 }
 
-LedgerShifts readPeriodShifts(const Ledger& ledger, const Period& period, bool withEarlier,
-                              Result& status) {
+std::optional<QDate> earliestCounted(const PremiumOptions& options, const Period& period,
+                                     const QDate& asOf) {
+    const QDate opened = dayOf(period.openedAt);
+    if (!anyLabourRule(options))
+        return opened.isValid() ? std::optional(opened.addDays(-6)) : std::nullopt;
+    const QDate month = monthStartOf(asOf, options.monthStartDay);
+    QDate earliest(month.year(), 1, options.monthStartDay);
+    if (opened.isValid())
+        earliest = std::min({earliest, opened.addDays(-6),
+                             monthStartOf(opened, options.monthStartDay)});
+    return earliest;
+}
+
+LedgerShifts readPeriodShifts(const Ledger& ledger, const Period& period,
+                              const std::optional<QDate>& earlierFrom, Result& status) {
     LedgerShifts read;
     // One read per period for all ten slots rather than one per slot: the
     // payroll does this at every open, with a month of shifts for each.
@@ -64,59 +98,118 @@ LedgerShifts readPeriodShifts(const Ledger& ledger, const Period& period, bool w
         if (!slot)
             continue;
         slot->rows.prepend(row); // the ledger gives newest first
-        if (row.kind == ShiftKind::OpeningBalance && !row.withdrawn) {
-            slot->openingMinutes += row.minutes;
-        } else if (const auto shift = workedShift(row)) {
+        if (row.withdrawn)
+            continue;
+        slot->days += row.days;
+        if (const auto shift = workedShift(row)) {
             slot->shifts.prepend(row);
             slot->moments.prepend(*shift);
+        } else if (!row.open) {
+            slot->untimedMinutes += row.minutes;
+            slot->untimedDays += row.days;
         }
     }
-    if (!withEarlier)
+    if (!earlierFrom)
         return read;
-    if (const std::optional<Period> before = previousPeriod(ledger, period, status))
-        for (const ShiftRow& row : ledger.shifts(before->id, status))
+    // Back through the closed periods until one closed before the day.
+    const QList<Period> periods = ledger.periods(status);
+    const auto at = std::find_if(periods.cbegin(), periods.cend(),
+                                 [&period](const Period& p) { return p.id == period.id; });
+    for (auto it = at; it != periods.cbegin();) {
+        --it;
+        const QDate closed = dayOf(it->closedAt);
+        if (closed.isValid() && closed < *earlierFrom)
+            break;
+        for (const ShiftRow& row : ledger.shifts(it->id, status))
             if (SlotPayShifts* slot = slotOf(row))
                 if (const auto shift = workedShift(row))
                     slot->earlier.append(*shift);
+    }
     return read;
 }
 
-LedgerShifts readLedgerShifts(const SettingsStore& store, const PremiumOptions& options,
-                              Result& status) {
-    if (!anyLabourRule(options))
-        return {};
-    const Ledger& ledger = store.ledger();
-    const Period open = ledger.openPeriod(status);
-    return readPeriodShifts(ledger, open, options.overtime, status);
-}
-
-SlotBreakdown slotBreakdown(const QString& name, const QString& wage, const SlotPayShifts& ledger,
-                            const PremiumOptions& options) {
-    SlotBreakdown slot;
-    slot.name = name;
-    slot.openingMinutes = ledger.openingMinutes;
-    slot.shifts = ledger.shifts;
-    const auto yen = wageYen(wage);
-    slot.premiums = computePremiums(ledger.moments, options, yen.value_or(0), ledger.earlier);
-    if (!yen)
-        slot.premiums.premiumYen.reset();
-    return slot;
-}
-
-QStringList breakdownLines(const LabourBreakdown& breakdown) {
-    QStringList lines{u"割増賃金の内訳\u3000（時間）"_s,
-                      u"氏名\u3000通常\u3000時間外\u3000深夜\u3000深夜時間外\u3000割増額（円）"_s};
-    for (const SlotBreakdown& slot : breakdown) {
-        if (slot.name.isEmpty())
+QStringList breakdownLines(const PayrollGrid& grid) {
+    QStringList lines{u"割増賃金の内訳（時間）"_s,
+                      row({u"氏名"_s, u"勤務時間"_s, u"通常"_s, u"時間外"_s, u"60時間超"_s,
+                           u"深夜"_s, u"深夜時間外"_s, u"休日"_s, u"深夜休日"_s})};
+    PayNumbers sum;
+    for (const SlotFigures& f : grid.bySlot) {
+        if (f.name.isEmpty())
             continue;
-        const PeriodPremiums& p = slot.premiums;
-        const int opening = int(std::lround(slot.openingMinutes));
-        lines << slot.name + u"\u3000"_s + hoursText(p.normalMinutes() + opening) + u"\u3000"_s +
-                     hoursText(p.overtimeMinutes) + u"\u3000"_s + hoursText(p.lateNightMinutes) +
-                     u"\u3000"_s + hoursText(p.lateNightOvertimeMinutes) + u"\u3000"_s +
-                     (p.premiumYen ? QString::number(*p.premiumYen) : overflowText());
+        const PayNumbers& n = f.numbers;
+        lines << row({f.name, hoursText(n.workedMinutes), hoursText(n.normalMinutes),
+                      hoursText(n.overtimeMinutes), hoursText(n.overSixtyMinutes),
+                      hoursText(n.lateNightMinutes), hoursText(n.lateNightOvertimeMinutes),
+                      hoursText(n.holidayMinutes), hoursText(n.lateNightHolidayMinutes)});
+        sum.workedMinutes += n.workedMinutes;
+        sum.normalMinutes += n.normalMinutes;
+        sum.overtimeMinutes += n.overtimeMinutes;
+        sum.overSixtyMinutes += n.overSixtyMinutes;
+        sum.lateNightMinutes += n.lateNightMinutes;
+        sum.lateNightOvertimeMinutes += n.lateNightOvertimeMinutes;
+        sum.holidayMinutes += n.holidayMinutes;
+        sum.lateNightHolidayMinutes += n.lateNightHolidayMinutes;
+    }
+    lines << row({u"合計"_s, hoursText(sum.workedMinutes), hoursText(sum.normalMinutes),
+                  hoursText(sum.overtimeMinutes), hoursText(sum.overSixtyMinutes),
+                  hoursText(sum.lateNightMinutes), hoursText(sum.lateNightOvertimeMinutes),
+                  hoursText(sum.holidayMinutes), hoursText(sum.lateNightHolidayMinutes)});
+
+    lines << QString() << u"割増賃金の内訳（円）"_s
+          << row({u"氏名"_s, u"時給"_s, u"基本給"_s, u"時間外割増"_s, u"60時間超割増"_s,
+                  u"深夜割増"_s, u"休日割増"_s, u"割増計"_s, u"給料計"_s});
+    for (const SlotFigures& f : grid.bySlot) {
+        if (f.name.isEmpty())
+            continue;
+        const PayNumbers& n = f.numbers;
+        if (f.pay == overflowText()) {
+            lines << row({f.name, f.wage, overflowText()});
+            continue;
+        }
+        lines << row({f.name, yenText(n.wageYen), yenText(n.baseYen), yenText(n.overtimeYen),
+                      yenText(n.overSixtyYen), yenText(n.lateNightYen), yenText(n.holidayYen),
+                      yenText(n.premiumYen()), f.pay});
+    }
+    lines << row({u"合計"_s, QString(), QString(), QString(), QString(), QString(), QString(),
+                  QString(), grid.totalPay});
+
+    lines << QString() << u"時間外・休日労働（36協定）"_s
+          << (grid.agreement.filed
+                  ? u"届出あり：上限 月"_s + QString::number(grid.agreement.monthHours) +
+                        u"時間・年"_s + QString::number(grid.agreement.yearHours) + u"時間"_s
+                  : u"届出なし"_s);
+    for (int i = 0; i < keys::kSlotCount; ++i) {
+        const SlotFigures& f = grid.bySlot[i];
+        if (!f.name.isEmpty())
+            lines << row({f.name, agreementText(grid, f, grid.detail[i].agreement)});
     }
     return lines;
+}
+
+QString slotMarksText(const PayrollGrid& grid, int slotIndex) {
+    const SlotFigures& f = grid.bySlot[size_t(slotIndex)];
+    const SlotDetail& detail = grid.detail[size_t(slotIndex)];
+    QStringList marks;
+    if (detail.toCheck > 0)
+        marks << u"要確認"_s + QString::number(detail.toCheck);
+    if (detail.corrected > 0)
+        marks << u"修正済"_s + QString::number(detail.corrected);
+    if (f.numbers.belowMinimumWage)
+        marks << u"最低賃金未満"_s;
+    switch (detail.agreement) {
+    case AgreementLevel::Within:
+        break;
+    case AgreementLevel::Near:
+        marks << u"36協定8割"_s;
+        break;
+    case AgreementLevel::Over:
+        marks << u"36協定超過"_s;
+        break;
+    case AgreementLevel::NotFiled:
+        marks << u"36協定なし"_s;
+        break;
+    }
+    return marks.join(u'・');
 }
 
 } // namespace quillo

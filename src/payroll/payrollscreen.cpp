@@ -6,6 +6,7 @@
 #include "clock/recordscopy.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
+#include "payroll/labourpay.h"
 #include "payroll/periodexport.h"
 #include "payroll/printout.h"
 #include "store/ledger.h"
@@ -51,6 +52,7 @@ const GridColumn kColumns[] = {
     {8, u"総合計", 91, colour::midGreen, &Form6::Row::total},
 };
 constexpr int kColumnCount = int(std::extent_v<decltype(kColumns)>);
+const QString kMarksHeader = u"確認"_s;
 
 // A grid header sizes itself to its caption; only its left is given.
 struct Layout {
@@ -59,6 +61,9 @@ struct Layout {
     int headerLefts[kColumnCount];
     ui::TwipsColumn gridColumns[kColumnCount];
     ui::TwipsRows gridRows;
+    // The marks of each row, right of the grid, and their header.
+    ui::TwipsColumn marksColumn;
+    int marksHeaderLeft;
     // The totals row, framed in yellow.
     ui::Twips shape1, label104, label105, label106;
     ui::Twips label103, text1, label10, option1, option2, option3;
@@ -76,7 +81,7 @@ struct Layout {
     // The password change, framed in red.
     ui::Twips shape3, label102, text2, command14;
 };
-constexpr Layout kLayout{.width = 11250,
+constexpr Layout kLayout{.width = 12660,
                          .height = 6810,
                          .headerTop = 660,
                          .headerLefts = {3420, 4740, 5220, 6120, 6780, 7800, 8520, 9060, 10140},
@@ -90,6 +95,8 @@ constexpr Layout kLayout{.width = 11250,
                                          {9060, 735},
                                          {9960, 915}},
                          .gridRows = {.top = 1020, .step = 240, .height = 255},
+                         .marksColumn = {10920, 1620},
+                         .marksHeaderLeft = 10980,
                          .shape1 = {6540, 3540, 4455, 435},
                          .label104 = {6600, 3600, 975, 255},
                          .label105 = {8880, 3600, 975, 255},
@@ -176,6 +183,15 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
         }
     }
 
+    marksHeaderLabel = ui::addBorderedLabel(this, "marksHeaderLabel", kMarksHeader,
+                                            {kLayout.marksHeaderLeft, kLayout.headerTop, 0, 0},
+                                            colour::lightRed);
+    marksHeaderLabel->adjustSize();
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        rows[k - 1].marks =
+            addCell(this, ui::controlName("marksLabel", k).constData(),
+                    ui::cell(kLayout.marksColumn, kLayout.gridRows, k - 1), colour::white);
+
     Label104 = addCell(this, "Label104", kLayout.label104, colour::lightRed);
     Label105 = addCell(this, "Label105", kLayout.label105, colour::lightRed);
     Label106 = addCell(this, "Label106", kLayout.label106, colour::lightRed);
@@ -235,11 +251,13 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
 }
 
 void Form6::load() {
-    setWindowTitle(u"人件費概要  "_s + shortDateText(m_ctx.clock.now().date()));
+    const QDateTime now = m_ctx.clock.now();
+    setWindowTitle(u"人件費概要  "_s + shortDateText(now.date()));
 
-    const PayrollInputs inputs = readPayrollInputs(m_ctx.store);
+    const PayrollInputs inputs = readPayrollInputs(m_ctx.store, now.date());
     loaded(inputs.read);
-    const PayrollGrid grid = computeGrid(inputs);
+    m_grid = computeGrid(inputs);
+    const PayrollGrid& grid = m_grid;
     switch (grid.breakChoice) {
     case BreakChoice::None:
         Option1->setChecked(true);
@@ -265,12 +283,18 @@ void Form6::load() {
         setCellText(row.dailyTransport, figures.dailyTransport);
         setCellText(row.transport, figures.transport);
         setCellText(row.total, figures.total);
+        const QString marks = slotMarksText(grid, i);
+        setCellText(row.marks, marks);
+        // What the owner must look at stands out, as on 勤務記録.
+        ui::setBackground(row.marks, marks.isEmpty() ? colour::white : colour::lightRed);
+        // A wage under the minimum is marked where it shows, too.
+        ui::setBackground(row.wage,
+                          figures.numbers.belowMinimumWage ? colour::lightRed : colour::white);
     }
     setCellText(Label104, grid.totalPay);
     setCellText(Label105, grid.totalTransport);
     setCellText(Label106, grid.totalAll);
     Text1->setText(inputs.resetDate);
-    m_breakdown = printedBreakdown(grid);
     if (grid.overflowed())
         m_ctx.messages.notice(u"金額が大きすぎて計算できない欄があります（「"_s + overflowText() +
                                   u"」）。設定の時給と交通費を確認してください。"_s,
@@ -278,7 +302,7 @@ void Form6::load() {
 }
 
 PayrollGrid Form6::shownGrid() const {
-    PayrollGrid grid;
+    PayrollGrid grid = m_grid;
     grid.breakChoice = Option3->isChecked()   ? BreakChoice::SixtyMinutes
                        : Option2->isChecked() ? BreakChoice::ThirtyMinutes
                                               : BreakChoice::None;
@@ -334,17 +358,41 @@ void Form6::clearLog() {
     Label101->clear();
 }
 
+bool Form6::goOnWithShiftsToCheck(const QString& what) {
+    const int count = m_grid.shiftsToCheck();
+    if (count == 0)
+        return true;
+    return m_ctx.messages.confirm(
+        u"確認が必要な勤務（未退勤・要確認）が"_s + QString::number(count) +
+            u"件あります。勤務記録で確認できます。このまま"_s + what + u"しますか？"_s,
+        u"確認"_s);
+}
+
 void Form6::resetPeriod() {
-    if (!m_ctx.messages.confirm(u"現時点までの給料計算データをリセットします。よろしいですか？"_s,
-                                u"リセット確認"_s))
+    std::optional<Period> open = openPeriod();
+    if (!open)
+        return;
+    const QDateTime asked = m_ctx.clock.now();
+    const auto opened = isoMoment(open->openedAt);
+    const int count = m_grid.shiftsToCheck();
+    const QString toCheck =
+        count == 0 ? QString()
+                   : u"確認が必要な勤務（未退勤・要確認）が"_s + QString::number(count) +
+                         u"件あります。"_s;
+    if (!m_ctx.messages.confirm(
+            (opened ? momentText(*opened) : QString()) + u" ～ "_s + momentText(asked) +
+                u" の期間を締めます。"_s + toCheck +
+                u"締めた期間の勤務は修正できなくなります（記録は消えずに残ります）。\n"_s +
+                u"現時点までの給料計算データをリセットします。よろしいですか？"_s,
+            u"リセット確認"_s, DefaultButton::Cancel))
         return;
     const QDateTime now = m_ctx.clock.now();
-    const QString resetDate = momentText(now);
     // All twenty totals, the new date and the ledger's period land together
     // or not at all, so a failed write never leaves a half-reset period. The
     // ledger deletes nothing: the period is closed and its shifts keep it.
     // Open shifts stay as they are: whoever is clocked in finishes the shift
     // in the new period.
+    const QString resetDate = momentText(now);
     SettingsStore::Batch batch(m_ctx.store);
     for (int k = 1; k <= keys::kSlotCount; ++k)
         batch.write(keys::workedMinutes(k), u"0"_s);
@@ -360,6 +408,8 @@ void Form6::resetPeriod() {
 }
 
 void Form6::printSummary() {
+    if (!goOnWithShiftsToCheck(u"印刷"_s))
+        return;
     if (!m_ctx.messages.confirm(u"現時点の人件費集計を印刷します。よろしいですか？"_s,
                                 u"印刷確認"_s))
         return;
@@ -373,7 +423,8 @@ void Form6::printSummary() {
 }
 
 QStringList Form6::summaryLines() const {
-    return printoutLines(Text1->text(), momentText(m_ctx.clock.now()), shownGrid(), m_breakdown);
+    return printoutLines(Text1->text(), momentText(m_ctx.clock.now()), shownGrid(),
+                         printedBreakdown(m_grid));
 }
 
 QString Form6::printFontFamily() {
@@ -401,15 +452,12 @@ QString Form6::exportPath(const Period& period, const QString& suffix) {
 
 void Form6::exportCsv() {
     const std::optional<Period> open = openPeriod();
-    if (!open)
+    if (!open || !goOnWithShiftsToCheck(u"書き出"_s))
         return;
     const QString path = exportPath(*open, u"csv"_s);
     if (path.isEmpty())
         return;
-    Result status;
-    const QList<QStringList> rows = periodCsvRows(m_ctx.store, *open, shownGrid(), status);
-    if (status)
-        status = writeCsvFile(rows, path);
+    const Result status = writeCsvFile(periodCsvRows(m_grid), path);
     if (!status) {
         m_ctx.messages.notice(u"CSV出力に失敗しました。"_s + status.error, NoticeIcon::Warning);
         return;
@@ -419,7 +467,7 @@ void Form6::exportCsv() {
 
 void Form6::exportPdf() {
     const std::optional<Period> open = openPeriod();
-    if (!open)
+    if (!open || !goOnWithShiftsToCheck(u"書き出"_s))
         return;
     const QString path = exportPath(*open, u"pdf"_s);
     if (path.isEmpty())
@@ -457,12 +505,12 @@ void Form6::toSettings() {
 }
 
 void Form6::showBreakdown() {
-    if (!m_breakdown) {
-        m_ctx.messages.notice(
-            u"深夜割増・時間外割増・法定休憩はどれも設定されていません。設定画面で選べます。"_s);
+    if (!m_grid.labourPay) {
+        m_ctx.messages.notice(u"深夜割増・時間外割増・休日割増・法定休憩はどれも設定されていません。"
+                              u"設定画面で選べます。"_s);
         return;
     }
-    m_ctx.messages.notice(breakdownLines(*m_breakdown).join(u'\n'));
+    m_ctx.messages.report(u"内訳"_s, breakdownLines(m_grid));
 }
 
 void Form6::copyRecordsToFolder() {

@@ -41,12 +41,16 @@ public:
         QLabel* dailyTransport = nullptr;
         QLabel* transport = nullptr;
         QLabel* total = nullptr;
+        // marksLabel1..10: shifts to check, the minimum wage, the agreement.
+        QLabel* marks = nullptr;
     };
     std::array<Row, keys::kSlotCount> rows{};
     // The worked minutes of each slot as stored; never shown.
     std::array<QString, keys::kSlotCount> periodMinutes;
     // The name of each slot as stored, which its button shows.
     std::array<QString, keys::kSlotCount> slotNames;
+
+    QLabel* marksHeaderLabel = nullptr;
 
     QLabel* Label104 = nullptr;
     QLabel* Label105 = nullptr;
@@ -85,9 +89,9 @@ public:
 
     // The figures exactly as the screen shows them now.
     PayrollGrid shownGrid() const;
-    // The labour-law breakdown behind the shown pay, when a rule was on at
-    // the last load.
-    const std::optional<LabourBreakdown>& shownBreakdown() const { return m_breakdown; }
+    // The figures computed at the last load, behind every page: the grid,
+    // 内訳, the printout and the exports.
+    const PayrollGrid& computedGrid() const { return m_grid; }
 
     // The typeface of the printed summary, on paper and in PDF files.
     static QString printFontFamily();
@@ -103,8 +107,11 @@ private:
     void copyRecordsToFolder();
     void showBreakdown();
 
-    std::optional<LabourBreakdown> m_breakdown;
+    PayrollGrid m_grid;
     QStringList summaryLines() const;
+    // Before a page goes out: with shifts still to check, whether the owner
+    // goes on anyway.
+    bool goOnWithShiftsToCheck(const QString& what);
     // The open period, or nothing (and the owner told) when it cannot be read.
     std::optional<Period> openPeriod();
     // Where an export goes: the owner's folder and the period's file name;

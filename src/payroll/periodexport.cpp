@@ -71,30 +71,112 @@ QString exportFileName(const Period& period, const QString& suffix) {
     return u"quillo-"_s + periodStartText(period) + u'.' + suffix;
 }
 
-PayrollGrid periodGrid(const SettingsStore& store, const Period& period, Result& status) {
-    PayrollInputs inputs = readPayrollInputs(store);
+PayrollGrid periodGrid(const SettingsStore& store, const Period& period, const QDate& today,
+                       Result& status) {
+    const QDate closed = dayOf(period.closedAt);
+    PayrollInputs inputs = readPayrollInputs(store, period.isOpen() ? today : closed);
     if (!inputs.read && status)
         status = inputs.read;
     if (!period.isOpen()) {
+        inputs.ledger = readPeriodShifts(store.ledger(), period,
+                                         earliestCounted(inputs.labour, period, closed), status);
         for (int k = 1; k <= keys::kSlotCount; ++k) {
-            const LedgerSums sums = store.ledger().sums(period.id, k, status);
-            inputs.bySlot[k - 1].workedMinutes = numberToText(sums.minutes);
-            inputs.bySlot[k - 1].workedDays = numberToText(sums.days);
+            const SlotPayShifts& slot = inputs.ledger[k - 1];
+            double minutes = 0;
+            for (const ShiftRow& row : slot.rows)
+                if (!row.withdrawn)
+                    minutes += row.minutes;
+            inputs.bySlot[k - 1].workedMinutes = numberToText(minutes);
+            inputs.bySlot[k - 1].workedDays = numberToText(slot.days);
         }
     }
     return computeGrid(inputs);
 }
 
-QList<QStringList> periodCsvRows(const SettingsStore& store, const Period& period,
-                                 const PayrollGrid& grid, Result& status) {
-    // The shifts of the period before fill the first day's 8 hours and the
-    // first week's 40, as they did when they were paid.
-    const LedgerShifts read = readPeriodShifts(store.ledger(), period, true, status);
+namespace {
 
-    QList<QStringList> rows{{u"欄"_s, u"氏名"_s, u"日付"_s, u"出勤"_s, u"退勤"_s, u"出勤（丸め）"_s,
-                             u"退勤（丸め）"_s, u"分"_s, u"深夜分"_s, u"時間外分"_s, u"状態"_s}};
+QStringList shiftColumns(const ShiftRow& row) {
+    const QDate day = dayOf(row.clockIn.isEmpty() ? row.clockOut : row.clockIn);
+    return {QString::number(row.slot),        row.name,
+            day.isValid() ? shortDateText(day) : QString(),
+            shownMoment(row.clockIn),         shownMoment(row.clockOut),
+            shownMoment(row.roundedIn),       shownMoment(row.roundedOut),
+            numberToText(row.minutes)};
+}
+
+// The minutes of each shift as the pay counted them.
+void labourShiftRows(const PayrollGrid& grid, QList<QStringList>& rows) {
+    rows.append({u"欄"_s, u"氏名"_s, u"日付"_s, u"出勤"_s, u"退勤"_s, u"出勤（丸め）"_s,
+                 u"退勤（丸め）"_s, u"分"_s, u"休憩分"_s, u"勤務分"_s, u"深夜分"_s,
+                 u"時間外分"_s, u"60時間超分"_s, u"休日分"_s, u"状態"_s});
+    for (int i = 0; i < keys::kSlotCount; ++i) {
+        const QList<ShiftPremiums>& laidOut = grid.detail[i].premiums.byShift;
+        qsizetype next = 0; // the next counted shift
+        for (const ShiftRow& row : grid.ledger[i].rows) {
+            QStringList columns = shiftColumns(row);
+            if (workedShift(row) && next < laidOut.size()) {
+                const ShiftPremiums& f = laidOut[next++];
+                for (const int minutes : {f.breakMinutes, f.workedMinutes, f.lateNightMinutes,
+                                          f.overtimeMinutes(), f.overSixtyMinutes,
+                                          f.holidayMinutes})
+                    columns << QString::number(minutes);
+            } else {
+                columns << QString() << QString() << QString() << QString() << QString()
+                        << QString();
+            }
+            rows.append(columns << shiftMarksText(row));
+        }
+    }
+}
+
+void labourSlotRows(const PayrollGrid& grid, QList<QStringList>& rows) {
+    rows.append({u"欄"_s,         u"氏名"_s,       u"日数"_s,         u"勤務分"_s,
+                 u"勤務時間"_s,   u"時給"_s,       u"基本給"_s,       u"通常分"_s,
+                 u"時間外分"_s,   u"60時間超分"_s, u"深夜分"_s,       u"深夜時間外分"_s,
+                 u"休日分"_s,     u"深夜休日分"_s, u"時間外割増"_s,   u"60時間超割増"_s,
+                 u"深夜割増"_s,   u"休日割増"_s,   u"給与"_s,         u"交通費（月額）"_s,
+                 u"交通費（日額）"_s, u"交通費"_s, u"合計"_s});
+    const auto number = [](qint64 value) { return QString::number(value); };
+    for (int k = 1; k <= keys::kSlotCount; ++k) {
+        const SlotFigures& f = grid.bySlot[k - 1];
+        const PayNumbers& n = f.numbers;
+        if (f.name.isEmpty() && n.workedMinutes == 0 && lenientNumber(f.days) == 0)
+            continue;
+        // A figure too large to compute says so rather than give a wrong number.
+        const bool priced = f.pay != overflowText();
+        const auto yen = [&](qint64 value) { return priced ? number(value) : overflowText(); };
+        rows.append({number(k), f.name, f.days, number(n.workedMinutes), hoursText(n.workedMinutes),
+                     f.wage, yen(n.baseYen), number(n.normalMinutes), number(n.overtimeMinutes),
+                     number(n.overSixtyMinutes), number(n.lateNightMinutes),
+                     number(n.lateNightOvertimeMinutes), number(n.holidayMinutes),
+                     number(n.lateNightHolidayMinutes), yen(n.overtimeYen), yen(n.overSixtyYen),
+                     yen(n.lateNightYen), yen(n.holidayYen), yen(n.payYen), f.monthlyTransport,
+                     f.dailyTransport, yen(n.transportYen), yen(n.totalYen)});
+    }
+    const bool priced = !grid.overflowed();
+    QStringList totals(23);
+    totals[0] = u"合計"_s;
+    totals[18] = priced ? number(grid.totalPayYen) : overflowText();
+    totals[21] = priced ? number(grid.totalTransportYen) : overflowText();
+    totals[22] = priced ? number(grid.totalAllYen) : overflowText();
+    rows.append(totals);
+}
+
+} // namespace
+
+QList<QStringList> periodCsvRows(const PayrollGrid& grid) {
+    QList<QStringList> rows;
+    if (grid.labourPay) {
+        labourShiftRows(grid, rows);
+        rows.append(QStringList{});
+        labourSlotRows(grid, rows);
+        return rows;
+    }
+
+    rows.append({u"欄"_s, u"氏名"_s, u"日付"_s, u"出勤"_s, u"退勤"_s, u"出勤（丸め）"_s,
+                 u"退勤（丸め）"_s, u"分"_s, u"深夜分"_s, u"時間外分"_s, u"状態"_s});
     const PremiumOptions split = splitAtLegalLimits();
-    for (const SlotPayShifts& slot : read) {
+    for (const SlotPayShifts& slot : grid.ledger) {
         const PeriodPremiums premiums = computePremiums(slot.moments, split, 0, slot.earlier);
         qsizetype next = 0; // the next shift of premiums.byShift
         for (const ShiftRow& row : slot.rows) {
@@ -105,12 +187,7 @@ QList<QStringList> periodCsvRows(const SettingsStore& store, const Period& perio
                 lateNight = QString::number(figures.lateNightMinutes);
                 overtime = QString::number(figures.overtimeMinutes());
             }
-            const QDate day = dayOf(row.clockIn.isEmpty() ? row.clockOut : row.clockIn);
-            rows.append({QString::number(row.slot), row.name,
-                         day.isValid() ? shortDateText(day) : QString(), shownMoment(row.clockIn),
-                         shownMoment(row.clockOut), shownMoment(row.roundedIn),
-                         shownMoment(row.roundedOut), numberToText(row.minutes), lateNight,
-                         overtime, shiftMarksText(row)});
+            rows.append(shiftColumns(row) << lateNight << overtime << shiftMarksText(row));
         }
     }
 

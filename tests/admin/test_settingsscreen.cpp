@@ -560,9 +560,12 @@ private slots:
             for (int column = 0; column < 4; ++column)
                 expected.append(u"Text"_s + QString::number(column * keys::kSlotCount + slot));
         expected << u"nightPremiumCheck"_s << u"nightRateEdit"_s << u"overtimePremiumCheck"_s << u"overtimeRateEdit"_s << u"weeklyLimitCombo"_s
-                 << u"weekStartCombo"_s << u"Option1"_s << u"Option2"_s << u"Option3"_s << u"exactMinutesOption"_s
+                 << u"weekStartCombo"_s << u"holidayPremiumCheck"_s << u"holidayRateEdit"_s
+                 << u"overSixtyRateEdit"_s << u"restDayCombo"_s << u"monthStartCombo"_s
+                 << u"minimumWageEdit"_s << u"minimumWageFromEdit"_s << u"Option1"_s << u"Option2"_s << u"Option3"_s << u"exactMinutesOption"_s
                  << u"Command1"_s << u"Option4"_s << u"Option5"_s << u"Option6"_s << u"legalBreakOption"_s
-                 << u"Command3"_s << u"overLongEdit"_s;
+                 << u"Command3"_s << u"overLongEdit"_s << u"agreementCheck"_s << u"agreementMonthEdit"_s
+                 << u"agreementYearEdit"_s;
         QStringList chain;
         QWidget* widget = screen->text(1);
         chain.append(widget->objectName());

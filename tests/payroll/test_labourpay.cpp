@@ -155,7 +155,7 @@ private slots:
         writeLabourOptions(batch, options);
         QVERIFY(batch.commit().ok);
 
-        const PayrollInputs inputs = readPayrollInputs(*shop.store);
+        const PayrollInputs inputs = readPayrollInputs(*shop.store, QDate(2026, 4, 10));
         QVERIFY(inputs.read.ok);
         const PayrollGrid grid = computeGrid(inputs);
         QCOMPARE(grid.labourPay, legalBreak || lateNight || overtime);
@@ -163,10 +163,8 @@ private slots:
         QTEST(grid.bySlot[0].pay, "pay");
         QTEST(grid.totalPay, "pay");
         QTEST(grid.totalAll, "pay");
-        if (grid.labourPay)
-            QCOMPARE(grid.breakdown[0].shifts.size(), 2);
-        else
-            QVERIFY(inputs.ledger[0].shifts.isEmpty());
+        QCOMPARE(grid.ledger[0].shifts.size(), 2);
+        QCOMPARE(grid.detail[0].premiums.byShift.size(), grid.labourPay ? 2 : 0);
     }
 
     void breakdownOnASecondPage() {
@@ -177,18 +175,17 @@ private slots:
         SettingsStore::Batch batch(*shop.store);
         writeLabourOptions(batch, options);
         QVERIFY(batch.commit().ok);
-        const PayrollGrid grid = computeGrid(readPayrollInputs(*shop.store));
+        const PayrollGrid grid = computeGrid(readPayrollInputs(*shop.store, QDate(2026, 4, 10)));
 
         const QStringList plain = printoutLines(u"a"_s, u"b"_s, grid);
         QCOMPARE(plain.size(), kPrintoutLineCount);
-        const QStringList lines = printoutLines(u"a"_s, u"b"_s, grid, grid.breakdown);
+        const QStringList lines = printoutLines(u"a"_s, u"b"_s, grid, printedBreakdown(grid));
         QCOMPARE(lines.mid(0, kPrintoutLineCount), plain);
         QCOMPARE(lines[kPrintoutLineCount], QString{QChar(kPageBreak)});
         // Heading, columns, and 山田 alone (the other slots have no name):
         // 14 normal hours, 2 overtime, 1 late night, none both; 750 yen.
-        QCOMPARE(lines.mid(kPrintoutLineCount + 1), breakdownLines(grid.breakdown));
-        QCOMPARE(lines.size(), kPrintoutLineCount + 4);
-        QCOMPARE(lines.last(), u"山田\u300014\u30002\u30001\u30000\u3000750"_s);
+        QCOMPARE(lines.mid(kPrintoutLineCount + 1), breakdownLines(grid));
+        QVERIFY(lines.contains(u"山田\t16:00\t14:00\t2:00\t0:00\t1:00\t0:00\t0:00\t0:00"_s));
     }
 };
 

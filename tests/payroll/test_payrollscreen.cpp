@@ -111,7 +111,7 @@ private slots:
         auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
         QTest::mouseClick(screen->breakdownButton, Qt::LeftButton);
         QCOMPARE(ws.messages.texts(),
-                 QStringList{u"深夜割増・時間外割増・法定休憩はどれも設定されていません。"
+                 QStringList{u"深夜割増・時間外割増・休日割増・法定休憩はどれも設定されていません。"
                              u"設定画面で選べます。"_s});
         ws.host.close(screen);
 
@@ -140,9 +140,10 @@ private slots:
         ws.messages.clear();
         screen = ws.host.show<Form6>(ScreenId::Payroll);
         QTest::mouseClick(screen->breakdownButton, Qt::LeftButton);
-        const PayrollGrid grid = computeGrid(readPayrollInputs(ws.store()));
+        const PayrollGrid grid = computeGrid(readPayrollInputs(ws.store(), ws.clock.now().date()));
         QVERIFY(grid.labourPay);
-        QCOMPARE(ws.messages.texts(), QStringList{breakdownLines(grid.breakdown).join(u'\n')});
+        QCOMPARE(ws.messages.texts(), QStringList{breakdownLines(grid).join(u'\n')});
+        QCOMPARE(ws.messages.messages.first().kind, test::RecordedMessage::Report);
         // One late-night hour at 25 % of 1000 yen.
         QVERIFY2(ws.messages.texts().first().contains(u"250"_s),
                  qPrintable(ws.messages.texts().first()));
@@ -257,9 +258,16 @@ private slots:
         click(screen->Command2);
         QCOMPARE(ws.messages.messages.size(), 1);
         QCOMPARE(ws.messages.messages[0].kind, RecordedMessage::Confirm);
-        QCOMPARE(ws.messages.messages[0].text,
-                 u"現時点までの給料計算データをリセットします。よろしいですか？"_s);
-        QCOMPARE(ws.messages.messages[0].title, u"リセット確認"_s);
+        // It names the period it closes, says what closing means, and Enter
+        // cancels.
+        const RecordedMessage& asked = ws.messages.messages[0];
+        QVERIFY2(asked.text.contains(u" ～ 2026/04/01 9:00:00 の期間を締めます。"_s),
+                 qPrintable(asked.text));
+        QVERIFY(asked.text.contains(u"締めた期間の勤務は修正できなくなります（記録は消えずに残ります）"_s));
+        QVERIFY(asked.text.endsWith(
+            u"現時点までの給料計算データをリセットします。よろしいですか？"_s));
+        QCOMPARE(asked.title, u"リセット確認"_s);
+        QCOMPARE(asked.byDefault, DefaultButton::Cancel);
         QVERIFY(isOpen(ws, screen));
         QCOMPARE(storeSnapshot(ws), store);
         QCOMPARE(screenSnapshot(screen), shown);
