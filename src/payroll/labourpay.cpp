@@ -23,8 +23,8 @@ QString row(const QStringList& cells) {
 
 QString agreementText(const PayrollGrid& grid, const SlotFigures& figures, AgreementLevel level) {
     const PayNumbers& n = figures.numbers;
-    const QString use = u"月"_s + hoursText(n.agreementMonthMinutes) + u"・年"_s +
-                        hoursText(n.agreementYearMinutes);
+    const QString use = u"月"_s + hoursMinutesText(n.agreementMonthMinutes) + u"・年"_s +
+                        hoursMinutesText(n.agreementYearMinutes);
     switch (level) {
     case AgreementLevel::Within:
         return use;
@@ -85,6 +85,44 @@ std::optional<QDate> earliestCounted(const PremiumOptions& options, const Period
     return earliest;
 }
 
+namespace {
+
+// The row counted in, as the latest of the slot's rows so far.
+void countIn(SlotPayShifts& slot, const ShiftRow& row) {
+    slot.rows.append(row);
+    if (row.withdrawn)
+        return;
+    slot.days += row.days;
+    if (const auto shift = workedShift(row)) {
+        slot.shifts.append(row);
+        slot.moments.append(*shift);
+    } else if (!row.open) {
+        slot.untimedMinutes += row.minutes;
+        slot.untimedDays += row.days;
+    }
+}
+
+} // namespace
+
+SlotPayShifts withRow(const SlotPayShifts& slot, const ShiftRow& changed) {
+    QList<ShiftRow> rows = slot.rows;
+    const auto same = std::find_if(rows.begin(), rows.end(),
+                                   [&changed](const ShiftRow& row) { return row.id == changed.id; });
+    if (same != rows.end())
+        *same = changed;
+    else
+        rows.append(changed);
+    std::stable_sort(rows.begin(), rows.end(), [](const ShiftRow& a, const ShiftRow& b) {
+        return (a.clockIn.isEmpty() ? a.recordedAt : a.clockIn) <
+               (b.clockIn.isEmpty() ? b.recordedAt : b.clockIn);
+    });
+    SlotPayShifts counted;
+    counted.earlier = slot.earlier;
+    for (const ShiftRow& row : std::as_const(rows))
+        countIn(counted, row);
+    return counted;
+}
+
 LedgerShifts readPeriodShifts(const Ledger& ledger, const Period& period,
                               const std::optional<QDate>& earlierFrom, Result& status) {
     LedgerShifts read;
@@ -93,22 +131,11 @@ LedgerShifts readPeriodShifts(const Ledger& ledger, const Period& period,
     const auto slotOf = [&read](const ShiftRow& row) -> SlotPayShifts* {
         return row.slot >= 1 && row.slot <= keys::kSlotCount ? &read[row.slot - 1] : nullptr;
     };
-    for (const ShiftRow& row : ledger.shifts(period.id, status)) {
-        SlotPayShifts* slot = slotOf(row);
-        if (!slot)
-            continue;
-        slot->rows.prepend(row); // the ledger gives newest first
-        if (row.withdrawn)
-            continue;
-        slot->days += row.days;
-        if (const auto shift = workedShift(row)) {
-            slot->shifts.prepend(row);
-            slot->moments.prepend(*shift);
-        } else if (!row.open) {
-            slot->untimedMinutes += row.minutes;
-            slot->untimedDays += row.days;
-        }
-    }
+    QList<ShiftRow> rows = ledger.shifts(period.id, status);
+    std::reverse(rows.begin(), rows.end()); // the ledger gives each slot's newest first
+    for (const ShiftRow& row : std::as_const(rows))
+        if (SlotPayShifts* slot = slotOf(row))
+            countIn(*slot, row);
     if (!earlierFrom)
         return read;
     // Back through the closed periods until one closed before the day.
@@ -137,10 +164,10 @@ QStringList breakdownLines(const PayrollGrid& grid) {
         if (f.name.isEmpty())
             continue;
         const PayNumbers& n = f.numbers;
-        lines << row({f.name, hoursText(n.workedMinutes), hoursText(n.normalMinutes),
-                      hoursText(n.overtimeMinutes), hoursText(n.overSixtyMinutes),
-                      hoursText(n.lateNightMinutes), hoursText(n.lateNightOvertimeMinutes),
-                      hoursText(n.holidayMinutes), hoursText(n.lateNightHolidayMinutes)});
+        lines << row({f.name, hoursMinutesText(n.workedMinutes), hoursMinutesText(n.normalMinutes),
+                      hoursMinutesText(n.overtimeMinutes), hoursMinutesText(n.overSixtyMinutes),
+                      hoursMinutesText(n.lateNightMinutes), hoursMinutesText(n.lateNightOvertimeMinutes),
+                      hoursMinutesText(n.holidayMinutes), hoursMinutesText(n.lateNightHolidayMinutes)});
         sum.workedMinutes += n.workedMinutes;
         sum.normalMinutes += n.normalMinutes;
         sum.overtimeMinutes += n.overtimeMinutes;
@@ -150,10 +177,10 @@ QStringList breakdownLines(const PayrollGrid& grid) {
         sum.holidayMinutes += n.holidayMinutes;
         sum.lateNightHolidayMinutes += n.lateNightHolidayMinutes;
     }
-    lines << row({u"合計"_s, hoursText(sum.workedMinutes), hoursText(sum.normalMinutes),
-                  hoursText(sum.overtimeMinutes), hoursText(sum.overSixtyMinutes),
-                  hoursText(sum.lateNightMinutes), hoursText(sum.lateNightOvertimeMinutes),
-                  hoursText(sum.holidayMinutes), hoursText(sum.lateNightHolidayMinutes)});
+    lines << row({u"合計"_s, hoursMinutesText(sum.workedMinutes), hoursMinutesText(sum.normalMinutes),
+                  hoursMinutesText(sum.overtimeMinutes), hoursMinutesText(sum.overSixtyMinutes),
+                  hoursMinutesText(sum.lateNightMinutes), hoursMinutesText(sum.lateNightOvertimeMinutes),
+                  hoursMinutesText(sum.holidayMinutes), hoursMinutesText(sum.lateNightHolidayMinutes)});
 
     lines << QString() << u"割増賃金の内訳（円）"_s
           << row({u"氏名"_s, u"時給"_s, u"基本給"_s, u"時間外割増"_s, u"60時間超割増"_s,

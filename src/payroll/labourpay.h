@@ -41,6 +41,10 @@ struct SlotPayShifts {
 };
 using LedgerShifts = std::array<SlotPayShifts, keys::kSlotCount>;
 
+// The slot's shifts with one row as the owner would change (same id) or add
+// it, in the order the rows were worked.
+SlotPayShifts withRow(const SlotPayShifts& slot, const ShiftRow& changed);
+
 // How far back the shifts before a period count for its pay as of the day:
 // its first week, its first month, the agreement year of the day; with no
 // labour-law rule on, its first week (the CSV's minutes at the legal limits).

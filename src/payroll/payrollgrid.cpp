@@ -1,5 +1,6 @@
 #include "payrollgrid.h"
 
+#include "common/datetimetext.h"
 #include "common/textconv.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
@@ -162,7 +163,7 @@ bool priceSlot(const PayrollInputs& inputs, const SlotPayShifts& ledger, const S
     const double days = ledger.days;
     row.days = numberToText(days);
     row.minutes = numberToText(n.workedMinutes);
-    row.hours = hoursText(n.workedMinutes);
+    row.hours = hoursMinutesText(n.workedMinutes);
 
     const std::optional<qint64> base = wageYen ? wagesFor(*wageYen, n.workedMinutes) : std::nullopt;
     const std::optional<qint64> transport =
@@ -262,6 +263,15 @@ PayrollGrid computeGrid(const PayrollInputs& inputs) {
     return grid;
 }
 
+PayEffect payEffect(const PayrollInputs& inputs, int slot, const ShiftRow& changed,
+                    const LedgerSums& totals) {
+    PayrollInputs after = inputs;
+    after.ledger[slot - 1] = withRow(inputs.ledger[slot - 1], changed);
+    after.bySlot[slot - 1].workedMinutes = numberToText(totals.minutes);
+    after.bySlot[slot - 1].workedDays = numberToText(totals.days);
+    return {computeGrid(inputs).bySlot[slot - 1], computeGrid(after).bySlot[slot - 1]};
+}
+
 QString overflowText() {
     return u"桁あふれ"_s;
 }
@@ -281,10 +291,5 @@ QString yenText(qint64 yen) {
     return QLocale(QLocale::Japanese, QLocale::Japan).toString(yen);
 }
 
-QString hoursText(qint64 minutes) {
-    const qint64 whole = std::abs(minutes);
-    return (minutes < 0 ? u"-"_s : QString()) + QString::number(whole / 60) + u':' +
-           QString::number(whole % 60).rightJustified(2, u'0');
-}
 
 } // namespace quillo

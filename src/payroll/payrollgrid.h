@@ -86,8 +86,17 @@ PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf);
 
 PayrollGrid computeGrid(const PayrollInputs& inputs);
 
-// Whole yen with digit grouping, "80,247"; hours of minutes as h:mm, "18:08".
+// A slot's row of the grid now and with one of its rows as the owner would
+// change or add it (its keys then holding the totals given): the effect a
+// correction has on the pay, shown before it is written.
+struct PayEffect {
+    SlotFigures before;
+    SlotFigures after;
+};
+PayEffect payEffect(const PayrollInputs& inputs, int slot, const ShiftRow& changed,
+                    const LedgerSums& totals);
+
+// Whole yen with digit grouping, "80,247".
 QString yenText(qint64 yen);
-QString hoursText(qint64 minutes);
 
 } // namespace quillo

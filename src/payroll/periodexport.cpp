@@ -145,7 +145,7 @@ void labourSlotRows(const PayrollGrid& grid, QList<QStringList>& rows) {
         // A figure too large to compute says so rather than give a wrong number.
         const bool priced = f.pay != overflowText();
         const auto yen = [&](qint64 value) { return priced ? number(value) : overflowText(); };
-        rows.append({number(k), f.name, f.days, number(n.workedMinutes), hoursText(n.workedMinutes),
+        rows.append({number(k), f.name, f.days, number(n.workedMinutes), hoursMinutesText(n.workedMinutes),
                      f.wage, yen(n.baseYen), number(n.normalMinutes), number(n.overtimeMinutes),
                      number(n.overSixtyMinutes), number(n.lateNightMinutes),
                      number(n.lateNightOvertimeMinutes), number(n.holidayMinutes),

@@ -266,6 +266,8 @@ private slots:
                      {
                          {u"employeeLabel"_s, {120, 120, 975, 315}, u"従業員"_s, colour::lightRed},
                          {u"employeeCombo"_s, {1200, 120, 2055, 315}, QString()},
+                         {u"periodLabel"_s, {3480, 120, 735, 315}, u"期間"_s, colour::lightRed},
+                         {u"periodCombo"_s, {4320, 120, 3855, 315}, QString()},
                          {u"shiftTable"_s, {120, 600, 10260, 3600}, QString()},
                          {u"clockInLabel"_s, {120, 4320, 735, 315}, u"出勤"_s, colour::lightRed},
                          {u"clockInEdit"_s, {900, 4320, 2055, 315}, u""_s},
@@ -273,7 +275,8 @@ private slots:
                          {u"clockOutEdit"_s, {3900, 4320, 2055, 315}, u""_s},
                          {u"momentHintLabel"_s,
                           {120, 4740, 10260, 315},
-                          u"日時は「2026/04/01 9:00」の形で入力します。退勤を空けると未退勤のままです。"_s},
+                          u"日時は「2026/04/01 9:00」の形で入力します（時刻だけなら勤務の日）。"
+                          u"退勤を空けると未退勤のままです。"_s},
                          {u"reasonLabel"_s, {120, 5160, 735, 315}, u"理由"_s, colour::lightRed},
                          {u"reasonEdit"_s, {900, 5160, 5055, 315}, u""_s},
                          {u"changeButton"_s, {120, 5760, 1335, 495}, u"変更"_s},
