@@ -14,6 +14,7 @@
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -66,6 +67,7 @@ struct Layout {
     int marksHeaderLeft;
     // The totals row, framed in yellow.
     ui::Twips shape1, label104, label105, label106;
+    ui::Twips periodCombo; // above the record viewer
     ui::Twips label103, text1, label10, option1, option2, option3;
     ui::Twips command2, command16, command13, command1;
     // The owner's copy of the records, above the printout.
@@ -101,6 +103,7 @@ constexpr Layout kLayout{.width = 12660,
                          .label104 = {6600, 3600, 975, 255},
                          .label105 = {8880, 3600, 975, 255},
                          .label106 = {9900, 3600, 975, 255},
+                         .periodCombo = {180, 60, 3015, 315},
                          .label103 = {3600, 120, 1695, 315},
                          .text1 = {5280, 120, 2055, 270},
                          .label10 = {7680, 180, 780, 240},
@@ -196,6 +199,11 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     Label105 = addCell(this, "Label105", kLayout.label105, colour::lightRed);
     Label106 = addCell(this, "Label106", kLayout.label106, colour::lightRed);
 
+    periodCombo = new QComboBox(this);
+    periodCombo->setObjectName(u"periodCombo"_s);
+    ui::place(periodCombo, kLayout.periodCombo);
+    connect(periodCombo, &QComboBox::currentIndexChanged, this, &Form6::showChosenPeriod);
+
     Label103 = addCell(this, "Label103", kLayout.label103, colour::red);
     Label103->setText(u"リセット実行日"_s);
     Text1 = ui::addLineEdit(this, "Text1", kLayout.text1);
@@ -256,8 +264,59 @@ void Form6::load() {
 
     const PayrollInputs inputs = readPayrollInputs(m_ctx.store, now.date());
     loaded(inputs.read);
-    m_grid = computeGrid(inputs);
-    const PayrollGrid& grid = m_grid;
+    m_openGrid = computeGrid(inputs);
+    m_resetDate = inputs.resetDate;
+
+    Result read;
+    const QList<Period> periods = m_ctx.store.ledger().periods(read);
+    const auto day = [](const QString& iso) {
+        const auto moment = isoMoment(iso);
+        return moment ? shortDateText(moment->date()) : QString();
+    };
+    const QSignalBlocker quiet(periodCombo);
+    m_periods.clear();
+    periodCombo->clear();
+    for (const Period& period : periods)
+        if (period.isOpen()) {
+            m_periods.prepend(period);
+            periodCombo->insertItem(0, u"今の期間"_s);
+        }
+    for (auto it = periods.crbegin(); it != periods.crend(); ++it)
+        if (!it->isOpen()) {
+            m_periods.append(*it);
+            periodCombo->addItem(day(it->openedAt) + u"～"_s + day(it->closedAt) + u"（締め済み）"_s);
+        }
+    periodCombo->setCurrentIndex(0);
+    showChosenPeriod();
+    if (m_openGrid.overflowed())
+        m_ctx.messages.notice(u"金額が大きすぎて計算できない欄があります（「"_s + overflowText() +
+                                  u"」）。設定の時給と交通費を確認してください。"_s,
+                              NoticeIcon::Warning);
+}
+
+void Form6::showChosenPeriod() {
+    const int index = periodCombo->currentIndex();
+    const bool open = index <= 0 || index >= m_periods.size() || m_periods[index].isOpen();
+    if (open) {
+        showGrid(m_openGrid);
+        Text1->setText(m_resetDate);
+    } else {
+        const Period& period = m_periods[index];
+        Result read;
+        const PayrollGrid closed = periodGrid(m_ctx.store, period, m_ctx.clock.now().date(), read);
+        if (!loaded(read))
+            return;
+        showGrid(closed);
+        const auto opened = isoMoment(period.openedAt);
+        Text1->setText(opened ? momentText(*opened) : QString());
+    }
+    // A closed period is paid: it is not reset again, nor its start edited.
+    Command2->setEnabled(open);
+    Text1->setReadOnly(!open);
+}
+
+void Form6::showGrid(const PayrollGrid& grid) {
+    m_grid = grid;
     switch (grid.breakChoice) {
     case BreakChoice::None:
         Option1->setChecked(true);
@@ -294,11 +353,6 @@ void Form6::load() {
     setCellText(Label104, grid.totalPay);
     setCellText(Label105, grid.totalTransport);
     setCellText(Label106, grid.totalAll);
-    Text1->setText(inputs.resetDate);
-    if (grid.overflowed())
-        m_ctx.messages.notice(u"金額が大きすぎて計算できない欄があります（「"_s + overflowText() +
-                                  u"」）。設定の時給と交通費を確認してください。"_s,
-                              NoticeIcon::Warning);
 }
 
 PayrollGrid Form6::shownGrid() const {
@@ -423,14 +477,26 @@ void Form6::printSummary() {
 }
 
 QStringList Form6::summaryLines() const {
-    return printoutLines(Text1->text(), momentText(m_ctx.clock.now()), shownGrid(),
-                         printedBreakdown(m_grid));
+    // A closed period ends where it was closed; the open one now.
+    const int index = periodCombo->currentIndex();
+    const auto closed = index > 0 && index < m_periods.size()
+                            ? isoMoment(m_periods[index].closedAt)
+                            : std::nullopt;
+    return printoutLines(Text1->text(), momentText(closed ? *closed : m_ctx.clock.now()),
+                         shownGrid(), printedBreakdown(m_grid));
 }
 
 QString Form6::printFontFamily() {
     // The screens' Gothic, whose narrow digits keep every line on the width
     // of the paper.
     return ui::gothicFont(12.0, true).family();
+}
+
+std::optional<Period> Form6::shownPeriod() {
+    const int index = periodCombo->currentIndex();
+    if (index > 0 && index < m_periods.size())
+        return m_periods[index];
+    return openPeriod();
 }
 
 std::optional<Period> Form6::openPeriod() {
@@ -451,7 +517,7 @@ QString Form6::exportPath(const Period& period, const QString& suffix) {
 }
 
 void Form6::exportCsv() {
-    const std::optional<Period> open = openPeriod();
+    const std::optional<Period> open = shownPeriod();
     if (!open || !goOnWithShiftsToCheck(u"書き出"_s))
         return;
     const QString path = exportPath(*open, u"csv"_s);
@@ -466,7 +532,7 @@ void Form6::exportCsv() {
 }
 
 void Form6::exportPdf() {
-    const std::optional<Period> open = openPeriod();
+    const std::optional<Period> open = shownPeriod();
     if (!open || !goOnWithShiftsToCheck(u"書き出"_s))
         return;
     const QString path = exportPath(*open, u"pdf"_s);

@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -56,6 +57,10 @@ public:
     QLabel* Label105 = nullptr;
     QLabel* Label106 = nullptr;
     ui::FrameLine* Shape1 = nullptr;
+
+    // The open period first, then the closed ones by their dates, newest
+    // first: a closed one is shown, printed and exported as it was paid.
+    QComboBox* periodCombo = nullptr;
 
     QLabel* Label103 = nullptr;
     QLineEdit* Text1 = nullptr;
@@ -107,7 +112,18 @@ private:
     void copyRecordsToFolder();
     void showBreakdown();
 
+    // Shows the grid's figures in the cells.
+    void showGrid(const PayrollGrid& grid);
+    // The period chosen in periodCombo: the open one as computed now, a
+    // closed one from its figures.
+    void showChosenPeriod();
+    // The period shown: the open one, or the closed one chosen.
+    std::optional<Period> shownPeriod();
+
     PayrollGrid m_grid;
+    PayrollGrid m_openGrid;     // the open period's, computed at load
+    QString m_resetDate;        // as stored, for the open period
+    QList<Period> m_periods;    // as offered in periodCombo
     QStringList summaryLines() const;
     // Before a page goes out: with shifts still to check, whether the owner
     // goes on anyway.

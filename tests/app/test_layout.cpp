@@ -344,6 +344,7 @@ private slots:
         QCOMPARE(ui::background(screen), colour::grey);
         verifyClientSize(screen, 12660, 6810);
         QList<LayoutRow> rows{
+            {u"periodCombo"_s, {180, 60, 3015, 315}, QString()},
             {u"Label103"_s, {3600, 120, 1695, 315}, u"リセット実行日"_s, colour::red},
             {u"Text1"_s, {5280, 120, 2055, 270}, u"2026/03/01 18:00:00"_s},
             {u"Label10"_s, {7680, 180, 780, 240}, u"休憩時間"_s, colour::lightRed},
