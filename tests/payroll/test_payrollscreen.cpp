@@ -273,6 +273,48 @@ private slots:
         QCOMPARE(screenSnapshot(screen), shown);
     }
 
+    // An open shift is marked on its row, and the print, the exports and
+    // the reset say first how many shifts still need checking.
+    void shiftsToCheckAreMarkedAndSaidFirst() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s, u"鈴木"_s});
+        ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+        QWidget* recorder = ws.host.show(ScreenId::Recorder);
+        QTest::mouseClick(recorder->findChild<QPushButton*>(u"Command2"_s), Qt::LeftButton);
+        QTest::mouseClick(recorder->findChild<QPushButton*>(u"Command11"_s), Qt::LeftButton);
+        ws.host.close(ws.host.current());
+
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QCOMPARE(screen->rows[0].marks->text(), QString());
+        QCOMPARE(screen->rows[1].marks->text(), u"要確認1"_s);
+        QCOMPARE(ui::background(screen->rows[1].marks), ui::colour::lightRed);
+        int printed = 0;
+        ws.context.print = [&printed](const QStringList&, const QString&) -> Result {
+            ++printed;
+            return {};
+        };
+
+        const QString question =
+            u"確認が必要な勤務（未退勤・要確認）が1件あります。勤務記録で確認できます。"
+            u"このまま印刷しますか？"_s;
+        ws.messages.clear();
+        ws.messages.answer({false});
+        click(screen->Command16);
+        QCOMPARE(ws.messages.texts(), QStringList{question});
+        QCOMPARE(printed, 0);
+        ws.messages.clear();
+        click(screen->Command16); // yes, then yes to the print
+        QCOMPARE(ws.messages.messages.size(), 2);
+        QCOMPARE(printed, 1);
+
+        ws.messages.clear();
+        ws.messages.answer({false});
+        click(screen->Command2);
+        QVERIFY(ws.messages.texts().first().contains(
+            u"確認が必要な勤務（未退勤・要確認）が1件あります。"_s));
+        QVERIFY(isOpen(ws, screen));
+    }
+
     void resetStartsANewPeriod() {
         Workspace ws;
         seedPeriod(ws);
