@@ -19,6 +19,8 @@ class QRadioButton;
 
 namespace quillo {
 
+struct ExportKind;
+
 namespace ui {
 class FrameLine;
 }
@@ -98,9 +100,6 @@ public:
     // 内訳, the printout and the exports.
     const PayrollGrid& computedGrid() const { return m_grid; }
 
-    // The typeface of the printed summary, on paper and in PDF files.
-    static QString printFontFamily();
-
 private:
     void showLog(int slot);
     void clearLog();
@@ -125,16 +124,15 @@ private:
     QString m_resetDate;        // as stored, for the open period
     QList<Period> m_periods;    // as offered in periodCombo
     QStringList summaryLines() const;
+    // The end of the period shown, as the printout names it.
+    QString shownPeriodEnd() const;
     // Before a page goes out: with shifts still to check, whether the owner
     // goes on anyway.
     bool goOnWithShiftsToCheck(const QString& what);
     // The open period, or nothing (and the owner told) when it cannot be read.
     std::optional<Period> openPeriod();
-    // Where an export goes: the owner's folder and the period's file name;
-    // empty when the owner cancels.
-    QString exportPath(const Period& period, const QString& suffix);
-    void exportCsv();
-    void exportPdf();
+    // The period shown as that kind of file, in a folder the owner picks.
+    void exportPeriod(const ExportKind& kind);
     void toShiftLedger();
 };
 

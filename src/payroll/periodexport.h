@@ -43,8 +43,4 @@ PayrollGrid periodGrid(const SettingsStore& store, const Period& period, const Q
 // grid's texts.
 QList<QStringList> periodCsvRows(const PayrollGrid& grid);
 
-// Writes the rows as a CSV file in place of the file at path, whole or not at
-// all; the error names the file and the reason.
-Result writeCsvFile(const QList<QStringList>& rows, const QString& path);
-
 } // namespace quillo
