@@ -84,7 +84,26 @@ void legacyFigures(PayrollGrid& grid) {
     for (SlotFigures& row : grid.bySlot)
         row.total =
             figure(lenientNumber(row.pay) + lenientNumber(row.transport), {row.pay, row.transport});
+}
 
+} // namespace
+
+void addTotals(PaySheet& grid) {
+    if (grid.labourPay) {
+        bool computed = true;
+        grid.totalPayYen = grid.totalTransportYen = grid.totalAllYen = 0;
+        for (const SlotFigures& row : grid.bySlot)
+            computed = computed && row.pay != overflowText() &&
+                       !qAddOverflow(grid.totalPayYen, row.numbers.payYen, &grid.totalPayYen) &&
+                       !qAddOverflow(grid.totalTransportYen, row.numbers.transportYen,
+                                     &grid.totalTransportYen);
+        computed = computed &&
+                   !qAddOverflow(grid.totalPayYen, grid.totalTransportYen, &grid.totalAllYen);
+        grid.totalPay = computed ? yenText(grid.totalPayYen) : overflowText();
+        grid.totalTransport = computed ? yenText(grid.totalTransportYen) : overflowText();
+        grid.totalAll = computed ? yenText(grid.totalAllYen) : overflowText();
+        return;
+    }
     double pay = 0.0;
     double transport = 0.0;
     QStringList pays, transports;
@@ -103,6 +122,8 @@ void legacyFigures(PayrollGrid& grid) {
                            {grid.totalTransport, grid.totalPay});
 }
 
+namespace {
+
 AgreementLevel agreementLevel(const OvertimeAgreement& agreement, int monthMinutes,
                               int yearMinutes) {
     if (!agreement.filed)
@@ -118,8 +139,8 @@ AgreementLevel agreementLevel(const OvertimeAgreement& agreement, int monthMinut
     return AgreementLevel::Within;
 }
 
-// One slot priced from its shifts; false when a figure is too large.
-bool priceSlot(const PayrollInputs& inputs, const SlotPayShifts& ledger, const SlotInputs& in,
+// One slot priced from its shifts; a figure too large leaves overflowText().
+void priceSlot(const PayrollInputs& inputs, const SlotPayShifts& ledger, const SlotInputs& in,
                SlotFigures& row, SlotDetail& detail) {
     PremiumOptions options = inputs.labour;
     const int flatBreak = breakMinutesPerDay(payrollBreak(inputs.breakChoice));
@@ -172,7 +193,7 @@ bool priceSlot(const PayrollInputs& inputs, const SlotPayShifts& ledger, const S
                              lenientNumber(in.monthlyTransport));
     if (!base || !p.yen || !transport) {
         row.pay = row.transport = row.total = overflowText();
-        return false;
+        return;
     }
     n.wageYen = *wageYen;
     n.baseYen = *base;
@@ -186,7 +207,6 @@ bool priceSlot(const PayrollInputs& inputs, const SlotPayShifts& ledger, const S
     row.pay = yenText(n.payYen);
     row.transport = yenText(n.transportYen);
     row.total = yenText(n.totalYen);
-    return true;
 }
 
 } // namespace
@@ -240,26 +260,12 @@ PayrollGrid computeGrid(const PayrollInputs& inputs) {
                 ++detail.corrected;
         }
     }
-    if (!grid.labourPay) {
+    if (grid.labourPay)
+        for (int i = 0; i < keys::kSlotCount; ++i)
+            priceSlot(inputs, inputs.ledger[i], inputs.bySlot[i], grid.bySlot[i], grid.detail[i]);
+    else
         legacyFigures(grid);
-        return grid;
-    }
-
-    bool computed = true;
-    for (int i = 0; i < keys::kSlotCount; ++i)
-        computed = priceSlot(inputs, inputs.ledger[i], inputs.bySlot[i], grid.bySlot[i],
-                             grid.detail[i]) &&
-                   computed;
-    for (const SlotFigures& row : grid.bySlot) {
-        computed = computed && !qAddOverflow(grid.totalPayYen, row.numbers.payYen, &grid.totalPayYen) &&
-                   !qAddOverflow(grid.totalTransportYen, row.numbers.transportYen,
-                                 &grid.totalTransportYen);
-    }
-    computed = computed &&
-               !qAddOverflow(grid.totalPayYen, grid.totalTransportYen, &grid.totalAllYen);
-    grid.totalPay = computed ? yenText(grid.totalPayYen) : overflowText();
-    grid.totalTransport = computed ? yenText(grid.totalTransportYen) : overflowText();
-    grid.totalAll = computed ? yenText(grid.totalAllYen) : overflowText();
+    addTotals(grid);
     return grid;
 }
 

@@ -86,6 +86,10 @@ PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf);
 
 PayrollGrid computeGrid(const PayrollInputs& inputs);
 
+// The three totals of the rows: whole yen added up with the labour-law
+// options, the Parts' sums of the cells' texts without them.
+void addTotals(PaySheet& grid);
+
 // A slot's row of the grid now and with one of its rows as the owner would
 // change or add it (its keys then holding the totals given): the effect a
 // correction has on the pay, shown before it is written.
