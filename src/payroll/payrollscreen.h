@@ -96,9 +96,6 @@ public:
 
     // The figures exactly as the screen shows them now.
     PayrollGrid shownGrid() const;
-    // The figures computed at the last load, behind every page: the grid,
-    // 内訳, the printout and the exports.
-    const PayrollGrid& computedGrid() const { return m_grid; }
 
 private:
     void showLog(int slot);
@@ -119,6 +116,8 @@ private:
     // The period shown: the open one, or the closed one chosen.
     std::optional<Period> shownPeriod();
 
+    // The figures shown, behind every page: the grid, 内訳, the printout and
+    // the exports.
     PayrollGrid m_grid;
     PayrollGrid m_openGrid;     // the open period's, computed at load
     QString m_resetDate;        // as stored, for the open period
