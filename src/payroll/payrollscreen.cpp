@@ -451,7 +451,13 @@ void Form6::resetPeriod() {
     // Open shifts stay as they are: whoever is clocked in finishes the shift
     // in the new period.
     const QString resetDate = momentText(now);
+    // The period's pay sheet as it is paid now, frozen with the close: a
+    // closed period is shown and exported from it, never priced again.
+    const PayrollInputs inputs = readPayrollInputs(m_ctx.store, now.date());
+    if (!loaded(inputs.read))
+        return;
     SettingsStore::Batch batch(m_ctx.store);
+    m_ctx.store.ledger().writePaySheet(batch, open->id, computeGrid(inputs));
     for (int k = 1; k <= keys::kSlotCount; ++k)
         batch.write(keys::workedMinutes(k), u"0"_s);
     for (int k = 1; k <= keys::kSlotCount; ++k)

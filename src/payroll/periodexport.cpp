@@ -89,7 +89,14 @@ PayrollGrid periodGrid(const SettingsStore& store, const Period& period, const Q
             inputs.bySlot[k - 1].workedDays = numberToText(slot.days);
         }
     }
-    return computeGrid(inputs);
+    PayrollGrid grid = computeGrid(inputs);
+    // A closed period shows what was paid: its sheet's cells and numbers. The
+    // shifts behind them stay the ledger's (a closed period's never change).
+    if (const auto sheet = period.isOpen() ? std::nullopt : store.ledger().paySheet(period.id, status)) {
+        static_cast<PaySheet&>(grid) = *sheet;
+        addTotals(grid);
+    }
+    return grid;
 }
 
 namespace {

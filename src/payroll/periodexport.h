@@ -28,9 +28,10 @@ QString periodStartText(const Period& period);
 QString exportFileName(const Period& period, const QString& suffix);
 
 // The figures of the period: for the open one, exactly what the payroll
-// screen computes from the store as of today; for a closed one, its own shifts
-// as of the day it closed (the store keeps only today's wages, transport and
-// options, so those are the ones used).
+// screen computes from the store as of today; for a closed one, its pay sheet
+// as written when it closed. A period closed before pay sheets were kept is
+// priced from its own shifts as of the day it closed, at today's wages,
+// transport and options, which are all the store has for it.
 PayrollGrid periodGrid(const SettingsStore& store, const Period& period, const QDate& today,
                        Result& status);
 

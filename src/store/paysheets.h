@@ -12,6 +12,7 @@
 #include "store/keys.h"
 #include "store/settingsstore.h"
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <optional>
@@ -64,6 +65,9 @@ struct SlotFigures {
     friend bool operator==(const SlotFigures&, const SlotFigures&) = default;
 };
 
+// What a slot's sheet row keeps, read back: the pay sheet's rows. The totals
+// are not kept: they are the rows' sums, added up by the payroll as for any
+// grid (payroll/payrollgrid, addTotals).
 struct PaySheet {
     // Whether the labour-law options priced it: whole yen, h:mm, premiums.
     bool labourPay = false;
@@ -75,5 +79,10 @@ struct PaySheet {
     qint64 totalTransportYen = 0;
     qint64 totalAllYen = 0;
 };
+
+// The pay_sheets table as the schema's step makes it: one row per period and
+// slot, a UUID and a revision for a database shared by several shops, the
+// cells as texts and the numbers as integers, each column named once here.
+QByteArray paySheetsTable();
 
 } // namespace quillo

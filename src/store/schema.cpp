@@ -4,6 +4,7 @@
 #include "common/textconv.h"
 #include "store/keys.h"
 #include "store/ledger.h"
+#include "store/paysheets.h"
 #include "store/shiftcolumns.h"
 #include "store/storetexts.h"
 
@@ -274,6 +275,13 @@ QString sharedReady(StoreFile& file, const QString&) {
     return checked == SQLITE_DONE ? QString() : file.reason();
 }
 
+// --- 4: the pay sheets ---
+
+QString paySheets(StoreFile& file, const QString&) {
+    const QByteArray table = paySheetsTable();
+    return execAll(file, {table.constData()});
+}
+
 struct Step {
     int version; // the version the step brings the file to
     Apply apply;
@@ -284,6 +292,7 @@ const Step kSteps[] = {
     {1, &settingsTable},
     {2, &firstLedger},
     {3, &sharedReady},
+    {4, &paySheets},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 

@@ -6,6 +6,7 @@
 #include "common/datetimetext.h"
 #include "store/labouroptions.h"
 #include "payroll/labourpay.h"
+#include "payroll/periodexport.h"
 #include "payroll/printing/printjob.h"
 #include "payroll/printout.h"
 #include "payroll/printpluginloader.h"
@@ -17,6 +18,7 @@
 #include "ui/uikit.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -313,6 +315,79 @@ private slots:
         QVERIFY(ws.messages.texts().first().contains(
             u"確認が必要な勤務（未退勤・要確認）が1件あります。"_s));
         QVERIFY(isOpen(ws, screen));
+    }
+
+    // The reset freezes the period's pay sheet in its own batch: after the
+    // wage and the options change, the closed period is still shown, and
+    // exported, as it was paid.
+    void aClosedPeriodKeepsItsFigures() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        ws.put(keys::wage(1), u"1000"_s);
+        Result read;
+        ShiftRow row;
+        row.id = Ledger::newId();
+        row.periodId = ws.store().ledger().openPeriod(read).id;
+        row.slot = 1;
+        row.name = u"山田"_s;
+        row.clockIn = row.roundedIn = u"2026-03-30T13:00:00+09:00"_s;
+        row.clockOut = row.roundedOut = u"2026-03-30T23:00:00+09:00"_s;
+        row.unitIn = row.unitOut = 0;
+        row.minutes = 600;
+        row.days = 1;
+        row.recordedAt = row.clockIn;
+        PremiumOptions law;
+        law.legalBreak = law.lateNight = law.overtime = law.holiday = true;
+        {
+            SettingsStore::Batch batch(ws.store());
+            ws.store().ledger().insertShift(batch, row);
+            batch.write(keys::workedMinutes(1), u"600"_s);
+            batch.write(keys::workedDays(1), u"1"_s);
+            writeLabourOptions(batch, law);
+            QVERIFY(batch.commit());
+        }
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        // 540 worked after the break: 9000 yen, an hour over and an hour of
+        // night (21:00-22:00 and 22:00-23:00 after 8 hours at 21:45): 9:00 of
+        // work, 60 minutes over (250), 60 late (250).
+        QCOMPARE(screen->rows[0].hours->text(), u"9:00"_s);
+        QCOMPARE(screen->rows[0].pay->text(), u"9,500"_s);
+        ws.messages.clear();
+        click(screen->Command2);
+        screen = ws.host.current<Form6>();
+        QVERIFY(screen);
+
+        // Twice the wage, every option off: the open period is priced anew,
+        // the closed one not.
+        ws.put(keys::wage(1), u"2000"_s);
+        {
+            SettingsStore::Batch batch(ws.store());
+            writeLabourOptions(batch, PremiumOptions{});
+            QVERIFY(batch.commit());
+        }
+        const QList<Period> periods = ws.store().ledger().periods(read);
+        QCOMPARE(periods.size(), 2);
+        const PayrollGrid closed = periodGrid(ws.store(), periods[0], ws.clock.now().date(), read);
+        QVERIFY2(read, qPrintable(read.error));
+        QVERIFY(closed.labourPay);
+        QCOMPARE(closed.bySlot[0].pay, u"9,500"_s);
+        QCOMPARE(closed.bySlot[0].wage, u"1000"_s);
+        QCOMPARE(closed.bySlot[0].numbers.lateNightYen, qint64(250));
+        QCOMPARE(closed.totalAll, u"9,500"_s);
+        const QList<QStringList> rows = periodCsvRows(closed);
+        const qsizetype blank = rows.indexOf(QStringList{});
+        QCOMPARE(rows[blank + 2][rows[blank + 1].indexOf(u"給与"_s)], u"9500"_s);
+
+        ws.host.close(screen);
+        screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QCOMPARE(screen->periodCombo->count(), 2);
+        QCOMPARE(screen->rows[0].pay->text(), u"0"_s);
+        screen->periodCombo->setCurrentIndex(1);
+        QCOMPARE(screen->rows[0].pay->text(), u"9,500"_s);
+        QCOMPARE(screen->rows[0].hours->text(), u"9:00"_s);
+        QVERIFY(!screen->Command2->isEnabled());
+        screen->periodCombo->setCurrentIndex(0);
+        QVERIFY(screen->Command2->isEnabled());
     }
 
     void resetStartsANewPeriod() {
