@@ -21,8 +21,11 @@ QString row(const QStringList& cells) {
     return cells.join(u'\t');
 }
 
-QString agreementText(const PayrollGrid& grid, const SlotFigures& figures, AgreementLevel level) {
-    const PayNumbers& n = figures.numbers;
+} // namespace
+
+QString agreementUseText(const PayrollGrid& grid, int slotIndex) {
+    const PayNumbers& n = grid.bySlot[size_t(slotIndex)].numbers;
+    const AgreementLevel level = grid.detail[size_t(slotIndex)].agreement;
     const QString use = u"月"_s + hoursMinutesText(n.agreementMonthMinutes) + u"・年"_s +
                         hoursMinutesText(n.agreementYearMinutes);
     switch (level) {
@@ -31,7 +34,7 @@ QString agreementText(const PayrollGrid& grid, const SlotFigures& figures, Agree
     case AgreementLevel::Near:
         return use + u"（36協定の上限 月"_s + QString::number(grid.agreement.monthHours) +
                u"時間・年"_s + QString::number(grid.agreement.yearHours) +
-               u"時間の8割を超えました）"_s;
+               u"時間の8割に達しました）"_s;
     case AgreementLevel::Over:
         return use + u"（36協定の上限 月"_s + QString::number(grid.agreement.monthHours) +
                u"時間・年"_s + QString::number(grid.agreement.yearHours) +
@@ -41,8 +44,6 @@ QString agreementText(const PayrollGrid& grid, const SlotFigures& figures, Agree
     }
     return use;
 }
-
-} // namespace
 
 std::optional<WorkedShift> workedShift(const ShiftRow& row) {
     if (row.kind != ShiftKind::Worked || row.withdrawn || row.open)
@@ -208,7 +209,7 @@ QStringList breakdownLines(const PayrollGrid& grid) {
     for (int i = 0; i < keys::kSlotCount; ++i) {
         const SlotFigures& f = grid.bySlot[i];
         if (!f.name.isEmpty())
-            lines << row({f.name, agreementText(grid, f, grid.detail[i].agreement)});
+            lines << row({f.name, agreementUseText(grid, i)});
     }
     return lines;
 }

@@ -62,6 +62,11 @@ LedgerShifts readPeriodShifts(const Ledger& ledger, const Period& period,
 // columns). Only named employees, and the period's totals.
 QStringList breakdownLines(const PayrollGrid& grid);
 
+// One slot's overtime and holiday work of the month and the year against the
+// agreement on overtime, said plainly at 80%, over the limit or with none
+// filed: "月12:00・年40:00（…）".
+QString agreementUseText(const PayrollGrid& grid, int slotIndex);
+
 // The marks of one slot's row on the payroll screen: shifts to check, the
 // minimum wage, the agreement; empty for none.
 QString slotMarksText(const PayrollGrid& grid, int slotIndex);

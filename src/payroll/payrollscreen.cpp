@@ -348,6 +348,10 @@ void Form6::showGrid(const PayrollGrid& grid) {
         setCellText(row.total, figures.total);
         const QString marks = slotMarksText(grid, i);
         setCellText(row.marks, marks);
+        // The month's and year's overtime and holiday work against the
+        // agreement, for whoever looks closer.
+        if (grid.labourPay && !figures.name.isEmpty())
+            row.marks->setToolTip(u"時間外・休日労働 "_s + agreementUseText(grid, i));
         // What the owner must look at stands out, as on 勤務記録.
         ui::setBackground(row.marks, marks.isEmpty() ? colour::white : colour::lightRed);
         // A wage under the minimum is marked where it shows, too.
