@@ -245,6 +245,14 @@ private slots:
         screen->periodCombo->setCurrentIndex(0);
         QCOMPARE(screen->shiftTable->rowCount(), 1);
         QVERIFY(screen->changeButton->isEnabled());
+
+        // A box selects its text when it takes the focus, so typing replaces it.
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        screen->shiftTable->selectRow(0);
+        screen->clockOutEdit->setFocus();
+        QTRY_COMPARE(screen->clockOutEdit->selectedText(), screen->clockOutEdit->text());
+        QVERIFY(!screen->clockOutEdit->text().isEmpty());
     }
 };
 
