@@ -81,8 +81,8 @@ std::optional<QDate> earliestCounted(const PremiumOptions& options, const Period
     const QDate month = monthStartOf(asOf, options.monthStartDay);
     QDate earliest(month.year(), 1, options.monthStartDay);
     if (opened.isValid())
-        earliest = std::min({earliest, opened.addDays(-6),
-                             monthStartOf(opened, options.monthStartDay)});
+        earliest =
+            std::min({earliest, opened.addDays(-6), monthStartOf(opened, options.monthStartDay)});
     return earliest;
 }
 
@@ -107,8 +107,8 @@ void countIn(SlotPayShifts& slot, const ShiftRow& row) {
 
 SlotPayShifts withRow(const SlotPayShifts& slot, const ShiftRow& changed) {
     QList<ShiftRow> rows = slot.rows;
-    const auto same = std::find_if(rows.begin(), rows.end(),
-                                   [&changed](const ShiftRow& row) { return row.id == changed.id; });
+    const auto same = std::find_if(
+        rows.begin(), rows.end(), [&changed](const ShiftRow& row) { return row.id == changed.id; });
     if (same != rows.end())
         *same = changed;
     else
@@ -165,10 +165,11 @@ QStringList breakdownLines(const PayrollGrid& grid) {
         if (f.name.isEmpty())
             continue;
         const PayNumbers& n = f.numbers;
-        lines << row({f.name, hoursMinutesText(n.workedMinutes), hoursMinutesText(n.normalMinutes),
-                      hoursMinutesText(n.overtimeMinutes), hoursMinutesText(n.overSixtyMinutes),
-                      hoursMinutesText(n.lateNightMinutes), hoursMinutesText(n.lateNightOvertimeMinutes),
-                      hoursMinutesText(n.holidayMinutes), hoursMinutesText(n.lateNightHolidayMinutes)});
+        lines << row(
+            {f.name, hoursMinutesText(n.workedMinutes), hoursMinutesText(n.normalMinutes),
+             hoursMinutesText(n.overtimeMinutes), hoursMinutesText(n.overSixtyMinutes),
+             hoursMinutesText(n.lateNightMinutes), hoursMinutesText(n.lateNightOvertimeMinutes),
+             hoursMinutesText(n.holidayMinutes), hoursMinutesText(n.lateNightHolidayMinutes)});
         sum.workedMinutes += n.workedMinutes;
         sum.normalMinutes += n.normalMinutes;
         sum.overtimeMinutes += n.overtimeMinutes;
@@ -178,10 +179,11 @@ QStringList breakdownLines(const PayrollGrid& grid) {
         sum.holidayMinutes += n.holidayMinutes;
         sum.lateNightHolidayMinutes += n.lateNightHolidayMinutes;
     }
-    lines << row({u"合計"_s, hoursMinutesText(sum.workedMinutes), hoursMinutesText(sum.normalMinutes),
-                  hoursMinutesText(sum.overtimeMinutes), hoursMinutesText(sum.overSixtyMinutes),
-                  hoursMinutesText(sum.lateNightMinutes), hoursMinutesText(sum.lateNightOvertimeMinutes),
-                  hoursMinutesText(sum.holidayMinutes), hoursMinutesText(sum.lateNightHolidayMinutes)});
+    lines << row(
+        {u"合計"_s, hoursMinutesText(sum.workedMinutes), hoursMinutesText(sum.normalMinutes),
+         hoursMinutesText(sum.overtimeMinutes), hoursMinutesText(sum.overSixtyMinutes),
+         hoursMinutesText(sum.lateNightMinutes), hoursMinutesText(sum.lateNightOvertimeMinutes),
+         hoursMinutesText(sum.holidayMinutes), hoursMinutesText(sum.lateNightHolidayMinutes)});
 
     lines << QString() << u"割増賃金の内訳（円）"_s
           << row({u"氏名"_s, u"時給"_s, u"基本給"_s, u"時間外割増"_s, u"60時間超割増"_s,

@@ -106,10 +106,11 @@ ShiftLedgerScreen::ShiftLedgerScreen(ScreenContext& context)
     for (QLineEdit* edit : {clockInEdit, clockOutEdit})
         ui::setAmountInput(edit);
 
-    momentHintLabel = ui::addLabel(this, "momentHintLabel",
-                          u"日時は「"_s + ownerMomentExample() +
-                              u"」の形で入力します（時刻だけなら勤務の日）。退勤を空けると未退勤のままです。"_s,
-                          kLayout.momentHintLabel);
+    momentHintLabel = ui::addLabel(
+        this, "momentHintLabel",
+        u"日時は「"_s + ownerMomentExample() +
+            u"」の形で入力します（時刻だけなら勤務の日）。退勤を空けると未退勤のままです。"_s,
+        kLayout.momentHintLabel);
     ui::setTextColour(momentHintLabel, colour::white);
     reasonLabel = addCaption(this, "reasonLabel", u"理由"_s, kLayout.reasonLabel);
     reasonEdit = ui::addLineEdit(this, "reasonEdit", kLayout.reasonEdit);
@@ -160,7 +161,8 @@ void ShiftLedgerScreen::load() {
     for (auto it = closed.crbegin(); it != closed.crend(); ++it)
         if (!it->isOpen()) {
             m_periods.append(*it);
-            periodCombo->addItem(day(it->openedAt) + u"～"_s + day(it->closedAt) + u"（締め済み）"_s);
+            periodCombo->addItem(day(it->openedAt) + u"～"_s + day(it->closedAt) +
+                                 u"（締め済み）"_s);
         }
 
     // The first employee with a shift still to check comes up first.

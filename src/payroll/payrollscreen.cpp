@@ -187,9 +187,9 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
         }
     }
 
-    marksHeaderLabel = ui::addBorderedLabel(this, "marksHeaderLabel", kMarksHeader,
-                                            {kLayout.marksHeaderLeft, kLayout.headerTop, 0, 0},
-                                            colour::lightRed);
+    marksHeaderLabel =
+        ui::addBorderedLabel(this, "marksHeaderLabel", kMarksHeader,
+                             {kLayout.marksHeaderLeft, kLayout.headerTop, 0, 0}, colour::lightRed);
     marksHeaderLabel->adjustSize();
     for (int k = 1; k <= keys::kSlotCount; ++k)
         rows[k - 1].marks =
@@ -288,7 +288,8 @@ void Form6::load() {
     for (auto it = periods.crbegin(); it != periods.crend(); ++it)
         if (!it->isOpen()) {
             m_periods.append(*it);
-            periodCombo->addItem(day(it->openedAt) + u"～"_s + day(it->closedAt) + u"（締め済み）"_s);
+            periodCombo->addItem(day(it->openedAt) + u"～"_s + day(it->closedAt) +
+                                 u"（締め済み）"_s);
         }
     periodCombo->setCurrentIndex(0);
     showChosenPeriod();
@@ -437,10 +438,9 @@ void Form6::resetPeriod() {
     const QDateTime asked = m_ctx.clock.now();
     const auto opened = isoMoment(open->openedAt);
     const int count = m_grid.shiftsToCheck();
-    const QString toCheck =
-        count == 0 ? QString()
-                   : u"確認が必要な勤務（未退勤・要確認）が"_s + QString::number(count) +
-                         u"件あります。"_s;
+    const QString toCheck = count == 0 ? QString()
+                                       : u"確認が必要な勤務（未退勤・要確認）が"_s +
+                                             QString::number(count) + u"件あります。"_s;
     if (!m_ctx.messages.confirm(
             (opened ? momentText(*opened) : QString()) + u" ～ "_s + momentText(asked) +
                 u" の期間を締めます。"_s + toCheck +
@@ -493,9 +493,8 @@ void Form6::printSummary() {
 QString Form6::shownPeriodEnd() const {
     // A closed period ends where it was closed; the open one now.
     const int index = periodCombo->currentIndex();
-    const auto closed = index > 0 && index < m_periods.size()
-                            ? isoMoment(m_periods[index].closedAt)
-                            : std::nullopt;
+    const auto closed =
+        index > 0 && index < m_periods.size() ? isoMoment(m_periods[index].closedAt) : std::nullopt;
     return momentText(closed ? *closed : m_ctx.clock.now());
 }
 
@@ -572,8 +571,9 @@ void Form6::toSettings() {
 
 void Form6::showBreakdown() {
     if (!m_grid.labourPay) {
-        m_ctx.messages.notice(u"深夜割増・時間外割増・休日割増・法定休憩はどれも設定されていません。"
-                              u"設定画面で選べます。"_s);
+        m_ctx.messages.notice(
+            u"深夜割増・時間外割増・休日割増・法定休憩はどれも設定されていません。"
+            u"設定画面で選べます。"_s);
         return;
     }
     m_ctx.messages.report(u"内訳"_s, breakdownLines(m_grid));

@@ -170,8 +170,7 @@ public:
     void closePeriod(SettingsStore::Batch& batch, const QString& at);
     // The reset's: the pay sheet of the period it closes, every slot's row,
     // in the same batch.
-    void writePaySheet(SettingsStore::Batch& batch, const QString& periodId,
-                       const PaySheet& sheet);
+    void writePaySheet(SettingsStore::Batch& batch, const QString& periodId, const PaySheet& sheet);
 
     static QString newId(); // a UUID without braces
 
