@@ -3,6 +3,7 @@
 #include "admin/passwordrecord.h"
 #include "admin/settingsscreen.h"
 #include "clock/attendancelog.h"
+#include "clock/books.h"
 #include "clock/recordscopy.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
@@ -450,24 +451,15 @@ void Form6::resetPeriod() {
         return;
     const QDateTime now = m_ctx.clock.now();
     // All twenty totals, the new date and the ledger's period land together
-    // or not at all, so a failed write never leaves a half-reset period. The
-    // ledger deletes nothing: the period is closed and its shifts keep it.
-    // Open shifts stay as they are: whoever is clocked in finishes the shift
-    // in the new period.
-    const QString resetDate = momentText(now);
-    // The period's pay sheet as it is paid now, frozen with the close: a
+    // or not at all, so a failed write never leaves a half-reset period; with
+    // them the period's pay sheet as it is paid now, frozen with the close: a
     // closed period is shown and exported from it, never priced again.
     const PayrollInputs inputs = readPayrollInputs(m_ctx.store, now.date());
     if (!loaded(inputs.read))
         return;
     SettingsStore::Batch batch(m_ctx.store);
-    m_ctx.store.ledger().writePaySheet(batch, open->id, computeGrid(inputs));
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        batch.write(keys::workedMinutes(k), u"0"_s);
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        batch.write(keys::workedDays(k), u"0"_s);
-    batch.write(keys::resetDate(), resetDate);
-    m_ctx.store.ledger().closePeriod(batch, isoMomentText(now));
+    const QString resetDate =
+        fillReset(batch, m_ctx.store.ledger(), now, *open, computeGrid(inputs));
     if (!commit(batch))
         return;
     Text1->setText(resetDate);
