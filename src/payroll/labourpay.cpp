@@ -63,16 +63,6 @@ std::optional<WorkedShift> workedShift(const ShiftRow& row) {
     return WorkedShift{*start, *end};
 }
 
-std::optional<Period> previousPeriod(const Ledger& ledger, const Period& period, Result& status) {
-    std::optional<Period> previous;
-    for (const Period& each : ledger.periods(status)) {
-        if (each.id == period.id)
-            return previous;
-        previous = each;
-    }
-    return std::nullopt;
-}
-
 std::optional<QDate> earliestCounted(const PremiumOptions& options, const Period& period,
                                      const QDate& asOf) {
     const QDate opened = dayOf(period.openedAt);

@@ -27,9 +27,6 @@ struct PayrollGrid;
 // not before its start. Any other row has none.
 std::optional<WorkedShift> workedShift(const ShiftRow& row);
 
-// The period opened just before the given one; nothing for the first.
-std::optional<Period> previousPeriod(const Ledger& ledger, const Period& period, Result& status);
-
 struct SlotPayShifts {
     QList<ShiftRow> rows;       // every row of the period, withdrawn ones too, oldest first
     QList<ShiftRow> shifts;     // the period's counted shifts, oldest first
