@@ -4,6 +4,7 @@
 #include "common/textconv.h"
 #include "store/keys.h"
 #include "store/ledger.h"
+#include "store/paysheets.h"
 #include "store/shiftcolumns.h"
 #include "store/storetexts.h"
 
@@ -287,7 +288,14 @@ QString logOutbox(StoreFile& file, const QString&) {
                           " WHERE written = 0"});
 }
 
-// --- 5: the employees' correction requests ---
+// --- 5: the pay sheets ---
+
+QString paySheets(StoreFile& file, const QString&) {
+    const QByteArray table = paySheetsTable();
+    return execAll(file, {table.constData()});
+}
+
+// --- 6: the employees' correction requests ---
 
 QString correctionRequests(StoreFile& file, const QString&) {
     return execAll(file, {"CREATE TABLE correction_requests ("
@@ -316,7 +324,8 @@ const Step kSteps[] = {
     {2, &firstLedger},
     {3, &sharedReady},
     {4, &logOutbox},
-    {5, &correctionRequests},
+    {5, &paySheets},
+    {6, &correctionRequests},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 

@@ -11,7 +11,9 @@
 //      revision and the moment of the last change on each shift, every moment
 //      also as a UTC instant, periods and trail entries numbered in order
 //   4  the attendance-log records the store owes (log_outbox)
-//   5  the employees' correction requests (store/requests.h)
+//   5  the periods' pay sheets, written at each reset from then on (a period
+//      closed before has none)
+//   6  the employees' correction requests (store/requests.h)
 //
 // Each step runs in a transaction of its own and sets the version in it, so
 // a step that fails leaves the file at the version before it, as it was.
@@ -22,7 +24,7 @@
 namespace quillo::schema {
 
 // The version this program reads and writes.
-inline constexpr int kVersion = 5;
+inline constexpr int kVersion = 6;
 
 // The file's version, or the read's failure.
 struct Version : Result {

@@ -221,7 +221,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(requests));
         requests->findChild<QTableWidget*>(u"requestsTable"_s)->selectRow(0);
         click(requests->findChild<QPushButton*>(u"acceptButton"_s));
-        QCOMPARE(ws.get(keys::workedMinutes(1)), u"480"_s); // 9:30 to 17:30
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"490"_s); // 9:30 to 17:40, as asked
         QCOMPARE(ws.get(keys::openShift(1)), QString());
         QTRY_VERIFY(QApplication::activeWindow() == requests);
         pressKey(Qt::Key_Escape);
