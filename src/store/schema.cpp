@@ -302,11 +302,7 @@ struct Step {
 
 // One row per version, in order; the last one's is kVersion.
 const Step kSteps[] = {
-    {1, &settingsTable},
-    {2, &firstLedger},
-    {3, &sharedReady},
-    {4, &logOutbox},
-    {5, &paySheets},
+    {1, &settingsTable}, {2, &firstLedger}, {3, &sharedReady}, {4, &logOutbox}, {5, &paySheets},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 
