@@ -22,6 +22,7 @@
 #include "clock/recorder.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
+#include "store/employees.h"
 #include "store/keys.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
@@ -78,7 +79,7 @@ void seed(SettingsStore& store) {
     batch.write(keys::name(1), u"山田"_s);
     // Told in Vietnamese: the hand-over carries the translation's install and
     // removal and the confirmation drawn over the control panel.
-    batch.write(keys::language(1), u"vi"_s);
+    store.employees().setLanguage(batch, 1, u"vi"_s);
     writeRounding(batch, RoundingUnit::FifteenMinutes);
     if (const auto status = batch.commit(); !status.ok)
         fail(status.error);

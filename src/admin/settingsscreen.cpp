@@ -6,6 +6,7 @@
 #include "common/datetimetext.h"
 #include "common/textconv.h"
 #include "store/choices.h"
+#include "store/employees.h"
 #include "store/keys.h"
 #include "store/labouroptions.h"
 #include "ui/messageservice.h"
@@ -404,7 +405,7 @@ void Form3::load() {
         QString::number(overLongLimitHours(m_ctx.store.readValue(keys::overLongLimit(), read))));
     for (int k = 1; k <= keys::kSlotCount; ++k)
         m_languages[size_t(k - 1)] =
-            punchLanguageOf(m_ctx.store.readValue(keys::language(k), read));
+            punchLanguageOf(m_ctx.store.employees().language(k, read));
     m_unread = !loaded(read);
     text(1)->setFocus();
 }
@@ -456,7 +457,7 @@ bool Form3::save() {
     // Checked in confirm() before anything is saved.
     batch.write(keys::overLongLimit(), QString::number(*overLongHoursEntered(overLongEdit->text())));
     for (int k = 1; k <= keys::kSlotCount; ++k)
-        batch.write(keys::language(k), m_languages[size_t(k - 1)]);
+        m_ctx.store.employees().setLanguage(batch, k, m_languages[size_t(k - 1)]);
     return commit(batch);
 }
 

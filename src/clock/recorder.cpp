@@ -7,6 +7,7 @@
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "common/textconv.h"
+#include "store/employees.h"
 #include "store/requests.h"
 #include "ui/messageservice.h"
 #include "ui/passingnotice.h"
@@ -183,7 +184,7 @@ void Form4::load() {
     for (int k = 1; k <= keys::kSlotCount; ++k)
         work(k).workedDays = store.readValue(keys::workedDays(k), read, u"0"_s);
     for (int k = 1; k <= keys::kSlotCount; ++k)
-        m_languages[size_t(k - 1)] = punchLanguageOf(store.readValue(keys::language(k), read));
+        m_languages[size_t(k - 1)] = punchLanguageOf(store.employees().language(k, read));
 
     for (int k = 1; k <= keys::kSlotCount; ++k) {
         ui::setCaption(nameButton(k), nameCaption(nameButton(k), work(k)));

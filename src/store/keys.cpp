@@ -72,9 +72,6 @@ StoreKey businessStart() {
 StoreKey overLongLimit() {
     return {u"quillo"_s, u"overLongHours"_s};
 }
-StoreKey language(int slot) {
-    return {u"quillo"_s, u"language"_s + QString::number(checkedSlot(slot))};
-}
 StoreKey openingDay() {
     return {u"quillo"_s, u"openingDay"_s};
 }

@@ -44,9 +44,6 @@ StoreKey businessStart(); // time of day "業務スタート" was last pressed
 // named, not numbered.
 StoreKey overLongLimit(); // hours a shift may run before its clock-out flags it
 StoreKey openingDay();    // the day of the opening time (mysave1 myd59), yyyy-MM-dd
-// The language the time recorder speaks to slot k's employee in
-// (clock/punchlanguage's code); absent or unknown is Japanese.
-StoreKey language(int slot);
 // The labour-law pay options (store/labouroptions): "True"/"False" for each
 // rule, whole percent for the rates, "40"/"44" hours, a weekday 1 (Monday) to
 // 7 (Sunday), 0 for no rest day named, a day of the month 1 to 28.

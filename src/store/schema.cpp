@@ -313,6 +313,15 @@ QString correctionRequests(StoreFile& file, const QString&) {
                           " (asked_at_utc) WHERE state = 'open'"});
 }
 
+// --- 7: the employees' details ---
+
+// One row per slot that has any; later details join the same row.
+QString employeeDetails(StoreFile& file, const QString&) {
+    return execAll(file, {"CREATE TABLE employees ("
+                          " slot INTEGER PRIMARY KEY CHECK (slot BETWEEN 1 AND 10),"
+                          " language TEXT NOT NULL DEFAULT 'ja')"});
+}
+
 struct Step {
     int version; // the version the step brings the file to
     Apply apply;
@@ -326,6 +335,7 @@ const Step kSteps[] = {
     {4, &logOutbox},
     {5, &paySheets},
     {6, &correctionRequests},
+    {7, &employeeDetails},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 

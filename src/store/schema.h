@@ -14,6 +14,7 @@
 //   5  the periods' pay sheets, written at each reset from then on (a period
 //      closed before has none)
 //   6  the employees' correction requests (store/requests.h)
+//   7  the employees' details, by slot: the recorder's language (store/employees.h)
 //
 // Each step runs in a transaction of its own and sets the version in it, so
 // a step that fails leaves the file at the version before it, as it was.
@@ -24,7 +25,7 @@
 namespace quillo::schema {
 
 // The version this program reads and writes.
-inline constexpr int kVersion = 6;
+inline constexpr int kVersion = 7;
 
 // The file's version, or the read's failure.
 struct Version : Result {

@@ -1,6 +1,7 @@
 #include "settingsstore.h"
 
 #include "common/datetimetext.h"
+#include "store/employees.h"
 #include "store/ledger.h"
 #include "store/requests.h"
 #include "store/schema.h"
@@ -105,6 +106,7 @@ SettingsStore::Opened SettingsStore::open(const QString& path, FaultHook faults)
         return failed(storetexts::cannotOpen(file.path(), file.reason()));
     store->m_ledger = std::make_unique<Ledger>(file);
     store->m_requests = std::make_unique<RequestBook>(file);
+    store->m_employees = std::make_unique<EmployeeBook>(file);
     result.store = std::move(store);
     return result;
 }
@@ -136,6 +138,7 @@ SettingsStore::Opened SettingsStore::openReadOnly(const QString& path) {
         return failed(file.readFailure());
     store->m_ledger = std::make_unique<Ledger>(file);
     store->m_requests = std::make_unique<RequestBook>(file);
+    store->m_employees = std::make_unique<EmployeeBook>(file);
     result.store = std::move(store);
     return result;
 }

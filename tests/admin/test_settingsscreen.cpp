@@ -679,7 +679,7 @@ private slots:
     void languagesAreChosenPerEmployee() {
         Workspace ws;
         ws.seedRoster({u"山田"_s, u"グエン"_s});
-        ws.put(keys::language(1), u"ne"_s);
+        ws.setLanguage(1, u"ne"_s);
         Form3* screen = openSettings(ws);
         screen->text(3)->setText(u"王"_s);
         const auto choose = [screen](bool keep, int slot, const QString& code) {
@@ -697,7 +697,7 @@ private slots:
         choose(false, 2, u"en"_s);
         choose(true, 2, u"vi"_s);
         choose(true, 3, u"zh-CN"_s);
-        QCOMPARE(ws.get(keys::language(2), kAbsent), kAbsent); // not before OK
+        QCOMPARE(ws.language(2), QString()); // not before OK
         // The window shows what was kept, the stored choice for the rest.
         QTest::mouseClick(screen->languagesButton, Qt::LeftButton);
         auto* dialog = screen->findChild<QDialog*>(u"languageDialog"_s);
@@ -710,10 +710,10 @@ private slots:
         QTRY_VERIFY(!screen->findChild<QDialog*>(u"languageDialog"_s));
 
         pressOk(screen);
-        QCOMPARE(ws.get(keys::language(1)), u"ne"_s);
-        QCOMPARE(ws.get(keys::language(2)), u"vi"_s);
-        QCOMPARE(ws.get(keys::language(3)), u"zh-CN"_s);
-        QCOMPARE(ws.get(keys::language(4)), u"ja"_s);
+        QCOMPARE(ws.language(1), u"ne"_s);
+        QCOMPARE(ws.language(2), u"vi"_s);
+        QCOMPARE(ws.language(3), u"zh-CN"_s);
+        QCOMPARE(ws.language(4), u"ja"_s);
     }
 
     // Each click opens a window through the context; the screen stays.

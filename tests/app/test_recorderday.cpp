@@ -91,7 +91,7 @@ private slots:
         QFETCH(QString, clockedOut);
         Workspace ws;
         ws.seedRoster({u"Nguyễn"_s, u"佐藤"_s}); // rounding by the half hour
-        ws.put(keys::language(1), language);
+        ws.setLanguage(1, language);
         ws.clock.set(8, 55);
 
         auto* start = ws.host.show<Form1>(ScreenId::Start);
@@ -175,7 +175,7 @@ private slots:
     void aRequestMadeAndAccepted() {
         Workspace ws;
         ws.seedRoster({u"Nguyễn"_s}); // rounding by the half hour
-        ws.put(keys::language(1), u"vi"_s);
+        ws.setLanguage(1, u"vi"_s);
         ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
         auto* recorder = ws.host.show<Form4>(ScreenId::Recorder);
         QVERIFY(QTest::qWaitForWindowActive(recorder));

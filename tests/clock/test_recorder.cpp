@@ -682,7 +682,7 @@ private slots:
     void theEmployeeIsToldInTheirLanguage() {
         Workspace ws;
         ws.seedRoster({u"グエン"_s, u"佐藤"_s});
-        ws.put(keys::language(1), u"vi"_s);
+        ws.setLanguage(1, u"vi"_s);
         for (auto unit :
              {RoundingUnit::OneHour, RoundingUnit::ThirtyMinutes, RoundingUnit::FifteenMinutes})
             ws.put(keys::rounding(unit), u"False"_s);

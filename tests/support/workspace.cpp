@@ -1,5 +1,7 @@
 #include "workspace.h"
 
+#include "store/employees.h"
+
 #include "app/screens.h"
 
 #include <QCoreApplication>
@@ -43,6 +45,21 @@ void Workspace::put(const StoreKey& key, const QString& value) {
 
 QString Workspace::get(const StoreKey& key, const QString& defaultValue) const {
     return readOrDie(*m_store, key, defaultValue);
+}
+
+void Workspace::setLanguage(int slot, const QString& code) {
+    SettingsStore::Batch batch(*m_store);
+    m_store->employees().setLanguage(batch, slot, code);
+    if (const auto status = batch.commit(); !status.ok)
+        qFatal("test store write failed: %s", qPrintable(status.error));
+}
+
+QString Workspace::language(int slot) const {
+    Result read;
+    const QString code = m_store->employees().language(slot, read);
+    if (!read)
+        qFatal("test store read failed: %s", qPrintable(read.error));
+    return code;
 }
 
 void Workspace::seedRoster(const QStringList& names) {

@@ -13,6 +13,7 @@
 #include "clock/attendancelog.h"
 #include "common/clock.h"
 #include "store/choices.h"
+#include "store/employees.h"
 #include "store/keys.h"
 #include "store/settingsstore.h"
 #include "ui/messageservice.h"
@@ -118,7 +119,7 @@ public:
             put(keys::workedMinutes(slot), e ? QString::number(e->pastMinutes) : u"0"_s);
             put(keys::workedDays(slot), e ? QString::number(e->pastDays) : u"0"_s);
             put(keys::openShift(slot), QString());
-            put(keys::language(slot), e ? e->language : u"ja"_s);
+            m_store->employees().setLanguage(batch, slot, e ? e->language : u"ja"_s);
         }
         writeRounding(batch, RoundingUnit::FifteenMinutes);
         writeBreak(batch, BreakChoice::SixtyMinutes);
