@@ -12,6 +12,7 @@
 #include "payroll/printpluginloader.h"
 #include "store/backups.h"
 #include "store/keys.h"
+#include "store/labouroptions.h"
 #include "store/settingsstore.h"
 #include "ui/messageservice.h"
 #include "ui/pluginloader.h"
@@ -213,6 +214,10 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
     }
 
     checkLedger(*opened.store, messages);
+    // A new shop starts with the law; a shop with its choices keeps them. A
+    // store that cannot take them now is told at the first save.
+    if (const Result law = lawForNewShop(*opened.store); !law)
+        messages.notice(law.error, NoticeIcon::Warning);
 
     SystemClock clock;
     ScreenHost host(&createScreen, &screenBuiltAhead);

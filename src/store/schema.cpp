@@ -4,6 +4,7 @@
 #include "common/textconv.h"
 #include "store/keys.h"
 #include "store/ledger.h"
+#include "store/paysheets.h"
 #include "store/shiftcolumns.h"
 #include "store/storetexts.h"
 
@@ -274,7 +275,14 @@ QString sharedReady(StoreFile& file, const QString&) {
     return checked == SQLITE_DONE ? QString() : file.reason();
 }
 
-// --- 4: the employees' details ---
+// --- 4: the pay sheets ---
+
+QString paySheets(StoreFile& file, const QString&) {
+    const QByteArray table = paySheetsTable();
+    return execAll(file, {table.constData()});
+}
+
+// --- 5: the employees' details ---
 
 // One row per roster slot that has details, keyed by an id of its own and
 // holding the slot, never the name (see store/employees.h). A code must be
@@ -301,7 +309,8 @@ const Step kSteps[] = {
     {1, &settingsTable},
     {2, &firstLedger},
     {3, &sharedReady},
-    {4, &employeesTable},
+    {4, &paySheets},
+    {5, &employeesTable},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 

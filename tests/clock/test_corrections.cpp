@@ -66,9 +66,8 @@ SlotLedger slotLedger() {
             {open, withdrawn, worked(u"day1"_s, jst(4, 1, 9, 0), jst(4, 1, 17, 0)), balance}};
 }
 
-CorrectionPlan plan(CorrectionKind kind, const QString& id, const QString& in, const QString& out,
-                    RoundingUnit unit = RoundingUnit::Exact) {
-    return planCorrection({kind, id, in, out, u"打刻忘れ"_s}, slotLedger(), {unit, 16}, kNow);
+CorrectionPlan plan(CorrectionKind kind, const QString& id, const QString& in, const QString& out) {
+    return planCorrection({kind, id, in, out, u"打刻忘れ"_s}, slotLedger(), {16}, kNow);
 }
 
 } // namespace
@@ -85,7 +84,7 @@ private slots:
         QTest::newRow("full-width") << u"２０２６／０４／０１　９：３０"_s << jst(4, 1, 9, 30);
         QTest::newRow("hour 25") << u"2026/04/01 25:00"_s << QString();
         QTest::newRow("no such day") << u"2026/02/30 9:00"_s << QString();
-        QTest::newRow("time alone") << u"9:00"_s << QString();
+        QTest::newRow("time alone, no day") << u"9:00"_s << QString();
         QTest::newRow("words") << u"明日の朝"_s << QString();
     }
     void ownerMomentReadsTheShownForm() {
@@ -97,23 +96,40 @@ private slots:
             QCOMPARE(ownerMoment(ownerMomentText(moment), kNineHours), read);
     }
 
-    void aChangedClockOutIsRoundedAndBooked() {
-        // 30-minute rounding now: 18:10 books as 18:00; the clock-in keeps
-        // the rounding it was punched with.
+    // A time alone reads on the day given, and a clock-out before the
+    // clock-in on the day after; a full moment is taken as it is.
+    void aTimeAloneReadsOnTheShiftsDay_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("moment");
+        QTest::newRow("after the clock-in") << u"19:00"_s << jst(4, 1, 19, 0);
+        QTest::newRow("before it: the next morning") << u"2:30"_s << jst(4, 2, 2, 30);
+        QTest::newRow("full-width") << u"１９：００"_s << jst(4, 1, 19, 0);
+        QTest::newRow("a full moment before it stays") << u"2026/04/01 8:00"_s << jst(4, 1, 8, 0);
+    }
+    void aTimeAloneReadsOnTheShiftsDay() {
+        QFETCH(QString, typed);
+        const QDateTime clockIn(QDate(2026, 4, 1), QTime(9, 0), Qt::OffsetFromUTC, kNineHours);
+        const auto read = ownerMoment(typed, kNineHours, clockIn.date(), clockIn);
+        QVERIFY(read);
+        QTEST(isoMomentText(*read), "moment");
+    }
+
+    void aChangedClockOutCountsAsTyped() {
+        // Whatever the punches' unit, 18:10 typed is 18:10 booked; a time
+        // alone is on the shift's day.
         const CorrectionPlan changed =
-            plan(CorrectionKind::Change, u"day1"_s, u"2026/04/01 9:00:00"_s, u"2026/04/01 18:10"_s,
-                 RoundingUnit::ThirtyMinutes);
+            plan(CorrectionKind::Change, u"day1"_s, u"2026/04/01 9:00:00"_s, u"18:10"_s);
         QVERIFY2(changed, qPrintable(changed.problem));
         QCOMPARE(changed.row.id, u"day1"_s);
         QCOMPARE(changed.row.clockIn, jst(4, 1, 9, 0));
         QCOMPARE(changed.row.unitIn, 0);
         QCOMPARE(changed.row.clockOut, jst(4, 1, 18, 10));
-        QCOMPARE(changed.row.roundedOut, jst(4, 1, 18, 0));
-        QCOMPARE(changed.row.unitOut, 30);
-        QCOMPARE(changed.row.minutes, 540.0);
+        QCOMPARE(changed.row.roundedOut, jst(4, 1, 18, 10));
+        QCOMPARE(changed.row.unitOut, 0);
+        QCOMPARE(changed.row.minutes, 550.0);
         QVERIFY(changed.row.corrected);
-        // Balance 120 + 540; the withdrawn shift and the open one add nothing.
-        QCOMPARE(changed.totals, (LedgerSums{660, 3}));
+        // Balance 120 + 550; the withdrawn shift and the open one add nothing.
+        QCOMPARE(changed.totals, (LedgerSums{670, 3}));
         QVERIFY(!changed.openShiftText); // nobody's clock-in is touched
         QCOMPARE(changed.record,
                  (CorrectionRecord{QDate(2026, 4, 10), u"2026/04/01 9:00:00～17:00:00"_s,
@@ -142,13 +158,13 @@ private slots:
     }
 
     void anOpenShiftsClockInMovesItsKeyText() {
-        const CorrectionPlan moved = plan(CorrectionKind::Change, u"open"_s, u"2026/04/09 21:10"_s,
-                                          QString(), RoundingUnit::FifteenMinutes);
+        const CorrectionPlan moved =
+            plan(CorrectionKind::Change, u"open"_s, u"2026/04/09 21:10"_s, QString());
         QVERIFY2(moved, qPrintable(moved.problem));
         QVERIFY(moved.row.open);
-        QCOMPARE(moved.row.roundedIn, jst(4, 9, 21, 15));
+        QCOMPARE(moved.row.roundedIn, jst(4, 9, 21, 10));
         QCOMPARE(moved.row.days, 0.0);
-        QCOMPARE(moved.openShiftText, std::optional<QString>(u"21:15:00"_s));
+        QCOMPARE(moved.openShiftText, std::optional<QString>(u"21:10:00"_s));
         QCOMPARE(moved.totals, (LedgerSums{600, 3}));
     }
 

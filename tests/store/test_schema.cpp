@@ -91,6 +91,7 @@ private slots:
         QTest::newRow("settings only") << u"store-v1.sql"_s << 1;
         QTest::newRow("the first ledger") << u"store-v2.sql"_s << 2;
         QTest::newRow("ready for a shared database") << u"store-v3.sql"_s << 3;
+        QTest::newRow("with pay sheets") << u"store-v4.sql"_s << 4;
     }
     void olderStoresComeUpToThisVersion() {
         QFETCH(QString, fixtureName);
@@ -120,7 +121,7 @@ private slots:
         QVERIFY2(status, qPrintable(status.error));
         const QString shop = store->ledger().shopId(status);
         QVERIFY(!QUuid::fromString(shop).isNull());
-        QCOMPARE(store->ledger().openShift(2, status).has_value(), detected == 2);
+        QCOMPARE(store->ledger().openShift(2, status).has_value(), detected >= 2);
         // No employee has details yet, which is how every older store reads.
         QVERIFY(store->employees().all(status).isEmpty());
         QVERIFY2(status, qPrintable(status.error));
@@ -195,14 +196,16 @@ private slots:
             << u"store-v1.sql"_s << QByteArray() << 1 << 2 << u"disk I/O error"_s;
         QTest::newRow("the first ledger, the next step's commit")
             << u"store-v2.sql"_s << QByteArray() << 1 << 3 << u"disk I/O error"_s;
+        QTest::newRow("version 3, the pay sheets' commit")
+            << u"store-v3.sql"_s << QByteArray() << 1 << 4 << u"disk I/O error"_s;
         // References were not enforced before: a trail entry of no shift.
         QTest::newRow("the first ledger with a broken reference")
             << u"store-v2.sql"_s
             << QByteArray("INSERT INTO corrections VALUES ('x', 'no such shift',"
                           " '2026-04-05T10:00:00+09:00', 'name', 'a', 'b', 'r')")
             << 0 << 3 << u"corrections"_s;
-        QTest::newRow("ready for a shared database, the details step's commit")
-            << u"store-v3.sql"_s << QByteArray() << 1 << 4 << u"disk I/O error"_s;
+        QTest::newRow("version 4, the employees' details' commit")
+            << u"store-v4.sql"_s << QByteArray() << 1 << 5 << u"disk I/O error"_s;
     }
     void aFailedStepLeavesTheFileAsItWas() {
         QFETCH(QString, fixtureName);
