@@ -5,6 +5,7 @@
 #include "payroll/csvexport.h"
 #include "payroll/periodexport.h"
 #include "payroll/printout.h"
+#include "store/employees.h"
 #include "store/keys.h"
 #include "store/settingsstore.h"
 
@@ -33,6 +34,23 @@ QString printedMoment(const QString& iso) {
     return moment ? momentText(*moment) : iso;
 }
 
+Document payrollImportOfPeriod(const ExportSource& source) {
+    Result read;
+    const QMap<int, EmployeeDetails> details = source.store.employees().all(read);
+    if (!read)
+        return {read, {}};
+    const ImportRows made = payrollImportRows(source.grid, details, source.period, source.today,
+                                              source.import.time);
+    if (!made)
+        return {made, {}};
+    return encodedCsv(made.rows, source.import.encoding);
+}
+
+QDate dayOf(const QString& iso) {
+    const std::optional<QDateTime> moment = isoMoment(iso);
+    return moment ? moment->date() : QDate();
+}
+
 } // namespace
 
 const QList<ExportKind>& exportKinds() {
@@ -43,6 +61,10 @@ const QList<ExportKind>& exportKinds() {
         {u"pdf"_s, u"pdf"_s, u"PDF出力"_s, u"PDFファイル"_s,
          u"期間の人件費集計を PDF に書き出します (the labour-cost summary as PDF)"_s, true,
          &pdfOfSummary},
+        {u"payroll"_s, u"csv"_s, u"給与ソフト用"_s, u"給与ソフト用ファイル"_s,
+         u"従業員ごとの日数と時間を給与ソフト用の CSV に書き出します (one row per employee"
+         u" for a payroll program)"_s,
+         false, &payrollImportOfPeriod, true},
     };
     return kinds;
 }
@@ -54,10 +76,19 @@ const ExportKind* findExportKind(const QString& name) {
     return nullptr;
 }
 
+QString defaultFileName(const ExportKind& kind, const Period& period, const QDate& today) {
+    if (kind.name == kind.suffix)
+        return exportFileName(period, kind.suffix);
+    const QDate until = period.isOpen() ? today : dayOf(period.closedAt);
+    return u"quillo-"_s + kind.name + u'-' + periodStartText(period) + u'_' +
+           until.toString(Qt::ISODate) + u'.' + kind.suffix;
+}
+
 ExportSource storedSource(const SettingsStore& store, const Period& period, const QDateTime& now,
                           Result& status) {
     ExportSource source{
         .store = store, .period = period, .grid = periodGrid(store, period, now.date(), status)};
+    source.today = now.date();
     source.breakdown = printedBreakdown(source.grid);
     if (period.isOpen()) {
         Result read;

@@ -26,16 +26,14 @@ QString shownMoment(const QString& iso) {
     return moment ? momentText(*moment) : QString();
 }
 
-// The late-night and overtime minutes are facts of the shift, not of the
-// owner's pay options: always the legal limits, 40 hours a week from Sunday.
-PremiumOptions splitAtLegalLimits() {
+} // namespace
+
+PremiumOptions legalLimits() {
     PremiumOptions options;
     options.lateNight = true;
     options.overtime = true;
     return options;
 }
-
-} // namespace
 
 std::optional<Period> choosePeriod(const Ledger& ledger, const QString& which, Result& status) {
     if (which == u"current"_s) {
@@ -181,7 +179,7 @@ QList<QStringList> periodCsvRows(const PayrollGrid& grid) {
 
     rows.append({u"欄"_s, u"氏名"_s, u"日付"_s, u"出勤"_s, u"退勤"_s, u"出勤（丸め）"_s,
                  u"退勤（丸め）"_s, u"分"_s, u"深夜分"_s, u"時間外分"_s, u"状態"_s});
-    const PremiumOptions split = splitAtLegalLimits();
+    const PremiumOptions split = legalLimits();
     for (const SlotPayShifts& slot : grid.ledger) {
         const PeriodPremiums premiums = computePremiums(slot.moments, split, 0, slot.earlier);
         qsizetype next = 0; // the next shift of premiums.byShift

@@ -44,4 +44,9 @@ PayrollGrid periodGrid(const SettingsStore& store, const Period& period, const Q
 // grid's texts.
 QList<QStringList> periodCsvRows(const PayrollGrid& grid);
 
+// The late-night and overtime minutes are facts of the shift, not of the
+// owner's pay options: where no labour-law rule is on, the files give them at
+// the legal limits, 40 hours a week from Sunday.
+PremiumOptions legalLimits();
+
 } // namespace quillo

@@ -8,6 +8,7 @@
 #include "payroll/payrollgrid.h"
 #include "payroll/pdftext.h"
 #include "payroll/printout.h"
+#include "store/employees.h"
 #include "store/keys.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
@@ -132,6 +133,11 @@ class ExportCommandTest : public QObject {
         batch.write(keys::workedMinutes(2), u"600"_s);
         batch.write(keys::workedDays(2), u"1"_s);
         batch.write(keys::resetDate(), u"2026/04/01 8:00:00"_s);
+        EmployeeDetails one, two;
+        one.code = u"A-1"_s;
+        two.code = u"A-2"_s;
+        store.employees().write(batch, {{1, one}, {2, two}}, {kTrickyName, u"佐藤"_s},
+                                u"2026-04-01T08:00:00+09:00"_s);
         QVERIFY(batch.commit());
     }
 
@@ -216,6 +222,50 @@ private slots:
         QVERIFY(!run.out.isEmpty());
         QVERIFY2(!run.err.contains(u"Fontconfig"_s) && !run.err.contains(u"XDG_RUNTIME_DIR"_s),
                  qPrintable(run.err));
+    }
+
+    // The payroll program's file in CP932, read back strictly; a file that is
+    // there is replaced only with --force; the options belong to this kind.
+    void payrollFileInCp932() {
+        const QStringList args{u"export"_s,   u"payroll"_s, u"--encoding"_s, u"cp932"_s,
+                               u"--time"_s,   u"hmm"_s,     u"--out"_s,      u"payroll.csv"_s};
+        const Run run = quillo(args);
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        const QByteArray bytes = test::readBytes(m_dir.filePath(u"payroll.csv"_s));
+        QVERIFY(!bytes.startsWith(test::kByteOrderMark));
+        QStringDecoder cp932("windows-31j");
+        const QString text = cp932.decode(bytes);
+        QVERIFY(!cp932.hasError());
+        const auto rows = test::readCsv(test::kByteOrderMark + text.toUtf8());
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), 3);
+        const QString today = QDate::currentDate().toString(u"yyyy/MM/dd"_s);
+        // 17:00-23:00, an hour after 22:00; 9:00-19:00, two hours over eight.
+        QCOMPARE(rows->at(1), (QStringList{u"A-1"_s, kTrickyName, today, today, u"1"_s,
+                                           u"6:00"_s, u"0:00"_s, u"0:00"_s, u"1:00"_s, u"0:00"_s}));
+        QCOMPARE(rows->at(2).mid(0, 7), (QStringList{u"A-2"_s, u"佐藤"_s, today, today, u"1"_s,
+                                                     u"10:00"_s, u"2:00"_s}));
+
+        const Run again = quillo(args);
+        QCOMPARE(again.code, 2);
+        QVERIFY2(again.err.contains(u"--force"_s), qPrintable(again.err));
+        QCOMPARE(test::readBytes(m_dir.filePath(u"payroll.csv"_s)), bytes);
+        QCOMPARE(quillo(args + QStringList{u"--force"_s}).code, 0);
+
+        const Run wrongKind = quillo({u"export"_s, u"csv"_s, u"--time"_s, u"hmm"_s});
+        QCOMPARE(wrongKind.code, 2);
+        const Run wrongFormat = quillo({u"export"_s, u"payroll"_s, u"--time"_s, u"hours"_s});
+        QCOMPARE(wrongFormat.code, 2);
+        QVERIFY2(wrongFormat.err.contains(u"hours"_s), qPrintable(wrongFormat.err));
+    }
+
+    // Named by its kind and the period's first and last day.
+    void payrollFileTakesItsDefaultName() {
+        const Run run = quillo({u"export"_s, u"payroll"_s});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        QVERIFY(test::readCsv(test::readBytes(
+            m_dir.filePath(u"quillo-payroll-"_s + today + u'_' + today + u".csv"_s))));
     }
 
     void csvOfAClosedPeriodByItsDay() {
@@ -395,7 +445,7 @@ private slots:
         if (!strace.isEmpty())
             runner = {strace, u"-f"_s, u"-e"_s,
                       u"trace=openat,fsync,fdatasync,rename,renameat,renameat2"_s, u"-o"_s, trace};
-        const Run run = quillo({u"export"_s, u"csv"_s, u"--out"_s, target}, {}, runner);
+        const Run run = quillo({u"export"_s, u"csv"_s, u"--out"_s, target, u"--force"_s}, {}, runner);
         QVERIFY2(run.code == 0, qPrintable(run.err));
 
         struct stat after {};
@@ -472,7 +522,7 @@ private slots:
         // Room for half the file.
         QVERIFY(disk.fillLeaving(whole.size() / 2));
 
-        const Run full = quillo({u"export"_s, kind, u"--out"_s, good});
+        const Run full = quillo({u"export"_s, kind, u"--out"_s, good, u"--force"_s});
         QCOMPARE(full.code, 4);
         QVERIFY2(full.err.contains(kind.toUpper() + u"ファイルを書けません（"_s + good + u"："_s +
                                    QString::fromLocal8Bit(std::strerror(ENOSPC))),
