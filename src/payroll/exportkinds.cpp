@@ -46,9 +46,26 @@ Document payrollImportOfPeriod(const ExportSource& source) {
     return encodedCsv(made.rows, source.import.encoding);
 }
 
-QDate dayOf(const QString& iso) {
-    const std::optional<QDateTime> moment = isoMoment(iso);
-    return moment ? moment->date() : QDate();
+// A table of the period with the period's first and last day in front of
+// every row, so that each row says which period it is of.
+Document datedTable(const ExportSource& source, QList<QStringList> rows) {
+    const PeriodDays days = periodDays(source.period, source.today);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const bool header = i == 0;
+        rows[i].prepend(header ? u"期間終了日"_s : fileDate(days.last));
+        rows[i].prepend(header ? u"期間開始日"_s : fileDate(days.first));
+    }
+    Document made;
+    made.bytes = csvBytes(rows);
+    return made;
+}
+
+Document shiftsOfPeriod(const ExportSource& source) {
+    return datedTable(source, periodShiftRows(source.grid));
+}
+
+Document summaryOfPeriod(const ExportSource& source) {
+    return datedTable(source, periodSlotRows(source.grid));
 }
 
 } // namespace
@@ -61,6 +78,12 @@ const QList<ExportKind>& exportKinds() {
         {u"pdf"_s, u"pdf"_s, u"PDF出力"_s, u"PDFファイル"_s,
          u"期間の人件費集計を PDF に書き出します (the labour-cost summary as PDF)"_s, true,
          &pdfOfSummary},
+        {u"shifts"_s, u"csv"_s, u"勤務の一覧"_s, u"勤務のCSVファイル"_s,
+         u"期間の勤務を1勤務1行の CSV に書き出します (one row per shift)"_s, false,
+         &shiftsOfPeriod},
+        {u"summary"_s, u"csv"_s, u"従業員別集計"_s, u"集計のCSVファイル"_s,
+         u"期間の従業員ごとの集計を1人1行の CSV に書き出します (one row per employee)"_s, false,
+         &summaryOfPeriod},
         {u"payroll"_s, u"csv"_s, u"給与ソフト用"_s, u"給与ソフト用ファイル"_s,
          u"従業員ごとの日数と時間を給与ソフト用の CSV に書き出します (one row per employee"
          u" for a payroll program)"_s,
@@ -79,9 +102,9 @@ const ExportKind* findExportKind(const QString& name) {
 QString defaultFileName(const ExportKind& kind, const Period& period, const QDate& today) {
     if (kind.name == kind.suffix)
         return exportFileName(period, kind.suffix);
-    const QDate until = period.isOpen() ? today : dayOf(period.closedAt);
-    return u"quillo-"_s + kind.name + u'-' + periodStartText(period) + u'_' +
-           until.toString(Qt::ISODate) + u'.' + kind.suffix;
+    const PeriodDays days = periodDays(period, today);
+    return u"quillo-"_s + kind.name + u'-' + days.first.toString(Qt::ISODate) + u'_' +
+           days.last.toString(Qt::ISODate) + u'.' + kind.suffix;
 }
 
 ExportSource storedSource(const SettingsStore& store, const Period& period, const QDateTime& now,

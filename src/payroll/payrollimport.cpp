@@ -49,15 +49,6 @@ Hours hoursOf(const PayrollGrid& grid, int index) {
     return hours;
 }
 
-QDate dayOf(const QString& moment) {
-    const auto at = isoMoment(moment);
-    return at ? at->date() : QDate();
-}
-
-QString fileDate(const QDate& day) {
-    return day.toString(u"yyyy/MM/dd"_s);
-}
-
 // The text in CP932 only if every character is one it holds: the encoder
 // alone would put "?" for the others.
 std::optional<QByteArray> strictCp932(const QString& text) {
@@ -104,6 +95,10 @@ std::optional<FileEncoding> fileEncodingNamed(const QString& name) {
     return std::nullopt;
 }
 
+QString fileDate(const QDate& day) {
+    return day.toString(u"yyyy/MM/dd"_s);
+}
+
 QString importTimeText(int minutes, TimeFormat format) {
     switch (format) {
     case TimeFormat::Decimal:
@@ -126,8 +121,9 @@ QStringList payrollImportHeader() {
 ImportRows payrollImportRows(const PayrollGrid& grid, const QMap<int, EmployeeDetails>& details,
                              const Period& period, const QDate& today, TimeFormat time) {
     ImportRows made;
-    const QString from = fileDate(dayOf(period.openedAt));
-    const QString until = fileDate(period.isOpen() ? today : dayOf(period.closedAt));
+    const PeriodDays days = periodDays(period, today);
+    const QString from = fileDate(days.first);
+    const QString until = fileDate(days.last);
     made.rows.append(payrollImportHeader());
     QStringList withoutCode;
     for (int k = 1; k <= keys::kSlotCount; ++k) {

@@ -37,6 +37,9 @@ struct ImportOptions {
 std::optional<TimeFormat> timeFormatNamed(const QString& name);
 std::optional<FileEncoding> fileEncodingNamed(const QString& name);
 
+// A day as the files for programs give it, 2026/04/01.
+QString fileDate(const QDate& day);
+
 // The minutes in the format.
 QString importTimeText(int minutes, TimeFormat format);
 

@@ -133,7 +133,7 @@ void labourShiftRows(const PayrollGrid& grid, QList<QStringList>& rows) {
     }
 }
 
-void labourSlotRows(const PayrollGrid& grid, QList<QStringList>& rows) {
+void labourSlotRows(const PayrollGrid& grid, QList<QStringList>& rows, bool withTotals) {
     rows.append({u"欄"_s,         u"氏名"_s,       u"日数"_s,         u"勤務分"_s,
                  u"勤務時間"_s,   u"時給"_s,       u"基本給"_s,       u"通常分"_s,
                  u"時間外分"_s,   u"60時間超分"_s, u"深夜分"_s,       u"深夜時間外分"_s,
@@ -157,6 +157,8 @@ void labourSlotRows(const PayrollGrid& grid, QList<QStringList>& rows) {
                      yen(n.lateNightYen), yen(n.holidayYen), yen(n.payYen), f.monthlyTransport,
                      f.dailyTransport, yen(n.transportYen), yen(n.totalYen)});
     }
+    if (!withTotals)
+        return;
     const bool priced = !grid.overflowed();
     QStringList totals(23);
     totals[0] = u"合計"_s;
@@ -168,15 +170,9 @@ void labourSlotRows(const PayrollGrid& grid, QList<QStringList>& rows) {
 
 } // namespace
 
-QList<QStringList> periodCsvRows(const PayrollGrid& grid) {
-    QList<QStringList> rows;
-    if (grid.labourPay) {
-        labourShiftRows(grid, rows);
-        rows.append(QStringList{});
-        labourSlotRows(grid, rows);
-        return rows;
-    }
+namespace {
 
+void legacyShiftRows(const PayrollGrid& grid, QList<QStringList>& rows) {
     rows.append({u"欄"_s, u"氏名"_s, u"日付"_s, u"出勤"_s, u"退勤"_s, u"出勤（丸め）"_s,
                  u"退勤（丸め）"_s, u"分"_s, u"深夜分"_s, u"時間外分"_s, u"状態"_s});
     const PremiumOptions split = legalLimits();
@@ -194,8 +190,9 @@ QList<QStringList> periodCsvRows(const PayrollGrid& grid) {
             rows.append(shiftColumns(row) << lateNight << overtime << shiftMarksText(row));
         }
     }
+}
 
-    rows.append(QStringList{});
+void legacySlotRows(const PayrollGrid& grid, QList<QStringList>& rows, bool withTotals) {
     rows.append({u"欄"_s, u"氏名"_s, u"日数"_s, u"時間"_s, u"時給"_s, u"給与"_s,
                  u"交通費（月額）"_s, u"交通費（日額）"_s, u"交通費"_s, u"合計"_s});
     for (int k = 1; k <= keys::kSlotCount; ++k) {
@@ -206,9 +203,43 @@ QList<QStringList> periodCsvRows(const PayrollGrid& grid) {
         rows.append({QString::number(k), f.name, f.days, f.hours, f.wage, f.pay, f.monthlyTransport,
                      f.dailyTransport, f.transport, f.total});
     }
-    rows.append({u"合計"_s, QString(), QString(), QString(), QString(), grid.totalPay, QString(),
-                 QString(), grid.totalTransport, grid.totalAll});
+    if (withTotals)
+        rows.append({u"合計"_s, QString(), QString(), QString(), QString(), grid.totalPay,
+                     QString(), QString(), grid.totalTransport, grid.totalAll});
+}
+
+} // namespace
+
+QList<QStringList> periodShiftRows(const PayrollGrid& grid) {
+    QList<QStringList> rows;
+    if (grid.labourPay)
+        labourShiftRows(grid, rows);
+    else
+        legacyShiftRows(grid, rows);
     return rows;
+}
+
+QList<QStringList> periodSlotRows(const PayrollGrid& grid) {
+    QList<QStringList> rows;
+    if (grid.labourPay)
+        labourSlotRows(grid, rows, false);
+    else
+        legacySlotRows(grid, rows, false);
+    return rows;
+}
+
+QList<QStringList> periodCsvRows(const PayrollGrid& grid) {
+    QList<QStringList> rows = periodShiftRows(grid);
+    rows.append(QStringList{});
+    if (grid.labourPay)
+        labourSlotRows(grid, rows, true);
+    else
+        legacySlotRows(grid, rows, true);
+    return rows;
+}
+
+PeriodDays periodDays(const Period& period, const QDate& today) {
+    return {dayOf(period.openedAt), period.isOpen() ? today : dayOf(period.closedAt)};
 }
 
 } // namespace quillo

@@ -259,6 +259,36 @@ private slots:
         QVERIFY2(wrongFormat.err.contains(u"hours"_s), qPrintable(wrongFormat.err));
     }
 
+    // Today's CSV as two files of one kind of row each, the period's days in
+    // the name and in every row; the same figures as the combined file.
+    void shiftsAndSummaryApart() {
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const QString days = QDate::currentDate().toString(u"yyyy/MM/dd"_s);
+        const auto exported = [&](const QString& kind) {
+            const Run run = quillo({u"export"_s, kind});
+            if (run.code != 0)
+                qWarning("%s", qPrintable(run.err));
+            return test::readCsv(test::readBytes(m_dir.filePath(
+                u"quillo-"_s + kind + u'-' + today + u'_' + today + u".csv"_s)));
+        };
+        const auto shifts = exported(u"shifts"_s);
+        const auto summary = exported(u"summary"_s);
+        QCOMPARE(quillo({u"export"_s, u"csv"_s, u"--out"_s, u"combined.csv"_s}).code, 0);
+        const auto combined = test::readCsv(test::readBytes(m_dir.filePath(u"combined.csv"_s)));
+        QVERIFY(shifts && summary && combined);
+        QCOMPARE(shifts->size(), 3);   // header, two shifts
+        QCOMPARE(summary->size(), 3);  // header, two employees, no totals
+        for (const auto* file : {&*shifts, &*summary}) {
+            QCOMPARE(file->at(0).mid(0, 2), (QStringList{u"期間開始日"_s, u"期間終了日"_s}));
+            for (const QStringList& row : file->mid(1)) {
+                QCOMPARE(row.size(), file->at(0).size());
+                QCOMPARE(row.mid(0, 2), (QStringList{days, days}));
+            }
+        }
+        QCOMPARE(shifts->at(1).mid(2), combined->at(1));
+        QCOMPARE(summary->at(2).mid(2), combined->at(6));
+    }
+
     // Named by its kind and the period's first and last day.
     void payrollFileTakesItsDefaultName() {
         const Run run = quillo({u"export"_s, u"payroll"_s});
