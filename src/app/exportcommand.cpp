@@ -115,7 +115,7 @@ int exportPeriod(const ExportRequest& request, const Clock& clock) {
     source.pdf = [&printer](const QStringList& lines) {
         return printer.pdfDocument(lines, ui::printFontFamily());
     };
-    const Document made = kind.make(source);
+    const Document made = kind.pagesFor(request.out) ? kind.makePages(source) : kind.make(source);
     if (!made)
         return failed(made, kCommand);
     if (request.out == u"-"_s) {
@@ -169,7 +169,7 @@ int runExport(const QStringList& arguments, char** argv) {
         return failed(status, kCommand);
     int appArgc = 1;
     std::unique_ptr<QCoreApplication> app;
-    if (request->kind->paintsPages) {
+    if (request->kind->paintsPages || request->kind->pagesFor(request->out)) {
         // Painting the pages needs fonts, which need a GUI application, but
         // no display: the offscreen platform, whatever the desktop's.
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -5,6 +5,7 @@
 #include "payroll/csvexport.h"
 #include "payroll/periodexport.h"
 #include "payroll/printout.h"
+#include "payroll/wageledger.h"
 #include "store/employees.h"
 #include "store/keys.h"
 #include "store/settingsstore.h"
@@ -60,6 +61,28 @@ Document datedTable(const ExportSource& source, QList<QStringList> rows) {
     return made;
 }
 
+WageLedger wageLedgerOf(const ExportSource& source) {
+    return readWageLedger(source.store, source.period, source.today);
+}
+
+Document wageLedgerCsv(const ExportSource& source) {
+    const WageLedger ledger = wageLedgerOf(source);
+    if (!ledger)
+        return {ledger, {}};
+    Document made;
+    made.bytes = csvBytes(wageLedgerRows(ledger));
+    return made;
+}
+
+Document wageLedgerPdf(const ExportSource& source) {
+    if (!source.pdf)
+        return {Result::failed(Failure::Other, u"PDFを作る手段がありません"_s), {}};
+    const WageLedger ledger = wageLedgerOf(source);
+    if (!ledger)
+        return {ledger, {}};
+    return source.pdf(wageLedgerLines(ledger));
+}
+
 Document shiftsOfPeriod(const ExportSource& source) {
     return datedTable(source, periodShiftRows(source.grid));
 }
@@ -84,6 +107,10 @@ const QList<ExportKind>& exportKinds() {
         {u"summary"_s, u"csv"_s, u"従業員別集計"_s, u"集計のCSVファイル"_s,
          u"期間の従業員ごとの集計を1人1行の CSV に書き出します (one row per employee)"_s, false,
          &summaryOfPeriod},
+        {u"wages"_s, u"csv"_s, u"賃金台帳"_s, u"賃金台帳のファイル"_s,
+         u"賃金台帳を書き出します。1人1期間1行の CSV、--out が .pdf なら人が読むページ"
+         u" (the wage ledger; pages when the file ends in .pdf)"_s,
+         false, &wageLedgerCsv, false, &wageLedgerPdf},
         {u"payroll"_s, u"csv"_s, u"給与ソフト用"_s, u"給与ソフト用ファイル"_s,
          u"従業員ごとの日数と時間を給与ソフト用の CSV に書き出します (one row per employee"
          u" for a payroll program)"_s,

@@ -55,6 +55,14 @@ struct ExportKind {
     Document (*make)(const ExportSource& source);
     // It takes the time format and the encoding (ExportSource::import).
     bool takesImportOptions = false;
+    // Its pages for people, written in place of the file when the file's
+    // name ends in .pdf; none for most kinds.
+    Document (*makePages)(const ExportSource& source) = nullptr;
+
+    // Whether a file of that name gets the pages.
+    bool pagesFor(const QString& path) const {
+        return makePages && path.endsWith(QLatin1StringView(".pdf"), Qt::CaseInsensitive);
+    }
 };
 
 // Every kind, in the order the help lists them.

@@ -13,20 +13,10 @@
 using namespace Qt::StringLiterals;
 
 namespace quillo {
-namespace {
 
-struct Hours {
-    double days = 0;
-    int worked = 0;
-    int overtime = 0;
-    int overSixty = 0;
-    int lateNight = 0;
-    int holiday = 0;
-};
-
-Hours hoursOf(const PayrollGrid& grid, int index) {
+PeriodHours periodHours(const PayrollGrid& grid, int index) {
     const SlotFigures& row = grid.bySlot[size_t(index)];
-    Hours hours;
+    PeriodHours hours;
     hours.days = lenientNumber(row.days);
     if (grid.labourPay) {
         const PayNumbers& n = row.numbers;
@@ -48,6 +38,8 @@ Hours hoursOf(const PayrollGrid& grid, int index) {
     hours.holiday = facts.holidayMinutes;
     return hours;
 }
+
+namespace {
 
 // The text in CP932 only if every character is one it holds: the encoder
 // alone would put "?" for the others.
@@ -135,7 +127,7 @@ ImportRows payrollImportRows(const PayrollGrid& grid, const QMap<int, EmployeeDe
             withoutCode << u"「"_s + name + u"」"_s;
             continue;
         }
-        const Hours hours = hoursOf(grid, k - 1);
+        const PeriodHours hours = periodHours(grid, k - 1);
         made.rows.append({code, name, from, until, numberToText(hours.days),
                           importTimeText(hours.worked, time), importTimeText(hours.overtime, time),
                           importTimeText(hours.overSixty, time),

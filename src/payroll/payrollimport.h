@@ -37,6 +37,18 @@ struct ImportOptions {
 std::optional<TimeFormat> timeFormatNamed(const QString& name);
 std::optional<FileEncoding> fileEncodingNamed(const QString& name);
 
+// A slot's days and minutes of each kind in the period, as the files give
+// them (see the top of this file).
+struct PeriodHours {
+    double days = 0;
+    int worked = 0;
+    int overtime = 0;
+    int overSixty = 0;
+    int lateNight = 0;
+    int holiday = 0;
+};
+PeriodHours periodHours(const PayrollGrid& grid, int slotIndex);
+
 // A day as the files for programs give it, 2026/04/01.
 QString fileDate(const QDate& day);
 

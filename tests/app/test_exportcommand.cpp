@@ -289,6 +289,35 @@ private slots:
         QCOMPARE(summary->at(2).mid(2), combined->at(6));
     }
 
+    // The wage ledger: a CSV by default, pages when the file is a .pdf, every
+    // page headed with the title, the period covered and its number.
+    void wageLedgerAsCsvAndPages() {
+        const Run csv = quillo({u"export"_s, u"wages"_s, u"--out"_s, u"wages.csv"_s});
+        QVERIFY2(csv.code == 0, qPrintable(csv.err));
+        const auto rows = test::readCsv(test::readBytes(m_dir.filePath(u"wages.csv"_s)));
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), 1 + 2 * 2); // two employees, the closed and the open period
+        QCOMPARE(rows->at(1).mid(0, 2), (QStringList{u"A-1"_s, kTrickyName}));
+        QCOMPARE(rows->at(1)[5], u"済"_s);
+        QCOMPARE(rows->at(2)[5], u"未"_s);
+
+        const Run pdf = quillo({u"export"_s, u"wages"_s, u"--out"_s, u"wages.pdf"_s});
+        QVERIFY2(pdf.code == 0, qPrintable(pdf.err));
+        if (!test::havePdfToText())
+            QSKIP("pdftotext is not installed; the pages were not read");
+        const auto pages = test::pdfPages(m_dir.filePath(u"wages.pdf"_s));
+        QVERIFY(pages);
+        QCOMPARE(pages->size(), 2);
+        for (int p = 0; p < 2; ++p) {
+            const QString text = pages->at(p).join(u'\n');
+            QVERIFY2(text.contains(u"賃金台帳"_s), qPrintable(text));
+            QVERIFY2(text.contains(QString::number(p + 1) + u" / 2"_s), qPrintable(text));
+            QVERIFY2(text.contains(u"期間："_s) && text.contains(u"控除額"_s), qPrintable(text));
+        }
+        QVERIFY(pages->at(0).join(u'\n').contains(u"山田"_s));
+        QVERIFY(pages->at(1).join(u'\n').contains(u"佐藤"_s));
+    }
+
     // Named by its kind and the period's first and last day.
     void payrollFileTakesItsDefaultName() {
         const Run run = quillo({u"export"_s, u"payroll"_s});

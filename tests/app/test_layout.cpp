@@ -277,6 +277,8 @@ private slots:
             {u"studentHeader"_s, {8085, 120, 735, 435}, u"留学生"_s, colour::lightRed},
             {u"languageHeader"_s, {8880, 120, 1680, 435}, u"出退勤画面の言語"_s, colour::lightRed},
             {u"hintLabel"_s, {120, 4320, 7575, 735}, QString(), colour::white},
+            {u"shopNameLabel"_s, {7860, 4320, 615, 300}, u"店名"_s, colour::lightRed},
+            {u"shopNameEdit"_s, {8520, 4320, 2040, 300}, QString()},
             {u"okButton"_s, {7860, 4800, 1215, 495}, u"OK"_s},
             {u"cancelButton"_s, {9240, 4800, 1320, 495}, u"キャンセル"_s},
         };
