@@ -2,6 +2,7 @@
 
 #include "common/datetimetext.h"
 #include "common/durablefile.h"
+#include "payroll/attendancebook.h"
 #include "payroll/csvexport.h"
 #include "payroll/periodexport.h"
 #include "payroll/printout.h"
@@ -61,6 +62,28 @@ Document datedTable(const ExportSource& source, QList<QStringList> rows) {
     return made;
 }
 
+AttendanceBook attendanceBookOf(const ExportSource& source) {
+    return readAttendanceBook(source.store, source.grid, source.period, source.today);
+}
+
+Document attendanceBookCsv(const ExportSource& source) {
+    const AttendanceBook book = attendanceBookOf(source);
+    if (!book)
+        return {book, {}};
+    Document made;
+    made.bytes = csvBytes(attendanceBookRows(book));
+    return made;
+}
+
+Document attendanceBookPdf(const ExportSource& source) {
+    if (!source.pdf)
+        return {Result::failed(Failure::Other, u"PDFを作る手段がありません"_s), {}};
+    const AttendanceBook book = attendanceBookOf(source);
+    if (!book)
+        return {book, {}};
+    return source.pdf(attendanceBookLines(book));
+}
+
 WageLedger wageLedgerOf(const ExportSource& source) {
     return readWageLedger(source.store, source.period, source.today);
 }
@@ -107,6 +130,10 @@ const QList<ExportKind>& exportKinds() {
         {u"summary"_s, u"csv"_s, u"従業員別集計"_s, u"集計のCSVファイル"_s,
          u"期間の従業員ごとの集計を1人1行の CSV に書き出します (one row per employee)"_s, false,
          &summaryOfPeriod},
+        {u"attendance"_s, u"csv"_s, u"出勤簿"_s, u"出勤簿のファイル"_s,
+         u"期間の出勤簿を書き出します。1勤務1行の CSV、--out が .pdf なら人が読むページ"
+         u" (the attendance book; pages when the file ends in .pdf)"_s,
+         false, &attendanceBookCsv, false, &attendanceBookPdf},
         {u"wages"_s, u"csv"_s, u"賃金台帳"_s, u"賃金台帳のファイル"_s,
          u"賃金台帳を書き出します。1人1期間1行の CSV、--out が .pdf なら人が読むページ"
          u" (the wage ledger; pages when the file ends in .pdf)"_s,

@@ -318,6 +318,35 @@ private slots:
         QVERIFY(pages->at(1).join(u'\n').contains(u"佐藤"_s));
     }
 
+    // The attendance book's pages: the title and the page's number on each,
+    // the late-night shift with its minutes.
+    void attendanceBookPages() {
+        const Run run = quillo({u"export"_s, u"attendance"_s, u"--out"_s, u"book.pdf"_s});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        const Run csv = quillo({u"export"_s, u"attendance"_s, u"--out"_s, u"book.csv"_s});
+        QVERIFY2(csv.code == 0, qPrintable(csv.err));
+        const auto rows = test::readCsv(test::readBytes(m_dir.filePath(u"book.csv"_s)));
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), 3);
+        QCOMPARE(rows->at(1).mid(10, 3), (QStringList{u"360"_s, u"0"_s, u"60"_s}));
+        if (!test::havePdfToText())
+            QSKIP("pdftotext is not installed; the pages were not read");
+        const auto pages = test::pdfPages(m_dir.filePath(u"book.pdf"_s));
+        QVERIFY(pages);
+        // Every day from the earliest shift booked in the period to today,
+        // sixteen to a page, for each of the two employees.
+        const int total = int(pages->size());
+        QVERIFY(total >= 2 && total % 2 == 0);
+        for (int p = 0; p < total; ++p) {
+            const QString text = pages->at(p).join(u'\n');
+            QVERIFY2(text.contains(u"出勤簿"_s), qPrintable(text));
+            QVERIFY2(text.contains(QString::number(p + 1) + u" / "_s + QString::number(total)),
+                     qPrintable(text));
+        }
+        QVERIFY(pages->at(total / 2 - 1).join(u'\n').contains(u"合計"_s));
+        QVERIFY(pages->at(0).join(u'\n').contains(u"17:00"_s));
+    }
+
     // Named by its kind and the period's first and last day.
     void payrollFileTakesItsDefaultName() {
         const Run run = quillo({u"export"_s, u"payroll"_s});
