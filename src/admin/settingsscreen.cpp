@@ -261,7 +261,8 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     weekStartCombo = addCombo("weekStartCombo",
                       {u"月曜"_s, u"火曜"_s, u"水曜"_s, u"木曜"_s, u"金曜"_s, u"土曜"_s, u"日曜"_s},
                       kLayout.weekStartCombo);
-    holidayPremiumCheck = addCheck("holidayPremiumCheck", u"休日割増"_s, kLayout.holidayPremiumCheck);
+    holidayPremiumCheck =
+        addCheck("holidayPremiumCheck", u"休日割増"_s, kLayout.holidayPremiumCheck);
     holidayPremiumCheck->setToolTip(u"法定休日の勤務に割増（労働基準法35条・37条）"_s);
     holidayRateEdit = ui::addLineEdit(this, "holidayRateEdit", kLayout.holidayRateEdit);
     holidayRateUnitLabel =
@@ -281,13 +282,15 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
                              u"土曜"_s, u"日曜"_s},
                             kLayout.restDayCombo);
     restDayCombo->setToolTip(u"指定なし：1週間毎日働いた人は、その週の最後の日が法定休日"_s);
-    monthStartLabel = ui::addLabel(this, "monthStartLabel", u"月の起算日"_s, kLayout.monthStartLabel);
+    monthStartLabel =
+        ui::addLabel(this, "monthStartLabel", u"月の起算日"_s, kLayout.monthStartLabel);
     QStringList days;
     for (int day = 1; day <= 28; ++day)
         days << QString::number(day) + u"日"_s;
     monthStartCombo = addCombo("monthStartCombo", days, kLayout.monthStartCombo);
     monthStartCombo->setToolTip(u"月60時間と36協定の1か月を数え始める日"_s);
-    minimumWageLabel = ui::addLabel(this, "minimumWageLabel", u"最低賃金"_s, kLayout.minimumWageLabel);
+    minimumWageLabel =
+        ui::addLabel(this, "minimumWageLabel", u"最低賃金"_s, kLayout.minimumWageLabel);
     minimumWageEdit = ui::addLineEdit(this, "minimumWageEdit", kLayout.minimumWageEdit);
     minimumWageUnitLabel =
         ui::addLabel(this, "minimumWageUnitLabel", u"円"_s, kLayout.minimumWageUnitLabel);
@@ -298,14 +301,15 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     minimumWageEdit->setToolTip(u"都道府県の最低賃金（時間額）。毎年秋に改定されます"_s);
     for (QLineEdit* edit : {minimumWageEdit, minimumWageFromEdit})
         ui::setAmountInput(edit);
-    agreementCheck =
-        addCheck("agreementCheck", u"36協定を届け出ている"_s, kLayout.agreementCheck);
+    agreementCheck = addCheck("agreementCheck", u"36協定を届け出ている"_s, kLayout.agreementCheck);
     agreementCheck->setToolTip(u"時間外・休日労働の協定（労働基準法36条）"_s);
-    agreementMonthLabel = ui::addLabel(this, "agreementMonthLabel", u"月"_s, kLayout.agreementMonthLabel);
+    agreementMonthLabel =
+        ui::addLabel(this, "agreementMonthLabel", u"月"_s, kLayout.agreementMonthLabel);
     agreementMonthEdit = ui::addLineEdit(this, "agreementMonthEdit", kLayout.agreementMonthEdit);
     agreementMonthUnitLabel =
         ui::addLabel(this, "agreementMonthUnitLabel", u"時間"_s, kLayout.agreementMonthUnitLabel);
-    agreementYearLabel = ui::addLabel(this, "agreementYearLabel", u"年"_s, kLayout.agreementYearLabel);
+    agreementYearLabel =
+        ui::addLabel(this, "agreementYearLabel", u"年"_s, kLayout.agreementYearLabel);
     agreementYearEdit = ui::addLineEdit(this, "agreementYearEdit", kLayout.agreementYearEdit);
     agreementYearUnitLabel =
         ui::addLabel(this, "agreementYearUnitLabel", u"時間"_s, kLayout.agreementYearUnitLabel);
@@ -340,12 +344,12 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     for (int row = 1; row <= keys::kSlotCount; ++row)
         for (int column = 0; column < 4; ++column)
             order.append(text(column * keys::kSlotCount + row));
-    order << nightPremiumCheck << nightRateEdit << overtimePremiumCheck << overtimeRateEdit << weeklyLimitCombo << weekStartCombo
-          << holidayPremiumCheck << holidayRateEdit << overSixtyRateEdit << restDayCombo
-          << monthStartCombo << minimumWageEdit << minimumWageFromEdit << Option1 << Option2
-          << Option3 << exactMinutesOption << Command1 << Option4 << Option5 << Option6 << legalBreakOption
-          << Command3 << overLongEdit << agreementCheck << agreementMonthEdit << agreementYearEdit
-          << employeeDetailsButton;
+    order << nightPremiumCheck << nightRateEdit << overtimePremiumCheck << overtimeRateEdit
+          << weeklyLimitCombo << weekStartCombo << holidayPremiumCheck << holidayRateEdit
+          << overSixtyRateEdit << restDayCombo << monthStartCombo << minimumWageEdit
+          << minimumWageFromEdit << Option1 << Option2 << Option3 << exactMinutesOption << Command1
+          << Option4 << Option5 << Option6 << legalBreakOption << Command3 << overLongEdit
+          << agreementCheck << agreementMonthEdit << agreementYearEdit << employeeDetailsButton;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -430,11 +434,10 @@ bool Form3::save() {
     writeLabourOptions(batch, labour);
     writeMinimumWage(batch, minimumWageEntered(minimumWageEdit->text(), minimumWageFromEdit->text())
                                 .value_or(MinimumWage{}));
-    writeOvertimeAgreement(batch, {agreementCheck->isChecked(),
-                                   *wholeNumberIn(agreementMonthEdit->text(), 1,
-                                                  kMaxAgreementMonthHours),
-                                   *wholeNumberIn(agreementYearEdit->text(), 1,
-                                                  kMaxAgreementYearHours)});
+    writeOvertimeAgreement(batch,
+                           {agreementCheck->isChecked(),
+                            *wholeNumberIn(agreementMonthEdit->text(), 1, kMaxAgreementMonthHours),
+                            *wholeNumberIn(agreementYearEdit->text(), 1, kMaxAgreementYearHours)});
     // Checked in confirm() before anything is saved.
     batch.write(keys::overLongLimit(), QString::number(*overLongHoursEntered(overLongEdit->text())));
     return commit(batch);

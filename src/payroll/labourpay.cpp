@@ -21,8 +21,11 @@ QString row(const QStringList& cells) {
     return cells.join(u'\t');
 }
 
-QString agreementText(const PayrollGrid& grid, const SlotFigures& figures, AgreementLevel level) {
-    const PayNumbers& n = figures.numbers;
+} // namespace
+
+QString agreementUseText(const PayrollGrid& grid, int slotIndex) {
+    const PayNumbers& n = grid.bySlot[size_t(slotIndex)].numbers;
+    const AgreementLevel level = grid.detail[size_t(slotIndex)].agreement;
     const QString use = u"月"_s + hoursMinutesText(n.agreementMonthMinutes) + u"・年"_s +
                         hoursMinutesText(n.agreementYearMinutes);
     switch (level) {
@@ -31,7 +34,7 @@ QString agreementText(const PayrollGrid& grid, const SlotFigures& figures, Agree
     case AgreementLevel::Near:
         return use + u"（36協定の上限 月"_s + QString::number(grid.agreement.monthHours) +
                u"時間・年"_s + QString::number(grid.agreement.yearHours) +
-               u"時間の8割を超えました）"_s;
+               u"時間の8割に達しました）"_s;
     case AgreementLevel::Over:
         return use + u"（36協定の上限 月"_s + QString::number(grid.agreement.monthHours) +
                u"時間・年"_s + QString::number(grid.agreement.yearHours) +
@@ -41,8 +44,6 @@ QString agreementText(const PayrollGrid& grid, const SlotFigures& figures, Agree
     }
     return use;
 }
-
-} // namespace
 
 std::optional<WorkedShift> workedShift(const ShiftRow& row) {
     if (row.kind != ShiftKind::Worked || row.withdrawn || row.open)
@@ -62,16 +63,6 @@ std::optional<WorkedShift> workedShift(const ShiftRow& row) {
     return WorkedShift{*start, *end};
 }
 
-std::optional<Period> previousPeriod(const Ledger& ledger, const Period& period, Result& status) {
-    std::optional<Period> previous;
-    for (const Period& each : ledger.periods(status)) {
-        if (each.id == period.id)
-            return previous;
-        previous = each;
-    }
-    return std::nullopt;
-}
-
 std::optional<QDate> earliestCounted(const PremiumOptions& options, const Period& period,
                                      const QDate& asOf) {
     const QDate opened = dayOf(period.openedAt);
@@ -80,8 +71,8 @@ std::optional<QDate> earliestCounted(const PremiumOptions& options, const Period
     const QDate month = monthStartOf(asOf, options.monthStartDay);
     QDate earliest(month.year(), 1, options.monthStartDay);
     if (opened.isValid())
-        earliest = std::min({earliest, opened.addDays(-6),
-                             monthStartOf(opened, options.monthStartDay)});
+        earliest =
+            std::min({earliest, opened.addDays(-6), monthStartOf(opened, options.monthStartDay)});
     return earliest;
 }
 
@@ -106,8 +97,8 @@ void countIn(SlotPayShifts& slot, const ShiftRow& row) {
 
 SlotPayShifts withRow(const SlotPayShifts& slot, const ShiftRow& changed) {
     QList<ShiftRow> rows = slot.rows;
-    const auto same = std::find_if(rows.begin(), rows.end(),
-                                   [&changed](const ShiftRow& row) { return row.id == changed.id; });
+    const auto same = std::find_if(
+        rows.begin(), rows.end(), [&changed](const ShiftRow& row) { return row.id == changed.id; });
     if (same != rows.end())
         *same = changed;
     else
@@ -164,10 +155,11 @@ QStringList breakdownLines(const PayrollGrid& grid) {
         if (f.name.isEmpty())
             continue;
         const PayNumbers& n = f.numbers;
-        lines << row({f.name, hoursMinutesText(n.workedMinutes), hoursMinutesText(n.normalMinutes),
-                      hoursMinutesText(n.overtimeMinutes), hoursMinutesText(n.overSixtyMinutes),
-                      hoursMinutesText(n.lateNightMinutes), hoursMinutesText(n.lateNightOvertimeMinutes),
-                      hoursMinutesText(n.holidayMinutes), hoursMinutesText(n.lateNightHolidayMinutes)});
+        lines << row(
+            {f.name, hoursMinutesText(n.workedMinutes), hoursMinutesText(n.normalMinutes),
+             hoursMinutesText(n.overtimeMinutes), hoursMinutesText(n.overSixtyMinutes),
+             hoursMinutesText(n.lateNightMinutes), hoursMinutesText(n.lateNightOvertimeMinutes),
+             hoursMinutesText(n.holidayMinutes), hoursMinutesText(n.lateNightHolidayMinutes)});
         sum.workedMinutes += n.workedMinutes;
         sum.normalMinutes += n.normalMinutes;
         sum.overtimeMinutes += n.overtimeMinutes;
@@ -177,10 +169,11 @@ QStringList breakdownLines(const PayrollGrid& grid) {
         sum.holidayMinutes += n.holidayMinutes;
         sum.lateNightHolidayMinutes += n.lateNightHolidayMinutes;
     }
-    lines << row({u"合計"_s, hoursMinutesText(sum.workedMinutes), hoursMinutesText(sum.normalMinutes),
-                  hoursMinutesText(sum.overtimeMinutes), hoursMinutesText(sum.overSixtyMinutes),
-                  hoursMinutesText(sum.lateNightMinutes), hoursMinutesText(sum.lateNightOvertimeMinutes),
-                  hoursMinutesText(sum.holidayMinutes), hoursMinutesText(sum.lateNightHolidayMinutes)});
+    lines << row(
+        {u"合計"_s, hoursMinutesText(sum.workedMinutes), hoursMinutesText(sum.normalMinutes),
+         hoursMinutesText(sum.overtimeMinutes), hoursMinutesText(sum.overSixtyMinutes),
+         hoursMinutesText(sum.lateNightMinutes), hoursMinutesText(sum.lateNightOvertimeMinutes),
+         hoursMinutesText(sum.holidayMinutes), hoursMinutesText(sum.lateNightHolidayMinutes)});
 
     lines << QString() << u"割増賃金の内訳（円）"_s
           << row({u"氏名"_s, u"時給"_s, u"基本給"_s, u"時間外割増"_s, u"60時間超割増"_s,
@@ -208,7 +201,7 @@ QStringList breakdownLines(const PayrollGrid& grid) {
     for (int i = 0; i < keys::kSlotCount; ++i) {
         const SlotFigures& f = grid.bySlot[i];
         if (!f.name.isEmpty())
-            lines << row({f.name, agreementText(grid, f, grid.detail[i].agreement)});
+            lines << row({f.name, agreementUseText(grid, i)});
     }
     return lines;
 }

@@ -27,9 +27,6 @@ struct PayrollGrid;
 // not before its start. Any other row has none.
 std::optional<WorkedShift> workedShift(const ShiftRow& row);
 
-// The period opened just before the given one; nothing for the first.
-std::optional<Period> previousPeriod(const Ledger& ledger, const Period& period, Result& status);
-
 struct SlotPayShifts {
     QList<ShiftRow> rows;       // every row of the period, withdrawn ones too, oldest first
     QList<ShiftRow> shifts;     // the period's counted shifts, oldest first
@@ -61,6 +58,11 @@ LedgerShifts readPeriodShifts(const Ledger& ledger, const Period& period,
 // are separated by tabs (the screen and the printed page set them as
 // columns). Only named employees, and the period's totals.
 QStringList breakdownLines(const PayrollGrid& grid);
+
+// One slot's overtime and holiday work of the month and the year against the
+// agreement on overtime, said plainly at 80%, over the limit or with none
+// filed: "月12:00・年40:00（…）".
+QString agreementUseText(const PayrollGrid& grid, int slotIndex);
 
 // The marks of one slot's row on the payroll screen: shifts to check, the
 // minimum wage, the agreement; empty for none.

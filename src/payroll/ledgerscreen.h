@@ -28,8 +28,8 @@ public:
 
     QLabel* employeeLabel = nullptr; // "従業員"
     QComboBox* employeeCombo = nullptr;
-    QLabel* periodLabel = nullptr; // "期間"
-    QComboBox* periodCombo = nullptr; // the open period first, then the closed ones, newest first
+    QLabel* periodLabel = nullptr;      // "期間"
+    QComboBox* periodCombo = nullptr;   // the open period first, then the closed ones, newest first
     QTableWidget* shiftTable = nullptr; // the employee's shifts of the open period
     QLabel* clockInLabel = nullptr; // "出勤"
     QLineEdit* clockInEdit = nullptr;
@@ -65,7 +65,7 @@ private:
     void showPeriod();
 
     std::array<QString, keys::kSlotCount> m_names;
-    Period m_period; // the open period
+    Period m_period;         // the open period
     QList<Period> m_periods; // as offered, the open one first
     CorrectionRules m_rules;
 };

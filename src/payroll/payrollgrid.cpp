@@ -97,8 +97,8 @@ void addTotals(PaySheet& grid) {
                        !qAddOverflow(grid.totalPayYen, row.numbers.payYen, &grid.totalPayYen) &&
                        !qAddOverflow(grid.totalTransportYen, row.numbers.transportYen,
                                      &grid.totalTransportYen);
-        computed = computed &&
-                   !qAddOverflow(grid.totalPayYen, grid.totalTransportYen, &grid.totalAllYen);
+        computed =
+            computed && !qAddOverflow(grid.totalPayYen, grid.totalTransportYen, &grid.totalAllYen);
         grid.totalPay = computed ? yenText(grid.totalPayYen) : overflowText();
         grid.totalTransport = computed ? yenText(grid.totalTransportYen) : overflowText();
         grid.totalAll = computed ? yenText(grid.totalAllYen) : overflowText();
@@ -167,8 +167,8 @@ void priceSlot(const PayrollInputs& inputs, const SlotPayShifts& ledger, const S
 
     // The agreement counts the month and the year the figures are as of.
     const QDate month = monthStartOf(inputs.asOf, options.monthStartDay);
-    const QDate year = monthStartOf(QDate(month.year(), 1, options.monthStartDay),
-                                    options.monthStartDay);
+    const QDate year =
+        monthStartOf(QDate(month.year(), 1, options.monthStartDay), options.monthStartDay);
     for (const QList<ShiftPremiums>* list : {&p.byShift, &p.earlierByShift})
         for (const ShiftPremiums& shift : *list) {
             if (shift.workday >= month)
@@ -187,10 +187,10 @@ void priceSlot(const PayrollInputs& inputs, const SlotPayShifts& ledger, const S
     row.hours = hoursMinutesText(n.workedMinutes);
 
     const std::optional<qint64> base = wageYen ? wagesFor(*wageYen, n.workedMinutes) : std::nullopt;
-    const std::optional<qint64> transport =
-        days == 0 ? std::optional<qint64>(0)
-                  : wholeYen(days * lenientNumber(in.dailyTransport) +
-                             lenientNumber(in.monthlyTransport));
+    const std::optional<qint64> transport = days == 0
+                                                ? std::optional<qint64>(0)
+                                                : wholeYen(days * lenientNumber(in.dailyTransport) +
+                                                           lenientNumber(in.monthlyTransport));
     if (!base || !p.yen || !transport) {
         row.pay = row.transport = row.total = overflowText();
         return;
@@ -231,8 +231,8 @@ PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf) {
     inputs.agreement = readOvertimeAgreement(store, inputs.read);
     const Ledger& ledger = store.ledger();
     const Period open = ledger.openPeriod(inputs.read);
-    inputs.ledger = readPeriodShifts(ledger, open, earliestCounted(inputs.labour, open, asOf),
-                                     inputs.read);
+    inputs.ledger =
+        readPeriodShifts(ledger, open, earliestCounted(inputs.labour, open, asOf), inputs.read);
     return inputs;
 }
 
@@ -296,6 +296,5 @@ int PayrollGrid::shiftsToCheck() const {
 QString yenText(qint64 yen) {
     return QLocale(QLocale::Japanese, QLocale::Japan).toString(yen);
 }
-
 
 } // namespace quillo

@@ -58,9 +58,10 @@ enum class AgreementLevel { Within, Near, Over, NotFiled };
 
 // What the grid knows of a slot beyond its figures.
 struct SlotDetail {
-    PeriodPremiums premiums; // of the ledger's counted shifts (byShift in their order), with labourPay
-    int toCheck = 0;         // open or over-long shifts, not withdrawn
-    int corrected = 0;       // shifts the owner changed, added or withdrew
+    PeriodPremiums
+        premiums;      // of the ledger's counted shifts (byShift in their order), with labourPay
+    int toCheck = 0;   // open or over-long shifts, not withdrawn
+    int corrected = 0; // shifts the owner changed, added or withdrew
     AgreementLevel agreement = AgreementLevel::Within;
 };
 

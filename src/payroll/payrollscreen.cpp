@@ -4,6 +4,7 @@
 #include "admin/passwordrecord.h"
 #include "admin/settingsscreen.h"
 #include "clock/attendancelog.h"
+#include "clock/books.h"
 #include "clock/recordscopy.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
@@ -196,9 +197,9 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
         }
     }
 
-    marksHeaderLabel = ui::addBorderedLabel(this, "marksHeaderLabel", kMarksHeader,
-                                            {kLayout.marksHeaderLeft, kLayout.headerTop, 0, 0},
-                                            colour::lightRed);
+    marksHeaderLabel =
+        ui::addBorderedLabel(this, "marksHeaderLabel", kMarksHeader,
+                             {kLayout.marksHeaderLeft, kLayout.headerTop, 0, 0}, colour::lightRed);
     marksHeaderLabel->adjustSize();
     for (int k = 1; k <= keys::kSlotCount; ++k)
         rows[k - 1].marks =
@@ -317,7 +318,8 @@ void Form6::load() {
     for (auto it = periods.crbegin(); it != periods.crend(); ++it)
         if (!it->isOpen()) {
             m_periods.append(*it);
-            periodCombo->addItem(day(it->openedAt) + u"～"_s + day(it->closedAt) + u"（締め済み）"_s);
+            periodCombo->addItem(day(it->openedAt) + u"～"_s + day(it->closedAt) +
+                                 u"（締め済み）"_s);
         }
     periodCombo->setCurrentIndex(0);
     showChosenPeriod();
@@ -377,6 +379,10 @@ void Form6::showGrid(const PayrollGrid& grid) {
         setCellText(row.total, figures.total);
         const QString marks = slotMarksText(grid, i);
         setCellText(row.marks, marks);
+        // The month's and year's overtime and holiday work against the
+        // agreement, for whoever looks closer.
+        if (grid.labourPay && !figures.name.isEmpty())
+            row.marks->setToolTip(u"時間外・休日労働 "_s + agreementUseText(grid, i));
         // What the owner must look at stands out, as on 勤務記録.
         ui::setBackground(row.marks, marks.isEmpty() ? colour::white : colour::lightRed);
         // A wage under the minimum is marked where it shows, too.
@@ -462,10 +468,9 @@ void Form6::resetPeriod() {
     const QDateTime asked = m_ctx.clock.now();
     const auto opened = isoMoment(open->openedAt);
     const int count = m_grid.shiftsToCheck();
-    const QString toCheck =
-        count == 0 ? QString()
-                   : u"確認が必要な勤務（未退勤・要確認）が"_s + QString::number(count) +
-                         u"件あります。"_s;
+    const QString toCheck = count == 0 ? QString()
+                                       : u"確認が必要な勤務（未退勤・要確認）が"_s +
+                                             QString::number(count) + u"件あります。"_s;
     if (!m_ctx.messages.confirm(
             (opened ? momentText(*opened) : QString()) + u" ～ "_s + momentText(asked) +
                 u" の期間を締めます。"_s + toCheck +
@@ -475,24 +480,15 @@ void Form6::resetPeriod() {
         return;
     const QDateTime now = m_ctx.clock.now();
     // All twenty totals, the new date and the ledger's period land together
-    // or not at all, so a failed write never leaves a half-reset period. The
-    // ledger deletes nothing: the period is closed and its shifts keep it.
-    // Open shifts stay as they are: whoever is clocked in finishes the shift
-    // in the new period.
-    const QString resetDate = momentText(now);
-    // The period's pay sheet as it is paid now, frozen with the close: a
+    // or not at all, so a failed write never leaves a half-reset period; with
+    // them the period's pay sheet as it is paid now, frozen with the close: a
     // closed period is shown and exported from it, never priced again.
     const PayrollInputs inputs = readPayrollInputs(m_ctx.store, now.date());
     if (!loaded(inputs.read))
         return;
     SettingsStore::Batch batch(m_ctx.store);
-    m_ctx.store.ledger().writePaySheet(batch, open->id, computeGrid(inputs));
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        batch.write(keys::workedMinutes(k), u"0"_s);
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        batch.write(keys::workedDays(k), u"0"_s);
-    batch.write(keys::resetDate(), resetDate);
-    m_ctx.store.ledger().closePeriod(batch, isoMomentText(now));
+    const QString resetDate =
+        fillReset(batch, m_ctx.store.ledger(), now, *open, computeGrid(inputs));
     if (!commit(batch))
         return;
     Text1->setText(resetDate);
@@ -518,9 +514,8 @@ void Form6::printSummary() {
 QString Form6::shownPeriodEnd() const {
     // A closed period ends where it was closed; the open one now.
     const int index = periodCombo->currentIndex();
-    const auto closed = index > 0 && index < m_periods.size()
-                            ? isoMoment(m_periods[index].closedAt)
-                            : std::nullopt;
+    const auto closed =
+        index > 0 && index < m_periods.size() ? isoMoment(m_periods[index].closedAt) : std::nullopt;
     return momentText(closed ? *closed : m_ctx.clock.now());
 }
 
@@ -606,8 +601,9 @@ void Form6::toSettings() {
 
 void Form6::showBreakdown() {
     if (!m_grid.labourPay) {
-        m_ctx.messages.notice(u"深夜割増・時間外割増・休日割増・法定休憩はどれも設定されていません。"
-                              u"設定画面で選べます。"_s);
+        m_ctx.messages.notice(
+            u"深夜割増・時間外割増・休日割増・法定休憩はどれも設定されていません。"
+            u"設定画面で選べます。"_s);
         return;
     }
     m_ctx.messages.report(u"内訳"_s, breakdownLines(m_grid));

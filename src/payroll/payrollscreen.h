@@ -125,9 +125,9 @@ private:
     // The figures shown, behind every page: the grid, 内訳, the printout and
     // the exports.
     PayrollGrid m_grid;
-    PayrollGrid m_openGrid;     // the open period's, computed at load
-    QString m_resetDate;        // as stored, for the open period
-    QList<Period> m_periods;    // as offered in periodCombo
+    PayrollGrid m_openGrid;  // the open period's, computed at load
+    QString m_resetDate;     // as stored, for the open period
+    QList<Period> m_periods; // as offered in periodCombo
     QStringList summaryLines() const;
     // The end of the period shown, as the printout names it.
     QString shownPeriodEnd() const;

@@ -90,7 +90,8 @@ PayrollGrid periodGrid(const SettingsStore& store, const Period& period, const Q
     PayrollGrid grid = computeGrid(inputs);
     // A closed period shows what was paid: its sheet's cells and numbers. The
     // shifts behind them stay the ledger's (a closed period's never change).
-    if (const auto sheet = period.isOpen() ? std::nullopt : store.ledger().paySheet(period.id, status)) {
+    if (const auto sheet =
+            period.isOpen() ? std::nullopt : store.ledger().paySheet(period.id, status)) {
         static_cast<PaySheet&>(grid) = *sheet;
         addTotals(grid);
     }
@@ -101,18 +102,21 @@ namespace {
 
 QStringList shiftColumns(const ShiftRow& row) {
     const QDate day = dayOf(row.clockIn.isEmpty() ? row.clockOut : row.clockIn);
-    return {QString::number(row.slot),        row.name,
+    return {QString::number(row.slot),
+            row.name,
             day.isValid() ? shortDateText(day) : QString(),
-            shownMoment(row.clockIn),         shownMoment(row.clockOut),
-            shownMoment(row.roundedIn),       shownMoment(row.roundedOut),
+            shownMoment(row.clockIn),
+            shownMoment(row.clockOut),
+            shownMoment(row.roundedIn),
+            shownMoment(row.roundedOut),
             numberToText(row.minutes)};
 }
 
 // The minutes of each shift as the pay counted them.
 void labourShiftRows(const PayrollGrid& grid, QList<QStringList>& rows) {
     rows.append({u"欄"_s, u"氏名"_s, u"日付"_s, u"出勤"_s, u"退勤"_s, u"出勤（丸め）"_s,
-                 u"退勤（丸め）"_s, u"分"_s, u"休憩分"_s, u"勤務分"_s, u"深夜分"_s,
-                 u"時間外分"_s, u"60時間超分"_s, u"休日分"_s, u"状態"_s});
+                 u"退勤（丸め）"_s, u"分"_s, u"休憩分"_s, u"勤務分"_s, u"深夜分"_s, u"時間外分"_s,
+                 u"60時間超分"_s, u"休日分"_s, u"状態"_s});
     for (int i = 0; i < keys::kSlotCount; ++i) {
         const QList<ShiftPremiums>& laidOut = grid.detail[i].premiums.byShift;
         qsizetype next = 0; // the next counted shift
@@ -120,9 +124,9 @@ void labourShiftRows(const PayrollGrid& grid, QList<QStringList>& rows) {
             QStringList columns = shiftColumns(row);
             if (workedShift(row) && next < laidOut.size()) {
                 const ShiftPremiums& f = laidOut[next++];
-                for (const int minutes : {f.breakMinutes, f.workedMinutes, f.lateNightMinutes,
-                                          f.overtimeMinutes(), f.overSixtyMinutes,
-                                          f.holidayMinutes})
+                for (const int minutes :
+                     {f.breakMinutes, f.workedMinutes, f.lateNightMinutes, f.overtimeMinutes(),
+                      f.overSixtyMinutes, f.holidayMinutes})
                     columns << QString::number(minutes);
             } else {
                 columns << QString() << QString() << QString() << QString() << QString()
@@ -134,12 +138,29 @@ void labourShiftRows(const PayrollGrid& grid, QList<QStringList>& rows) {
 }
 
 void labourSlotRows(const PayrollGrid& grid, QList<QStringList>& rows, bool withTotals) {
-    rows.append({u"欄"_s,         u"氏名"_s,       u"日数"_s,         u"勤務分"_s,
-                 u"勤務時間"_s,   u"時給"_s,       u"基本給"_s,       u"通常分"_s,
-                 u"時間外分"_s,   u"60時間超分"_s, u"深夜分"_s,       u"深夜時間外分"_s,
-                 u"休日分"_s,     u"深夜休日分"_s, u"時間外割増"_s,   u"60時間超割増"_s,
-                 u"深夜割増"_s,   u"休日割増"_s,   u"給与"_s,         u"交通費（月額）"_s,
-                 u"交通費（日額）"_s, u"交通費"_s, u"合計"_s});
+    rows.append({u"欄"_s,
+                 u"氏名"_s,
+                 u"日数"_s,
+                 u"勤務分"_s,
+                 u"勤務時間"_s,
+                 u"時給"_s,
+                 u"基本給"_s,
+                 u"通常分"_s,
+                 u"時間外分"_s,
+                 u"60時間超分"_s,
+                 u"深夜分"_s,
+                 u"深夜時間外分"_s,
+                 u"休日分"_s,
+                 u"深夜休日分"_s,
+                 u"時間外割増"_s,
+                 u"60時間超割増"_s,
+                 u"深夜割増"_s,
+                 u"休日割増"_s,
+                 u"給与"_s,
+                 u"交通費（月額）"_s,
+                 u"交通費（日額）"_s,
+                 u"交通費"_s,
+                 u"合計"_s});
     const auto number = [](qint64 value) { return QString::number(value); };
     for (int k = 1; k <= keys::kSlotCount; ++k) {
         const SlotFigures& f = grid.bySlot[k - 1];
@@ -149,13 +170,29 @@ void labourSlotRows(const PayrollGrid& grid, QList<QStringList>& rows, bool with
         // A figure too large to compute says so rather than give a wrong number.
         const bool priced = f.pay != overflowText();
         const auto yen = [&](qint64 value) { return priced ? number(value) : overflowText(); };
-        rows.append({number(k), f.name, f.days, number(n.workedMinutes), hoursMinutesText(n.workedMinutes),
-                     f.wage, yen(n.baseYen), number(n.normalMinutes), number(n.overtimeMinutes),
-                     number(n.overSixtyMinutes), number(n.lateNightMinutes),
-                     number(n.lateNightOvertimeMinutes), number(n.holidayMinutes),
-                     number(n.lateNightHolidayMinutes), yen(n.overtimeYen), yen(n.overSixtyYen),
-                     yen(n.lateNightYen), yen(n.holidayYen), yen(n.payYen), f.monthlyTransport,
-                     f.dailyTransport, yen(n.transportYen), yen(n.totalYen)});
+        rows.append({number(k),
+                     f.name,
+                     f.days,
+                     number(n.workedMinutes),
+                     hoursMinutesText(n.workedMinutes),
+                     f.wage,
+                     yen(n.baseYen),
+                     number(n.normalMinutes),
+                     number(n.overtimeMinutes),
+                     number(n.overSixtyMinutes),
+                     number(n.lateNightMinutes),
+                     number(n.lateNightOvertimeMinutes),
+                     number(n.holidayMinutes),
+                     number(n.lateNightHolidayMinutes),
+                     yen(n.overtimeYen),
+                     yen(n.overSixtyYen),
+                     yen(n.lateNightYen),
+                     yen(n.holidayYen),
+                     yen(n.payYen),
+                     f.monthlyTransport,
+                     f.dailyTransport,
+                     yen(n.transportYen),
+                     yen(n.totalYen)});
     }
     if (!withTotals)
         return;

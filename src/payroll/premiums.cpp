@@ -192,8 +192,10 @@ PeriodPremiums computePremiums(const QList<WorkedShift>& shifts, const PremiumOp
     Holidays holidays{options.restDay, options.weekStart, {}, options.holiday};
     if (options.holiday && !options.restDay)
         for (const auto& [shift, index] : order) {
-            const QDate day = QDate(1970, 1, 1).addDays(floorDiv(
-                clockMinute(shift->start, shift->start.offsetFromUtc()), kMinutesPerDay));
+            const QDate day =
+                QDate(1970, 1, 1)
+                    .addDays(floorDiv(clockMinute(shift->start, shift->start.offsetFromUtc()),
+                                      kMinutesPerDay));
             holidays.workdaysByWeek[weekOf(day, options.weekStart)].insert(day);
         }
 
@@ -231,7 +233,8 @@ PeriodPremiums computePremiums(const QList<WorkedShift>& shifts, const PremiumOp
         const PremiumYen yen{*lateNight, *overtime, *overSixty, *holiday};
         qint64 total = 0;
         if (!qAddOverflow(yen.lateNight, yen.overtime, &total) &&
-            !qAddOverflow(total, yen.overSixty, &total) && !qAddOverflow(total, yen.holiday, &total)) {
+            !qAddOverflow(total, yen.overSixty, &total) &&
+            !qAddOverflow(total, yen.holiday, &total)) {
             period.yen = yen;
             period.premiumYen = total;
         }

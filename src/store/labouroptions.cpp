@@ -32,7 +32,8 @@ PremiumOptions readLabourOptions(const SettingsStore& store, Result& status) {
     options.lateNightRatePercent =
         rate(store, keys::lateNightRate(), kLegalMinimumRatePercent, status);
     options.overtime = ruleOn(store, keys::overtimePremium(), status);
-    options.overtimeRatePercent = rate(store, keys::overtimeRate(), kLegalMinimumRatePercent, status);
+    options.overtimeRatePercent =
+        rate(store, keys::overtimeRate(), kLegalMinimumRatePercent, status);
     options.overSixtyRatePercent =
         rate(store, keys::overSixtyRate(), kLegalOverSixtyRatePercent, status);
     options.holiday = ruleOn(store, keys::holidayPremium(), status);

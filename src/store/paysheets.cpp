@@ -60,8 +60,7 @@ const struct {
 
 // Every column after the row's own, in one order for the table, the insert
 // and the read.
-template <typename Each>
-void forEachColumn(Each each) {
+template <typename Each> void forEachColumn(Each each) {
     each("labour_pay");
     each("below_minimum_wage");
     for (const auto& column : kCellColumns)
@@ -108,12 +107,13 @@ QByteArray paySheetsTable() {
                        " slot INTEGER NOT NULL,"
                        " revision INTEGER NOT NULL DEFAULT 1";
     forEachColumn([&table](const char* name) {
-        table += ", " + QByteArray(name) +
-                 (QByteArrayView(name).endsWith("_minutes") || QByteArrayView(name).endsWith("_yen") ||
-                          QByteArrayView(name) == "labour_pay" ||
-                          QByteArrayView(name) == "below_minimum_wage"
-                      ? " INTEGER NOT NULL"
-                      : " TEXT NOT NULL");
+        table +=
+            ", " + QByteArray(name) +
+            (QByteArrayView(name).endsWith("_minutes") || QByteArrayView(name).endsWith("_yen") ||
+                     QByteArrayView(name) == "labour_pay" ||
+                     QByteArrayView(name) == "below_minimum_wage"
+                 ? " INTEGER NOT NULL"
+                 : " TEXT NOT NULL");
     });
     return table + ", UNIQUE (period_id, slot))";
 }

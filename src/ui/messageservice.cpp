@@ -42,8 +42,8 @@ void BoxMessageService::report(const QString& title, const QStringList& lines) {
     for (const QString& line : lines) {
         const bool row = line.contains(u'\t');
         if (row != inTable)
-            html += row ? u"<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"_s
-                        : u"</table>"_s;
+            html +=
+                row ? u"<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"_s : u"</table>"_s;
         inTable = row;
         if (!row) {
             html += u"<p>"_s + line.toHtmlEscaped() + u"</p>"_s;

@@ -216,7 +216,7 @@ private slots:
         screen->holidayPremiumCheck->setChecked(true);
         screen->holidayRateEdit->setText(u"40"_s);
         screen->overSixtyRateEdit->setText(u"60"_s);
-        screen->restDayCombo->setCurrentIndex(7); // Sunday
+        screen->restDayCombo->setCurrentIndex(7);     // Sunday
         screen->monthStartCombo->setCurrentIndex(15); // the 16th
         screen->minimumWageEdit->setText(u"1163"_s);
         screen->minimumWageFromEdit->setText(u"2024/10/01"_s);
@@ -308,7 +308,8 @@ private slots:
         QCOMPARE(currentScreen(ws), ScreenId::Settings);
         QCOMPARE(ws.messages.messages.size(), 1);
         const QString said = ws.messages.messages[0].text;
-        QVERIFY2(said.contains(u"「山田」：1100円"_s) && !said.contains(u"鈴木"_s), qPrintable(said));
+        QVERIFY2(said.contains(u"「山田」：1100円"_s) && !said.contains(u"鈴木"_s),
+                 qPrintable(said));
         QCOMPARE(ws.get(keys::name(1), kAbsent), kAbsent);
     }
 
@@ -664,13 +665,14 @@ private slots:
         for (int slot = 1; slot <= keys::kSlotCount; ++slot)
             for (int column = 0; column < 4; ++column)
                 expected.append(u"Text"_s + QString::number(column * keys::kSlotCount + slot));
-        expected << u"nightPremiumCheck"_s << u"nightRateEdit"_s << u"overtimePremiumCheck"_s << u"overtimeRateEdit"_s << u"weeklyLimitCombo"_s
-                 << u"weekStartCombo"_s << u"holidayPremiumCheck"_s << u"holidayRateEdit"_s
-                 << u"overSixtyRateEdit"_s << u"restDayCombo"_s << u"monthStartCombo"_s
-                 << u"minimumWageEdit"_s << u"minimumWageFromEdit"_s << u"Option1"_s << u"Option2"_s << u"Option3"_s << u"exactMinutesOption"_s
-                 << u"Command1"_s << u"Option4"_s << u"Option5"_s << u"Option6"_s << u"legalBreakOption"_s
-                 << u"Command3"_s << u"overLongEdit"_s << u"agreementCheck"_s << u"agreementMonthEdit"_s
-                 << u"agreementYearEdit"_s;
+        expected << u"nightPremiumCheck"_s << u"nightRateEdit"_s << u"overtimePremiumCheck"_s
+                 << u"overtimeRateEdit"_s << u"weeklyLimitCombo"_s << u"weekStartCombo"_s
+                 << u"holidayPremiumCheck"_s << u"holidayRateEdit"_s << u"overSixtyRateEdit"_s
+                 << u"restDayCombo"_s << u"monthStartCombo"_s << u"minimumWageEdit"_s
+                 << u"minimumWageFromEdit"_s << u"Option1"_s << u"Option2"_s << u"Option3"_s
+                 << u"exactMinutesOption"_s << u"Command1"_s << u"Option4"_s << u"Option5"_s
+                 << u"Option6"_s << u"legalBreakOption"_s << u"Command3"_s << u"overLongEdit"_s
+                 << u"agreementCheck"_s << u"agreementMonthEdit"_s << u"agreementYearEdit"_s;
         QStringList chain;
         QWidget* widget = screen->text(1);
         chain.append(widget->objectName());

@@ -182,7 +182,10 @@ private slots:
              {4980, 1500, 2715, 375},
              u"15分毎、14分間まで切り捨てる"_s,
              colour::cyan},
-            {u"exactMinutesOption"_s, {4980, 1860, 2715, 375}, u"1分毎、切り捨てない"_s, colour::cyan},
+            {u"exactMinutesOption"_s,
+             {4980, 1860, 2715, 375},
+             u"1分毎、切り捨てない"_s,
+             colour::cyan},
             {u"Label8"_s,
              {4680, 2340, 3315, 435},
              u"勤務時間から控除する休憩時間にチェックを入れてください"_s,
@@ -237,7 +240,10 @@ private slots:
             {u"employeeDetailsButton"_s, {4995, 6435, 1335, 375}, u"従業員情報"_s},
             {u"Command1"_s, {6435, 5085, 1215, 495}, u"OK"_s},
             // The over-long limit, in the space under the break.
-            {u"overLongLabel"_s, {4680, 4440, 2415, 270}, u"長時間勤務の確認（時間）"_s, colour::white},
+            {u"overLongLabel"_s,
+             {4680, 4440, 2415, 270},
+             u"長時間勤務の確認（時間）"_s,
+             colour::white},
             {u"overLongEdit"_s, {7200, 4440, 615, 270}, u"16"_s},
         };
         const int lefts[] = {120, 1560, 2520, 3480};

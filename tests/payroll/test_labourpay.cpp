@@ -2,12 +2,12 @@
 // the pay column with the premiums from the ledger's shifts, the figures left
 // as they were with every option off, and the breakdown on a second page.
 
-#include "store/labouroptions.h"
 #include "payroll/labourpay.h"
 #include "payroll/payrollgrid.h"
 #include "payroll/periodexport.h"
 #include "payroll/printout.h"
 #include "store/keys.h"
+#include "store/labouroptions.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
 
@@ -230,10 +230,8 @@ private slots:
 
         // 内訳: hours and yen of each kind.
         const QStringList breakdown = breakdownLines(grid);
-        QVERIFY(breakdown.contains(
-            u"山田\t18:00\t14:00\t1:00\t0:00\t2:00\t0:00\t3:00\t1:00"_s));
-        QVERIFY(breakdown.contains(
-            u"山田\t1,000\t18,000\t250\t0\t500\t1,050\t1,800\t19,800"_s));
+        QVERIFY(breakdown.contains(u"山田\t18:00\t14:00\t1:00\t0:00\t2:00\t0:00\t3:00\t1:00"_s));
+        QVERIFY(breakdown.contains(u"山田\t1,000\t18,000\t250\t0\t500\t1,050\t1,800\t19,800"_s));
 
         // The printout: the same cells, the breakdown on its second page.
         const QStringList printed = printoutLines(u"a"_s, u"b"_s, grid, printedBreakdown(grid));
@@ -276,8 +274,7 @@ private slots:
             << true << 2 << 0 << u"36協定8割"_s;
         QTest::newRow("filed, over a one-hour month") << true << 1 << 0 << u"36協定超過"_s;
         QTest::newRow("none filed") << false << 45 << 0 << u"36協定なし"_s;
-        QTest::newRow("wage under the minimum")
-            << true << 45 << 1163 << u"最低賃金未満"_s;
+        QTest::newRow("wage under the minimum") << true << 45 << 1163 << u"最低賃金未満"_s;
         QTest::newRow("the minimum met exactly") << true << 45 << 1000 << QString();
     }
 

@@ -4,7 +4,6 @@
 #include "admin/settingsscreen.h"
 #include "clock/attendancelog.h"
 #include "common/datetimetext.h"
-#include "store/labouroptions.h"
 #include "payroll/labourpay.h"
 #include "payroll/payrollimport.h"
 #include "payroll/periodexport.h"
@@ -14,6 +13,7 @@
 #include "pdftext.h"
 #include "shop/controlpanel.h"
 #include "store/employees.h"
+#include "store/labouroptions.h"
 #include "store/ledger.h"
 #include "support/csvread.h"
 #include "support/workspace.h"
@@ -268,9 +268,10 @@ private slots:
         const RecordedMessage& asked = ws.messages.messages[0];
         QVERIFY2(asked.text.contains(u" ～ 2026/04/01 9:00:00 の期間を締めます。"_s),
                  qPrintable(asked.text));
-        QVERIFY(asked.text.contains(u"締めた期間の勤務は修正できなくなります（記録は消えずに残ります）"_s));
-        QVERIFY(asked.text.endsWith(
-            u"現時点までの給料計算データをリセットします。よろしいですか？"_s));
+        QVERIFY(asked.text.contains(
+            u"締めた期間の勤務は修正できなくなります（記録は消えずに残ります）"_s));
+        QVERIFY(
+            asked.text.endsWith(u"現時点までの給料計算データをリセットします。よろしいですか？"_s));
         QCOMPARE(asked.title, u"リセット確認"_s);
         QCOMPARE(asked.byDefault, DefaultButton::Cancel);
         QVERIFY(isOpen(ws, screen));

@@ -366,16 +366,15 @@ private slots:
         // 240 minutes at 35% of 1000 yen: 1400 yen.
         QTest::newRow("a week worked through: its Saturday")
             << everyDay << 0 << Minutes{0, 0, 0, 0, 0, 0, 240} << 0 << 0 << qint64(1400);
-        QTest::newRow("Sunday named")
-            << everyDay << int(Qt::Sunday) << Minutes{240, 0, 0, 0, 0, 0, 0} << 0 << 0
-            << qint64(1400);
+        QTest::newRow("Sunday named") << everyDay << int(Qt::Sunday)
+                                      << Minutes{240, 0, 0, 0, 0, 0, 0} << 0 << 0 << qint64(1400);
         QTest::newRow("a day off in the week: no holiday")
             << everyDay.mid(0, 6) << 0 << Minutes{0, 0, 0, 0, 0, 0} << 0 << 0 << qint64(0);
         // Ten hours on the holiday lose the break and stay holiday work, not
         // overtime: 540 at 35% = 3150 yen.
         QTest::newRow("ten hours on the rest day")
-            << Shifts{shift(june(2), u"9:00"_s, u"19:00"_s)} << int(Qt::Sunday) << Minutes{540}
-            << 0 << 0 << qint64(3150);
+            << Shifts{shift(june(2), u"9:00"_s, u"19:00"_s)} << int(Qt::Sunday) << Minutes{540} << 0
+            << 0 << qint64(3150);
         // 180 minutes at 35% = 1050, and 60 of them at night 25% more = 250.
         QTest::newRow("the evening of the rest day")
             << Shifts{shift(june(2), u"20:00"_s, u"23:00"_s)} << int(Qt::Sunday) << Minutes{180}
@@ -446,8 +445,8 @@ private slots:
         fromThe16th.monthStartDay = 16;
         QCOMPARE(computePremiums(month, fromThe16th, 1000).overSixtyMinutes, 0);
         // The earlier days of the month, paid in a closed period, fill its 60.
-        const PeriodPremiums last = computePremiums({month.last()}, everyOption(), 1000,
-                                                    month.mid(0, 20));
+        const PeriodPremiums last =
+            computePremiums({month.last()}, everyOption(), 1000, month.mid(0, 20));
         QCOMPARE(last.overSixtyMinutes, 300);
         QCOMPARE(last.earlierByShift.size(), 20);
     }
@@ -466,9 +465,9 @@ private slots:
         QCOMPARE(period.lateNightMinutes, 60);
         QCOMPARE(period.lateNightOvertimeMinutes, 60);
         // Never more than the shift.
-        QCOMPARE(computePremiums({shift(june(5), u"13:00"_s, u"13:20"_s)}, options, 1000)
-                     .workedMinutes,
-                 0);
+        QCOMPARE(
+            computePremiums({shift(june(5), u"13:00"_s, u"13:20"_s)}, options, 1000).workedMinutes,
+            0);
     }
 
     // Each kind is rounded once for the period: the minute 22:00-22:01 after

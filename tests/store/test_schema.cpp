@@ -91,7 +91,8 @@ private slots:
         QTest::newRow("settings only") << u"store-v1.sql"_s << 1;
         QTest::newRow("the first ledger") << u"store-v2.sql"_s << 2;
         QTest::newRow("ready for a shared database") << u"store-v3.sql"_s << 3;
-        QTest::newRow("with pay sheets") << u"store-v4.sql"_s << 4;
+        QTest::newRow("the owed log records") << u"store-v4.sql"_s << 4;
+        QTest::newRow("with pay sheets") << u"store-v5.sql"_s << 5;
     }
     void olderStoresComeUpToThisVersion() {
         QFETCH(QString, fixtureName);
@@ -122,6 +123,7 @@ private slots:
         const QString shop = store->ledger().shopId(status);
         QVERIFY(!QUuid::fromString(shop).isNull());
         QCOMPARE(store->ledger().openShift(2, status).has_value(), detected >= 2);
+        QVERIFY(store->ledger().owedLogRecords(status).isEmpty());
         // No employee has details yet, which is how every older store reads.
         QVERIFY(store->employees().all(status).isEmpty());
         QVERIFY2(status, qPrintable(status.error));
@@ -196,16 +198,18 @@ private slots:
             << u"store-v1.sql"_s << QByteArray() << 1 << 2 << u"disk I/O error"_s;
         QTest::newRow("the first ledger, the next step's commit")
             << u"store-v2.sql"_s << QByteArray() << 1 << 3 << u"disk I/O error"_s;
-        QTest::newRow("version 3, the pay sheets' commit")
+        QTest::newRow("ready for a shared database, the owed records' commit")
             << u"store-v3.sql"_s << QByteArray() << 1 << 4 << u"disk I/O error"_s;
+        QTest::newRow("the owed log records, the pay sheets' commit")
+            << u"store-v4.sql"_s << QByteArray() << 1 << 5 << u"disk I/O error"_s;
         // References were not enforced before: a trail entry of no shift.
         QTest::newRow("the first ledger with a broken reference")
             << u"store-v2.sql"_s
             << QByteArray("INSERT INTO corrections VALUES ('x', 'no such shift',"
                           " '2026-04-05T10:00:00+09:00', 'name', 'a', 'b', 'r')")
             << 0 << 3 << u"corrections"_s;
-        QTest::newRow("version 4, the employees' details' commit")
-            << u"store-v4.sql"_s << QByteArray() << 1 << 5 << u"disk I/O error"_s;
+        QTest::newRow("version 5, the employees' details' commit")
+            << u"store-v5.sql"_s << QByteArray() << 1 << 6 << u"disk I/O error"_s;
     }
     void aFailedStepLeavesTheFileAsItWas() {
         QFETCH(QString, fixtureName);
