@@ -79,7 +79,11 @@ void seed(SettingsStore& store) {
     batch.write(keys::name(1), u"山田"_s);
     // Told in Vietnamese: the hand-over carries the translation's install and
     // removal and the confirmation drawn over the control panel.
-    store.employees().setLanguage(batch, 1, u"vi"_s);
+    EmployeeDetails told;
+    told.language = u"vi"_s;
+    QStringList names(keys::kSlotCount);
+    names[0] = u"山田"_s;
+    store.employees().write(batch, {{1, told}}, names, u"2026-04-01T09:00:00+09:00"_s);
     writeRounding(batch, RoundingUnit::FifteenMinutes);
     if (const auto status = batch.commit(); !status.ok)
         fail(status.error);

@@ -1,7 +1,7 @@
 #include "settingsscreen.h"
 
+#include "admin/employeesscreen.h"
 #include "admin/rosterlogs.h"
-#include "clock/punchlanguage.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "common/textconv.h"
@@ -16,8 +16,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,9 +48,8 @@ struct Layout {
         agreementYearLabel, agreementYearEdit, agreementYearUnitLabel;
     ui::Twips lawNoteLabel; // across the bottom
     ui::Twips command3, command1;
-    ui::Twips cancelButton; // under OK and the agreement
-    ui::Twips languagesButton; // beside it
-    int languagesWidth, languageRowHeight; // the languages' window
+    ui::Twips employeeDetailsButton; // under the agreement
+    ui::Twips cancelButton; // beside the details, under the agreement
     ui::Twips overLongLabel, overLongEdit; // the over-long limit, in the space under the break
 };
 constexpr Layout kLayout{.width = 8295,
@@ -111,10 +108,8 @@ constexpr Layout kLayout{.width = 8295,
                          .lawNoteLabel = {120, 6900, 8055, 480},
                          .command3 = {4995, 5085, 1335, 495},
                          .command1 = {6435, 5085, 1215, 495},
-                         .cancelButton = {6435, 6420, 1215, 375},
-                         .languagesButton = {4995, 6420, 1335, 375},
-                         .languagesWidth = 5400,
-                         .languageRowHeight = 375,
+                         .employeeDetailsButton = {4995, 6435, 1335, 375},
+                         .cancelButton = {6435, 6435, 1215, 375},
                          .overLongLabel = {4680, 4440, 2415, 270},
                          .overLongEdit = {7200, 4440, 615, 270}};
 
@@ -341,14 +336,12 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     Command3 = ui::addButton(this, "Command3", u"Home Page"_s, kLayout.command3);
     Command1 = ui::addButton(this, "Command1", u"OK"_s, kLayout.command1);
     cancelButton = ui::addButton(this, "cancelButton", u"キャンセル"_s, kLayout.cancelButton);
-    languagesButton =
-        ui::addButton(this, "languagesButton", u"打刻の言語"_s, kLayout.languagesButton);
-    languagesButton->setToolTip(u"タイムレコーダーが出勤・退勤の確認などを伝える言語を、"
-                                u"従業員ごとに選びます。"_s);
-    connect(languagesButton, &QPushButton::clicked, this, &Form3::chooseLanguages);
     connect(Command1, &QPushButton::clicked, this, &Form3::confirm);
     connect(cancelButton, &QPushButton::clicked, this, &Form3::cancel);
     connect(Command3, &QPushButton::clicked, this, &Form3::openHomePage);
+    employeeDetailsButton = ui::addButton(this, "employeeDetailsButton", u"従業員情報"_s,
+                                          kLayout.employeeDetailsButton);
+    connect(employeeDetailsButton, &QPushButton::clicked, this, &Form3::toEmployeeDetails);
 
     // Row by row through the roster, then the premiums, the rounding unit,
     // OK, the break, the home page and the over-long limit.
@@ -361,7 +354,7 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
           << overSixtyRateEdit << restDayCombo << monthStartCombo << minimumWageEdit
           << minimumWageFromEdit << Option1 << Option2 << Option3 << exactMinutesOption << Command1
           << Option4 << Option5 << Option6 << legalBreakOption << Command3 << overLongEdit
-          << agreementCheck << agreementMonthEdit << agreementYearEdit << languagesButton
+          << agreementCheck << agreementMonthEdit << agreementYearEdit << employeeDetailsButton
           << cancelButton;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -403,9 +396,6 @@ void Form3::load() {
     // A damaged limit shows as the one in force, so saving writes it sound.
     overLongEdit->setText(
         QString::number(overLongLimitHours(m_ctx.store.readValue(keys::overLongLimit(), read))));
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        m_languages[size_t(k - 1)] =
-            punchLanguageOf(m_ctx.store.employees().language(k, read));
     m_unread = !loaded(read);
     text(1)->setFocus();
 }
@@ -456,8 +446,6 @@ bool Form3::save() {
                             *wholeNumberIn(agreementYearEdit->text(), 1, kMaxAgreementYearHours)});
     // Checked in confirm() before anything is saved.
     batch.write(keys::overLongLimit(), QString::number(*overLongHoursEntered(overLongEdit->text())));
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        m_ctx.store.employees().setLanguage(batch, k, m_languages[size_t(k - 1)]);
     return commit(batch);
 }
 
@@ -483,17 +471,17 @@ QString Form3::amountsProblem() const {
            problems;
 }
 
-void Form3::confirm() {
+bool Form3::checkedAndSaved() {
     // Everything is checked before anything is written, and the screen stays
     // with the owner's typing whenever a check or the save fails.
     if (const QString problem = amountsProblem(); !problem.isEmpty()) {
         m_ctx.messages.notice(problem, NoticeIcon::Warning);
-        return;
+        return false;
     }
     for (const QString& problem : {payOptionsProblem(), wagesUnderMinimumProblem()})
         if (!problem.isEmpty()) {
             m_ctx.messages.notice(problem, NoticeIcon::Warning);
-            return;
+            return false;
         }
     if (!overLongHoursEntered(overLongEdit->text())) {
         m_ctx.messages.notice(u"長時間勤務の確認の時間「"_s + overLongEdit->text() +
@@ -502,7 +490,7 @@ void Form3::confirm() {
                                   u"までの整数を半角で入力してから、もう一度「OK」を押して"
                                   u"ください。"_s,
                               NoticeIcon::Warning);
-        return;
+        return false;
     }
     QStringList names;
     for (int slot = 1; slot <= keys::kSlotCount; ++slot)
@@ -515,10 +503,13 @@ void Form3::confirm() {
         for (const RefusedName& r : refused)
             message += u"\n「"_s + r.name + u"」："_s + r.reason;
         m_ctx.messages.notice(message, NoticeIcon::Warning);
-        return;
+        return false;
     }
+    return save();
+}
 
-    if (!save())
+void Form3::confirm() {
+    if (!checkedAndSaved())
         return;
     leave();
 }
@@ -533,49 +524,16 @@ void Form3::leave() {
     m_ctx.host.show(backToPayroll ? ScreenId::Payroll : ScreenId::Start);
 }
 
-void Form3::chooseLanguages() {
-    auto* dialog = new QDialog(this);
-    dialog->setObjectName(u"languageDialog"_s);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(u"打刻の言語"_s);
-    dialog->setFixedWidth(ui::px(kLayout.languagesWidth));
-    ui::fixFrame(dialog);
-    auto* grid = new QGridLayout(dialog);
-    auto* intro =
-        new QLabel(u"タイムレコーダーが本人に伝える言語です。店の画面は日本語のままです。"_s, dialog);
-    intro->setWordWrap(true);
-    grid->addWidget(intro, 0, 0, 1, 2);
-    std::array<QComboBox*, keys::kSlotCount> combos{};
-    for (int k = 1; k <= keys::kSlotCount; ++k) {
-        // The names as typed on this screen now, saved or not.
-        const QString name = text(k)->text();
-        auto* label = new QLabel(dialog);
-        label->setObjectName(QString::fromLatin1(ui::controlName("languageName", k)));
-        label->setTextFormat(Qt::PlainText); // a name is no markup
-        label->setText(name.isEmpty() ? QString::number(k) + u"行目"_s : name);
-        label->setMinimumHeight(ui::px(kLayout.languageRowHeight));
-        auto* combo = new QComboBox(dialog);
-        combo->setObjectName(QString::fromLatin1(ui::controlName("languageCombo", k)));
-        for (const PunchLanguage& language : punchLanguages())
-            combo->addItem(language.name, language.code);
-        combo->setCurrentIndex(combo->findData(m_languages[size_t(k - 1)]));
-        grid->addWidget(label, k, 0);
-        grid->addWidget(combo, k, 1);
-        combos[size_t(k - 1)] = combo;
+void Form3::toEmployeeDetails() {
+    // The details screen shows the roster's names as saved.
+    if (!checkedAndSaved())
+        return;
+    const QString flag = returnFlag;
+    m_ctx.host.close(this);
+    if (auto* details = m_ctx.host.show<EmployeeDetailsScreen>(ScreenId::EmployeeDetails)) {
+        details->returnTo = ScreenId::Settings;
+        details->settingsReturnFlag = flag;
     }
-    auto* ok = new QPushButton(u"OK"_s, dialog);
-    ok->setObjectName(u"okButton"_s);
-    auto* cancel = new QPushButton(u"キャンセル"_s, dialog);
-    cancel->setObjectName(u"cancelButton"_s);
-    grid->addWidget(ok, keys::kSlotCount + 1, 0);
-    grid->addWidget(cancel, keys::kSlotCount + 1, 1);
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, dialog, [this, dialog, combos] {
-        for (int k = 1; k <= keys::kSlotCount; ++k)
-            m_languages[size_t(k - 1)] = combos[size_t(k - 1)]->currentData().toString();
-        dialog->accept();
-    });
-    dialog->open();
 }
 
 QString Form3::payOptionsProblem() const {

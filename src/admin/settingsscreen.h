@@ -91,8 +91,8 @@ public:
     QPushButton* Command1 = nullptr;
     QPushButton* Command3 = nullptr;
     QPushButton* cancelButton = nullptr;
-    // The language the time recorder speaks to each employee in.
-    QPushButton* languagesButton = nullptr;
+    // The employees' details: saves this screen as "OK" does, then opens them.
+    QPushButton* employeeDetailsButton = nullptr;
     // The over-long limit: a shift longer than this many hours is flagged at
     // its clock-out for the owner to check.
     QLabel* overLongLabel = nullptr;
@@ -107,14 +107,14 @@ private:
     // screen may be left: after a failed read nothing is written, and the
     // owner may still go.
     bool save();
+    // The checks and the save of "OK": whether the screen may be left.
+    bool checkedAndSaved();
     void confirm();
     void cancel();
     // To the payroll screen when the return flag is set, else the start screen.
     void leave();
+    void toEmployeeDetails();
     void openHomePage();
-    // A window of the ten names, each with its language; its OK keeps the
-    // choices for this screen's OK to save.
-    void chooseLanguages();
     // The refusal of what the owner typed in the pay options, the minimum
     // wage and the agreement, or the empty text when all of it reads.
     QString payOptionsProblem() const;
@@ -123,8 +123,6 @@ private:
     void showLawNote();
 
     std::array<QLineEdit*, kTextCount> m_texts{};
-    // Slot by slot, the language codes as loaded or chosen, saved with OK.
-    std::array<QString, keys::kSlotCount> m_languages;
     QButtonGroup* m_roundingGroup = nullptr;
     QButtonGroup* m_breakGroup = nullptr;
     bool m_unread = false; // some stored value could not be read: nothing is written back

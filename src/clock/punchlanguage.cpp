@@ -1,5 +1,7 @@
 #include "punchlanguage.h"
 
+#include "store/employees.h"
+
 #include <QCoreApplication>
 #include <QTranslator>
 
@@ -7,23 +9,15 @@ using namespace Qt::StringLiterals;
 
 namespace quillo {
 
-const QList<PunchLanguage>& punchLanguages() {
-    static const QList<PunchLanguage> languages{
-        {kJapanese, u"日本語"_s},   {u"ja-easy"_s, u"やさしい日本語"_s}, {u"en"_s, u"English"_s},
-        {u"vi"_s, u"Tiếng Việt"_s}, {u"zh-CN"_s, u"简体中文"_s},         {u"ne"_s, u"नेपाली"_s},
-    };
-    return languages;
-}
-
 QString punchLanguageOf(const QString& stored) {
-    for (const PunchLanguage& language : punchLanguages())
+    for (const EmployeeLanguage& language : employeeLanguages())
         if (language.code == stored)
             return stored;
     return kJapanese;
 }
 
 QString PunchTranslation::resourceOf(const QString& code) {
-    return u":/quillo/i18n/quillo_"_s + QString(code).replace(u'-', u'_') + u".qm"_s;
+    return u":/quillo/i18n/quillo_"_s + code + u".qm"_s;
 }
 
 PunchTranslation::PunchTranslation(const QString& code) {

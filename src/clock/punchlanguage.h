@@ -1,10 +1,10 @@
 #pragma once
-// The languages the time recorder speaks to an employee in, and the
-// translator that makes it so for one visit of that employee. Japanese is the
-// source of the texts (clock/punchtexts) and needs none; each other language
-// is a Qt Linguist file under translations/, built into the program.
+// The translator that makes the time recorder speak to one employee in the
+// language of their details (store/employees.h: employeeLanguages(), the
+// codes and the names the owner picks from). Japanese is the source of the
+// texts (clock/punchtexts) and needs none; each other language is a Qt
+// Linguist file under translations/, built into the program.
 
-#include <QList>
 #include <QString>
 #include <memory>
 
@@ -12,14 +12,8 @@ class QTranslator;
 
 namespace quillo {
 
-struct PunchLanguage {
-    QString code; // as stored per employee
-    QString name; // in its own script, as the owner picks it
-};
-
-// Japanese first: the language of an employee who has none stored.
-const QList<PunchLanguage>& punchLanguages();
-inline const QString kJapanese = QStringLiteral("ja");
+// Japanese, the language of an employee who has none stored.
+inline const QString kJapanese;
 // The stored code when it is one of the languages, else Japanese.
 QString punchLanguageOf(const QString& stored);
 

@@ -183,8 +183,9 @@ void Form4::load() {
         work(k).clockInText = store.readValue(keys::openShift(k), read);
     for (int k = 1; k <= keys::kSlotCount; ++k)
         work(k).workedDays = store.readValue(keys::workedDays(k), read, u"0"_s);
+    const QMap<int, EmployeeDetails> details = store.employees().all(read);
     for (int k = 1; k <= keys::kSlotCount; ++k)
-        m_languages[size_t(k - 1)] = punchLanguageOf(store.employees().language(k, read));
+        m_languages[size_t(k - 1)] = punchLanguageOf(details.value(k).language);
 
     for (int k = 1; k <= keys::kSlotCount; ++k) {
         ui::setCaption(nameButton(k), nameCaption(nameButton(k), work(k)));

@@ -295,7 +295,24 @@ QString paySheets(StoreFile& file, const QString&) {
     return execAll(file, {table.constData()});
 }
 
-// --- 6: the employees' correction requests ---
+// --- 6: the employees' details ---
+
+// One row per roster slot that has details, keyed by an id of its own and
+// holding the slot, never the name (see store/employees.h). A code must be
+// unique, which the writer checks for the whole roster at once: an index
+// would refuse two slots' codes swapped in one save.
+QString employeesTable(StoreFile& file, const QString&) {
+    return execAll(file, {"CREATE TABLE employees (id TEXT PRIMARY KEY,"
+                          " slot INTEGER NOT NULL UNIQUE CHECK (slot BETWEEN 1 AND 10),"
+                          " code TEXT NOT NULL, kana TEXT NOT NULL,"
+                          " sex TEXT NOT NULL CHECK (sex IN ('', 'male', 'female')),"
+                          " hire_date TEXT, days_per_week REAL NOT NULL,"
+                          " hours_per_day REAL NOT NULL, student INTEGER NOT NULL,"
+                          " language TEXT NOT NULL, revision INTEGER NOT NULL,"
+                          " changed_at TEXT NOT NULL, changed_at_utc INTEGER)"});
+}
+
+// --- 7: the employees' correction requests ---
 
 QString correctionRequests(StoreFile& file, const QString&) {
     return execAll(file, {"CREATE TABLE correction_requests ("
@@ -313,15 +330,6 @@ QString correctionRequests(StoreFile& file, const QString&) {
                           " (asked_at_utc) WHERE state = 'open'"});
 }
 
-// --- 7: the employees' details ---
-
-// One row per slot that has any; later details join the same row.
-QString employeeDetails(StoreFile& file, const QString&) {
-    return execAll(file, {"CREATE TABLE employees ("
-                          " slot INTEGER PRIMARY KEY CHECK (slot BETWEEN 1 AND 10),"
-                          " language TEXT NOT NULL DEFAULT 'ja')"});
-}
-
 struct Step {
     int version; // the version the step brings the file to
     Apply apply;
@@ -329,13 +337,9 @@ struct Step {
 
 // One row per version, in order; the last one's is kVersion.
 const Step kSteps[] = {
-    {1, &settingsTable},
-    {2, &firstLedger},
-    {3, &sharedReady},
-    {4, &logOutbox},
-    {5, &paySheets},
-    {6, &correctionRequests},
-    {7, &employeeDetails},
+    {1, &settingsTable}, {2, &firstLedger}, {3, &sharedReady}, {4, &logOutbox}, {5, &paySheets},
+    {6, &employeesTable},
+    {7, &correctionRequests},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 

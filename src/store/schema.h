@@ -13,8 +13,9 @@
 //   4  the attendance-log records the store owes (log_outbox)
 //   5  the periods' pay sheets, written at each reset from then on (a period
 //      closed before has none)
-//   6  the employees' correction requests (store/requests.h)
-//   7  the employees' details, by slot: the recorder's language (store/employees.h)
+//   6  the employees' details: code, reading, sex, hire date, scheduled days
+//      and hours, student, the recorder's language (store/employees.h)
+//   7  the employees' correction requests (store/requests.h)
 //
 // Each step runs in a transaction of its own and sets the version in it, so
 // a step that fails leaves the file at the version before it, as it was.

@@ -106,7 +106,7 @@ SettingsStore::Opened SettingsStore::open(const QString& path, FaultHook faults)
         return failed(storetexts::cannotOpen(file.path(), file.reason()));
     store->m_ledger = std::make_unique<Ledger>(file);
     store->m_requests = std::make_unique<RequestBook>(file);
-    store->m_employees = std::make_unique<EmployeeBook>(file);
+    store->m_employees = std::make_unique<Employees>(file);
     result.store = std::move(store);
     return result;
 }
@@ -138,7 +138,7 @@ SettingsStore::Opened SettingsStore::openReadOnly(const QString& path) {
         return failed(file.readFailure());
     store->m_ledger = std::make_unique<Ledger>(file);
     store->m_requests = std::make_unique<RequestBook>(file);
-    store->m_employees = std::make_unique<EmployeeBook>(file);
+    store->m_employees = std::make_unique<Employees>(file);
     result.store = std::move(store);
     return result;
 }

@@ -16,8 +16,8 @@
 
 namespace quillo {
 
+class Employees;
 class Ledger;
-class EmployeeBook;
 class RequestBook;
 
 struct StoreKey {
@@ -88,9 +88,10 @@ public:
     // The employees' correction requests (store/requests.h), in the same file.
     RequestBook& requests() { return *m_requests; }
     const RequestBook& requests() const { return *m_requests; }
-    // The employees' details by slot (store/employees.h), in the same file.
-    EmployeeBook& employees() { return *m_employees; }
-    const EmployeeBook& employees() const { return *m_employees; }
+    // The employees' details in the same file (store/employees.h); its writes
+    // join this store's batches too.
+    Employees& employees() { return *m_employees; }
+    const Employees& employees() const { return *m_employees; }
 
     void setFaultHook(FaultHook hook) { m_file.setFaultHook(std::move(hook)); }
 
@@ -125,7 +126,7 @@ private:
     // After the file, which it uses.
     std::unique_ptr<Ledger> m_ledger;
     std::unique_ptr<RequestBook> m_requests;
-    std::unique_ptr<EmployeeBook> m_employees;
+    std::unique_ptr<Employees> m_employees;
 };
 
 } // namespace quillo

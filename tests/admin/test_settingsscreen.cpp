@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -673,49 +672,6 @@ private slots:
         QVERIFY(!QFile::exists(ws.logPath(u"佐藤"_s))); // no log file made for the name
     }
 
-    // The recorder's language of each employee: chosen in its own window
-    // under the names as typed, kept with OK there, saved with the screen's
-    // OK, and nothing of it when either is cancelled.
-    void languagesAreChosenPerEmployee() {
-        Workspace ws;
-        ws.seedRoster({u"山田"_s, u"グエン"_s});
-        ws.setLanguage(1, u"ne"_s);
-        Form3* screen = openSettings(ws);
-        screen->text(3)->setText(u"王"_s);
-        const auto choose = [screen](bool keep, int slot, const QString& code) {
-            QTest::mouseClick(screen->languagesButton, Qt::LeftButton);
-            auto* dialog = screen->findChild<QDialog*>(u"languageDialog"_s);
-            QVERIFY(dialog);
-            QCOMPARE(dialog->findChild<QLabel*>(u"languageName3"_s)->text(), u"王"_s);
-            auto* combo = dialog->findChild<QComboBox*>(u"languageCombo"_s + QString::number(slot));
-            combo->setCurrentIndex(combo->findData(code));
-            QTest::mouseClick(
-                dialog->findChild<QPushButton*>(keep ? u"okButton"_s : u"cancelButton"_s),
-                Qt::LeftButton);
-            QTRY_VERIFY(!screen->findChild<QDialog*>(u"languageDialog"_s));
-        };
-        choose(false, 2, u"en"_s);
-        choose(true, 2, u"vi"_s);
-        choose(true, 3, u"zh-CN"_s);
-        QCOMPARE(ws.language(2), QString()); // not before OK
-        // The window shows what was kept, the stored choice for the rest.
-        QTest::mouseClick(screen->languagesButton, Qt::LeftButton);
-        auto* dialog = screen->findChild<QDialog*>(u"languageDialog"_s);
-        QStringList shown;
-        for (int k = 1; k <= 4; ++k)
-            shown.append(dialog->findChild<QComboBox*>(u"languageCombo"_s + QString::number(k))
-                             ->currentText());
-        QCOMPARE(shown, (QStringList{u"नेपाली"_s, u"Tiếng Việt"_s, u"简体中文"_s, u"日本語"_s}));
-        QTest::keyClick(dialog, Qt::Key_Escape);
-        QTRY_VERIFY(!screen->findChild<QDialog*>(u"languageDialog"_s));
-
-        pressOk(screen);
-        QCOMPARE(ws.language(1), u"ne"_s);
-        QCOMPARE(ws.language(2), u"vi"_s);
-        QCOMPARE(ws.language(3), u"zh-CN"_s);
-        QCOMPARE(ws.language(4), u"ja"_s);
-    }
-
     // Each click opens a window through the context; the screen stays.
     void homePage() {
         Workspace ws;
@@ -743,7 +699,7 @@ private slots:
                  << u"exactMinutesOption"_s << u"Command1"_s << u"Option4"_s << u"Option5"_s
                  << u"Option6"_s << u"legalBreakOption"_s << u"Command3"_s << u"overLongEdit"_s
                  << u"agreementCheck"_s << u"agreementMonthEdit"_s << u"agreementYearEdit"_s
-                 << u"languagesButton"_s << u"cancelButton"_s;
+                 << u"employeeDetailsButton"_s << u"cancelButton"_s;
         QStringList chain;
         QWidget* widget = screen->text(1);
         chain.append(widget->objectName());

@@ -3,6 +3,7 @@
 // on), none as the box a missing glyph leaves, and none as nothing.
 
 #include "clock/punchlanguage.h"
+#include "store/employees.h"
 #include "support/punchsamples.h"
 #include "ui/uikit.h"
 
@@ -63,8 +64,9 @@ private slots:
 
     void everyCharacterHasAGlyph_data() {
         QTest::addColumn<QString>("code");
-        for (const PunchLanguage& language : punchLanguages())
-            QTest::newRow(qPrintable(language.code)) << language.code;
+        for (const EmployeeLanguage& language : employeeLanguages())
+            QTest::newRow(qPrintable(language.code.isEmpty() ? u"ja"_s : language.code))
+                << language.code;
     }
     void everyCharacterHasAGlyph() {
         QFETCH(QString, code);
@@ -81,9 +83,9 @@ private slots:
             texts = test::allPunchTexts();
         }
         // The language's name, as the owner picks it, too.
-        for (const PunchLanguage& language : punchLanguages())
+        for (const EmployeeLanguage& language : employeeLanguages())
             if (language.code == code)
-                texts.append(language.name);
+                texts.append(language.caption);
 
         // Each cluster as it is written, and each of its letters alone (a
         // vowel sign takes its shape from the letter it follows).

@@ -4,6 +4,7 @@
 
 #include "clock/punchlanguage.h"
 #include "clock/punchtexts.h"
+#include "store/employees.h"
 #include "support/punchsamples.h"
 
 #include <QCoreApplication>
@@ -50,8 +51,7 @@ QHash<QString, Entry> readTs(const QString& path) {
 }
 
 QString tsFile(const QString& code) {
-    return QStringLiteral(QUILLO_SOURCE_DIR) + u"/translations/quillo_"_s +
-           QString(code).replace(u'-', u'_') + u".ts"_s;
+    return QStringLiteral(QUILLO_SOURCE_DIR) + u"/translations/quillo_"_s + code + u".ts"_s;
 }
 
 QStringList placeholders(const QString& text) {
@@ -68,12 +68,7 @@ QStringList placeholders(const QString& text) {
 class PunchLanguageTest : public QObject {
     Q_OBJECT
 private slots:
-    void languagesInTheirOwnNames() {
-        QStringList names;
-        for (const PunchLanguage& language : punchLanguages())
-            names.append(language.name);
-        QCOMPARE(names, (QStringList{u"日本語"_s, u"やさしい日本語"_s, u"English"_s,
-                                     u"Tiếng Việt"_s, u"简体中文"_s, u"नेपाली"_s}));
+    void unknownCodesAreJapanese() {
         QCOMPARE(punchLanguageOf(u"vi"_s), u"vi"_s);
         QCOMPARE(punchLanguageOf(QString()), kJapanese);
         QCOMPARE(punchLanguageOf(u"../../etc/passwd"_s), kJapanese);
@@ -83,7 +78,7 @@ private slots:
     // translation is in force.
     void eachLanguageAnswersEveryText_data() {
         QTest::addColumn<QString>("code");
-        for (const PunchLanguage& language : punchLanguages())
+        for (const EmployeeLanguage& language : employeeLanguages())
             if (language.code != kJapanese)
                 QTest::newRow(qPrintable(language.code)) << language.code;
     }
@@ -128,7 +123,7 @@ private slots:
         const QList<QString> sources = readTs(fresh).keys();
         QVERIFY(!sources.isEmpty());
 
-        for (const PunchLanguage& language : punchLanguages()) {
+        for (const EmployeeLanguage& language : employeeLanguages()) {
             if (language.code == kJapanese)
                 continue;
             const QHash<QString, Entry> shipped = readTs(tsFile(language.code));

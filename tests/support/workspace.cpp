@@ -48,18 +48,16 @@ QString Workspace::get(const StoreKey& key, const QString& defaultValue) const {
 }
 
 void Workspace::setLanguage(int slot, const QString& code) {
-    SettingsStore::Batch batch(*m_store);
-    m_store->employees().setLanguage(batch, slot, code);
-    if (const auto status = batch.commit(); !status.ok)
-        qFatal("test store write failed: %s", qPrintable(status.error));
-}
-
-QString Workspace::language(int slot) const {
     Result read;
-    const QString code = m_store->employees().language(slot, read);
-    if (!read)
-        qFatal("test store read failed: %s", qPrintable(read.error));
-    return code;
+    EmployeeDetails details = m_store->employees().details(slot, read).value_or(EmployeeDetails{});
+    details.language = code;
+    QStringList names;
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        names.append(readOrDie(*m_store, keys::name(k)));
+    SettingsStore::Batch batch(*m_store);
+    m_store->employees().write(batch, {{slot, details}}, names, u"2026-04-01T09:00:00+09:00"_s);
+    if (const auto status = batch.commit(); !read || !status.ok)
+        qFatal("test store write failed: %s", qPrintable(read.error + status.error));
 }
 
 void Workspace::seedRoster(const QStringList& names) {

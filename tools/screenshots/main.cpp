@@ -66,29 +66,43 @@ public:
 
 struct Employee {
     QString name;
+    QString code;
+    QString kana;
+    Sex sex;
+    QDate hired;
+    bool student;
+    QString language;
     int wage;
     int monthlyTransport;
     int dailyTransport;
     int pastMinutes; // worked in the period before today
     int pastDays;
-    QString language; // the recorder's, for this employee
 };
 
 const QList<Employee> kStaff = {
-    {u"山田 花子"_s, 1050, 0, 420, 2460, 6, u"ja"_s},
-    {u"佐藤 健"_s, 1100, 8000, 0, 1890, 5, u"ja"_s},
-    {u"鈴木 美咲"_s, 1000, 0, 380, 1200, 4, u"ja"_s},
-    {u"高橋 翔太"_s, 1150, 0, 0, 720, 2, u"ja"_s},
-    {u"グエン・ヴァン・アン"_s, 1100, 0, 300, 960, 3, u"vi"_s},
-    {u"スニタ・グルン"_s, 1100, 0, 300, 480, 1, u"ne"_s},
-    {u"王 芳"_s, 1100, 0, 300, 480, 1, u"zh-CN"_s},
-    {u"Emma Brown"_s, 1100, 0, 300, 480, 1, u"en"_s},
-    {u"マリア・サントス"_s, 1100, 0, 300, 480, 1, u"ja-easy"_s},
+    {u"山田 花子"_s, u"1001"_s, u"ヤマダ ハナコ"_s, Sex::Female, QDate(2023, 4, 1), false, {},
+     1050, 0, 420, 2460, 6},
+    {u"佐藤 健"_s, u"1002"_s, u"サトウ ケン"_s, Sex::Male, QDate(2024, 6, 10), false, {},
+     1100, 8000, 0, 1890, 5},
+    {u"鈴木 美咲"_s, u"1003"_s, u"スズキ ミサキ"_s, Sex::Female, QDate(2025, 1, 6), false, {},
+     1000, 0, 380, 1200, 4},
+    {u"高橋 翔太"_s, u"1004"_s, u"タカハシ ショウタ"_s, Sex::Male, QDate(2025, 9, 1), true,
+     u"vi"_s, 1150, 0, 0, 720, 2},
+    {u"グエン・ヴァン・アン"_s, u"1005"_s, u"グエン ヴァン アン"_s, Sex::Male, QDate(2025, 4, 1), true,
+     u"vi"_s, 1100, 0, 300, 960, 3},
+    {u"スニタ・グルン"_s, u"1006"_s, u"スニタ グルン"_s, Sex::Female, QDate(2025, 10, 1), true,
+     u"ne"_s, 1100, 0, 300, 480, 1},
+    {u"王 芳"_s, u"1007"_s, u"ワン ファン"_s, Sex::Female, QDate(2025, 10, 1), true, u"zh_CN"_s,
+     1100, 0, 300, 480, 1},
+    {u"Emma Brown"_s, u"1008"_s, u"エマ ブラウン"_s, Sex::Female, QDate(2025, 10, 1), false,
+     u"en"_s, 1100, 0, 300, 480, 1},
+    {u"マリア・サントス"_s, u"1009"_s, u"マリア サントス"_s, Sex::Female, QDate(2025, 10, 1), false,
+     u"ja_simple"_s, 1100, 0, 300, 480, 1},
 };
 
 // The first slot of each language told at the recorder, for its picture.
 const QList<std::pair<int, QString>> kLanguageSlots = {
-    {1, u"ja"_s}, {9, u"ja-easy"_s}, {8, u"en"_s}, {5, u"vi"_s}, {7, u"zh-CN"_s}, {6, u"ne"_s}};
+    {1, u"ja"_s}, {9, u"ja_simple"_s}, {8, u"en"_s}, {5, u"vi"_s}, {7, u"zh_CN"_s}, {6, u"ne"_s}};
 
 const QDate kToday(2026, 4, 15);
 
@@ -119,12 +133,26 @@ public:
             put(keys::workedMinutes(slot), e ? QString::number(e->pastMinutes) : u"0"_s);
             put(keys::workedDays(slot), e ? QString::number(e->pastDays) : u"0"_s);
             put(keys::openShift(slot), QString());
-            m_store->employees().setLanguage(batch, slot, e ? e->language : u"ja"_s);
         }
         writeRounding(batch, RoundingUnit::FifteenMinutes);
         writeBreak(batch, BreakChoice::SixtyMinutes);
         put(keys::password(), password::makeRecord(u"1234"_s, 1000));
         put(keys::resetDate(), u"2026/04/01 0:00:00"_s);
+        QMap<int, EmployeeDetails> details;
+        QStringList names;
+        for (int slot = 1; slot <= kStaff.size(); ++slot) {
+            const Employee& e = kStaff[slot - 1];
+            names.append(e.name);
+            details.insert(slot, {.code = e.code,
+                                  .kana = e.kana,
+                                  .sex = e.sex,
+                                  .hireDate = e.hired,
+                                  .daysPerWeek = 4,
+                                  .hoursPerDay = 5,
+                                  .student = e.student,
+                                  .language = e.language});
+        }
+        m_store->employees().write(batch, details, names, u"2026-04-01T09:00:00+09:00"_s);
         const auto status = batch.commit();
         if (!status.ok)
             fail(status.error);
@@ -243,8 +271,8 @@ public:
         click(payroll, "Command13"); // 設定
         Screen* settings = expect(ScreenId::Settings);
         shoot(settings, u"settings"_s);
-        click(settings, "languagesButton");
-        shootDialog(settings, "languageDialog", u"languages"_s);
+        click(settings, "employeeDetailsButton");
+        shoot(expect(ScreenId::EmployeeDetails), u"employees"_s);
 
         shootBrowser();
     }
