@@ -1,5 +1,6 @@
 #include "exportcommand.h"
 
+#include "app/headofficecommand.h"
 #include "app/startup.h"
 #include "common/datetimetext.h"
 #include "payroll/csvexport.h"
@@ -36,6 +37,7 @@ const char* const kHelp =
     "                         いまの期間の人件費集計を PDF に書き出します (the labour-cost "
     "summary)\n"
     "                         (default: quillo-<期間の開始日>.pdf here)\n"
+    "%s"
     "  quillo --version       版を表示します (the version)\n"
     "  quillo --help          この説明を表示します (this help)\n"
     "設定データは読むだけで、起動中のタイムレコーダーと一緒に使えます。\n"
@@ -49,7 +51,8 @@ int fail(const QString& message) {
 }
 
 int usage(const QString& message) {
-    std::fprintf(stderr, "quillo: %s\n\n%s", message.toUtf8().constData(), kHelp);
+    std::fprintf(stderr, "quillo: %s\n\n", message.toUtf8().constData());
+    std::fprintf(stderr, kHelp, kHeadOfficeUsage);
     return Usage;
 }
 
@@ -137,14 +140,17 @@ std::optional<int> runCommand(int argc, char** argv) {
     if (argc < 2)
         return std::nullopt;
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::fputs(kHelp, stdout);
+        std::printf(kHelp, kHeadOfficeUsage);
         return Done;
     }
-    if (std::strcmp(argv[1], "export") != 0)
+    const bool headOffice = std::strcmp(argv[1], "headoffice") == 0;
+    if (!headOffice && std::strcmp(argv[1], "export") != 0)
         return std::nullopt;
     QStringList args;
     for (int i = 2; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    if (headOffice)
+        return runHeadOfficeCommand(args);
     QString wrong;
     const std::optional<ExportRequest> request = parse(args, wrong);
     if (!request)

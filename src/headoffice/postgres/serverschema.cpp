@@ -1,0 +1,79 @@
+#include "serverschema.h"
+
+namespace quillo::serverschema {
+namespace {
+
+// Version 1. Every shop's rows land in one table as the shop sent them, each
+// revision once: the key is the shop, the shop's table, the row's id and its
+// revision, so a batch sent again changes nothing. The views read the latest
+// revision of each row and give the head office typed columns; the figures
+// are the shop's own, summed at most, never priced again.
+const char* const kVersion1 =
+    "CREATE TABLE shops ("
+    " shop_id uuid PRIMARY KEY,"
+    " first_seen timestamptz NOT NULL DEFAULT now(),"
+    " last_seen timestamptz NOT NULL DEFAULT now(),"
+    " last_seq bigint NOT NULL DEFAULT 0);"
+    "CREATE TABLE shop_rows ("
+    " shop_id uuid NOT NULL REFERENCES shops (shop_id),"
+    " table_name text NOT NULL,"
+    " row_id text NOT NULL,"
+    " revision bigint NOT NULL,"
+    " seq bigint NOT NULL,"
+    " payload jsonb NOT NULL,"
+    " queued_at timestamptz NOT NULL,"
+    " received_at timestamptz NOT NULL DEFAULT now(),"
+    " PRIMARY KEY (shop_id, table_name, row_id, revision));"
+    "CREATE INDEX shop_rows_in_order ON shop_rows (shop_id, seq);"
+    "CREATE VIEW latest_rows AS"
+    " SELECT DISTINCT ON (shop_id, table_name, row_id)"
+    "  shop_id, table_name, row_id, revision, seq, payload, queued_at, received_at"
+    " FROM shop_rows ORDER BY shop_id, table_name, row_id, revision DESC;"
+    "CREATE VIEW periods AS"
+    " SELECT shop_id, row_id AS period_id, revision,"
+    "  payload->>'opened_at' AS opened_at, payload->>'closed_at' AS closed_at"
+    " FROM latest_rows WHERE table_name = 'periods';"
+    "CREATE VIEW shifts AS"
+    " SELECT shop_id, row_id AS shift_id, revision,"
+    "  payload->>'period_id' AS period_id, (payload->>'slot')::integer AS slot,"
+    "  payload->>'name' AS name, payload->>'kind' AS kind,"
+    "  payload->>'clock_in' AS clock_in, payload->>'clock_out' AS clock_out,"
+    "  payload->>'rounded_in' AS rounded_in, payload->>'rounded_out' AS rounded_out,"
+    "  (payload->>'minutes')::numeric AS minutes, (payload->>'days')::numeric AS days,"
+    "  (payload->>'open')::integer = 1 AS open,"
+    "  (payload->>'over_long')::integer = 1 AS over_long,"
+    "  (payload->>'corrected')::integer = 1 AS corrected,"
+    "  (payload->>'withdrawn')::integer = 1 AS withdrawn"
+    " FROM latest_rows WHERE table_name = 'shifts';"
+    "CREATE VIEW corrections AS"
+    " SELECT shop_id, row_id AS correction_id, payload->>'shift_id' AS shift_id,"
+    "  payload->>'at' AS at, payload->>'what' AS what, payload->>'old' AS old_value,"
+    "  payload->>'new' AS new_value, payload->>'reason' AS reason"
+    " FROM latest_rows WHERE table_name = 'corrections';"
+    // Each shop's open period with what its shifts add up to per employee,
+    // the shop's booked minutes and days as they stand.
+    "CREATE VIEW open_periods AS"
+    " SELECT p.shop_id, p.period_id, p.opened_at, s.slot, s.name,"
+    "  coalesce(sum(s.minutes), 0) AS minutes, coalesce(sum(s.days), 0) AS days,"
+    "  count(*) FILTER (WHERE s.open) AS open_shifts"
+    " FROM periods p LEFT JOIN shifts s"
+    "  ON s.shop_id = p.shop_id AND s.period_id = p.period_id AND NOT s.withdrawn"
+    " WHERE p.closed_at IS NULL"
+    " GROUP BY p.shop_id, p.period_id, p.opened_at, s.slot, s.name;"
+    // The pay sheets and their premium yen as each shop computed them, every
+    // shop's beside the others' for the same period start.
+    "CREATE VIEW pay_sheets AS"
+    " SELECT r.shop_id, r.payload->>'period_id' AS period_id, p.opened_at, p.closed_at,"
+    "  (r.payload->>'slot')::integer AS slot, r.payload->>'name' AS name, r.payload AS sheet"
+    " FROM latest_rows r LEFT JOIN periods p"
+    "  ON p.shop_id = r.shop_id AND p.period_id = r.payload->>'period_id'"
+    " WHERE r.table_name = 'pay_sheets';";
+
+} // namespace
+
+const QList<const char*>& steps() {
+    static const QList<const char*> all = {kVersion1};
+    return all;
+}
+
+} // namespace quillo::serverschema

@@ -1,0 +1,115 @@
+#pragma once
+// A shop for the head-office tests: a store of its own with the outbox, and
+// punches written as the program writes them (a clock-in row, then its
+// clock-out), so that the outbox's triggers see what they see in use.
+
+#include "headoffice/outbox.h"
+#include "store/ledger.h"
+#include "store/settingsstore.h"
+#include "store/sqlite.h"
+
+#include <QDateTime>
+#include <QTest>
+#include <QTimeZone>
+#include <QUuid>
+#include <sqlite3.h>
+
+namespace quillo::test {
+
+using namespace Qt::StringLiterals;
+
+class Shop {
+public:
+    explicit Shop(const QString& path)
+        : m_path(path), m_shopId(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+        auto opened = SettingsStore::open(path);
+        if (!opened.store)
+            qFatal("cannot open the store: %s", qPrintable(opened.error));
+        m_store = std::move(opened.store);
+        if (!m_db.open(path) || !m_db.exec("PRAGMA busy_timeout = 2000"))
+            qFatal("cannot open the store's file a second time");
+        // The outbox's tables, as the store's schema has them.
+        if (!m_db.queryText("SELECT name FROM sqlite_master WHERE name = 'outbox'")) {
+            if (const Result made = Outbox::create(m_db); !made)
+                qFatal("%s", qPrintable(made.error));
+        }
+        m_outbox = std::make_unique<Outbox>(m_db);
+    }
+
+    const QString& path() const { return m_path; }
+    const QString& shopId() const { return m_shopId; }
+    SettingsStore& store() { return *m_store; }
+    Outbox& outbox() { return *m_outbox; }
+    sqlite::Connection& db() { return m_db; }
+
+    QString openPeriod() {
+        Result read;
+        const QString id = m_store->ledger().openPeriod(read).id;
+        if (!read)
+            qFatal("%s", qPrintable(read.error));
+        return id;
+    }
+
+    // A whole shift of the slot on the day, clocked in and out in two commits.
+    QString shift(int slot, const QDate& day, int startHour = 9, int hours = 8) {
+        const QDateTime in(day, QTime(startHour, 0), QTimeZone(9 * 3600));
+        const QDateTime out = in.addSecs(hours * 3600);
+        ShiftRow row;
+        row.id = Ledger::newId();
+        row.periodId = openPeriod();
+        row.slot = slot;
+        row.name = u"スタッフ"_s + QString::number(slot);
+        row.clockIn = row.roundedIn = in.toString(Qt::ISODate);
+        row.unitIn = 15;
+        row.open = true;
+        row.recordedAt = row.clockIn;
+        commit([&](SettingsStore::Batch& batch) { m_store->ledger().insertShift(batch, row); });
+        row.clockOut = row.roundedOut = out.toString(Qt::ISODate);
+        row.unitOut = 15;
+        row.minutes = hours * 60;
+        row.days = 1;
+        row.open = false;
+        commit([&](SettingsStore::Batch& batch) { m_store->ledger().closeShift(batch, row); });
+        return row.id;
+    }
+
+    void reset(const QDateTime& at) {
+        commit([&](SettingsStore::Batch& batch) {
+            m_store->ledger().closePeriod(batch, at.toString(Qt::ISODate));
+        });
+    }
+
+    // Every outbox row in order, sent or not.
+    QList<OutboxRow> everyQueued() {
+        QList<OutboxRow> rows;
+        sqlite::Statement query(m_db.handle(),
+                                "SELECT seq, table_name, row_id, revision FROM outbox ORDER BY seq");
+        while (query.step() == SQLITE_ROW) {
+            OutboxRow row;
+            row.seq = query.columnInteger(0);
+            row.table = query.columnText(1);
+            row.rowId = query.columnText(2);
+            row.revision = query.columnInteger(3);
+            rows << row;
+        }
+        return rows;
+    }
+
+private:
+    template <class Write>
+    void commit(Write write) {
+        SettingsStore::Batch batch(*m_store);
+        write(batch);
+        const Result status = batch.commit();
+        if (!status)
+            qFatal("%s", qPrintable(status.error));
+    }
+
+    QString m_path;
+    QString m_shopId;
+    std::unique_ptr<SettingsStore> m_store;
+    sqlite::Connection m_db;
+    std::unique_ptr<Outbox> m_outbox;
+};
+
+} // namespace quillo::test

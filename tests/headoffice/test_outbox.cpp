@@ -1,0 +1,124 @@
+// The shop's outbox: every change of a sent table queued in the change's own
+// commit, nothing before the head office is first set, the shop's past
+// queued once when it is, and the mark of what the server holds.
+
+#include "headoffice/outbox.h"
+#include "shop.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+using quillo::test::Shop;
+
+class OutboxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void nothingQueuedUntilEnabledThenThePastOnce() {
+        Shop shop(m_dir->filePath(u"quillo.db"_s));
+        const QString before = shop.shift(1, QDate(2026, 4, 1));
+        shop.reset(QDateTime(QDate(2026, 4, 15), QTime(20, 0)));
+        QVERIFY(shop.everyQueued().isEmpty());
+        QCOMPARE(shop.outbox().state().enabled, false);
+
+        QVERIFY(shop.outbox().enable());
+        QVERIFY(shop.outbox().enable()); // a second time changes nothing
+        const QList<OutboxRow> past = shop.everyQueued();
+        // Two periods (the closed and the open one), then the shift: a row
+        // after the rows it refers to.
+        QCOMPARE(past.size(), 3);
+        QCOMPARE(past[0].table, u"periods"_s);
+        QCOMPARE(past[1].table, u"periods"_s);
+        QCOMPARE(past[2].table, u"shifts"_s);
+        QCOMPARE(past[2].rowId, before);
+        const Outbox::State state = shop.outbox().state();
+        QVERIFY(state.enabled);
+        QCOMPARE(state.waiting, 3);
+        QVERIFY(QDateTime::fromString(state.oldestWaitingAt, Qt::ISODate).isValid());
+    }
+
+    void everyChangeIsQueuedWithItsRevisionAndColumns() {
+        Shop shop(m_dir->filePath(u"quillo.db"_s));
+        QVERIFY(shop.outbox().enable());
+        const qsizetype past = shop.everyQueued().size();
+        const QString id = shop.shift(3, QDate(2026, 4, 2));
+
+        Result read;
+        const QList<OutboxRow> rows = shop.outbox().waiting(100, read);
+        QVERIFY(read);
+        QCOMPARE(rows.size(), past + 2);
+        const OutboxRow& in = rows[rows.size() - 2];
+        const OutboxRow& out = rows.last();
+        QCOMPARE(in.rowId, id);
+        QCOMPARE(out.rowId, id);
+        QCOMPARE(in.revision, 1);
+        QCOMPARE(out.revision, 2);
+        QVERIFY(in.seq < out.seq);
+        const QJsonObject opened = QJsonDocument::fromJson(in.payload.toUtf8()).object();
+        const QJsonObject closed = QJsonDocument::fromJson(out.payload.toUtf8()).object();
+        QCOMPARE(opened.value(u"open"_s).toInt(), 1);
+        QVERIFY(opened.value(u"clock_out"_s).isNull());
+        QCOMPARE(closed.value(u"open"_s).toInt(), 0);
+        QCOMPARE(closed.value(u"minutes"_s).toDouble(), 480.0);
+        QCOMPARE(closed.value(u"slot"_s).toInt(), 3);
+        QCOMPARE(closed.value(u"name"_s).toString(), u"スタッフ3"_s);
+    }
+
+    void aRefusedCommitQueuesNothing() {
+        Shop shop(m_dir->filePath(u"quillo.db"_s));
+        QVERIFY(shop.outbox().enable());
+        const qsizetype before = shop.everyQueued().size();
+        shop.store().setFaultHook([](SettingsStore::Operation operation) {
+            return operation == SettingsStore::Operation::Commit ? SQLITE_FULL : SQLITE_OK;
+        });
+        SettingsStore::Batch batch(shop.store());
+        ShiftRow row;
+        row.id = Ledger::newId();
+        row.periodId = shop.openPeriod();
+        row.slot = 1;
+        row.clockIn = row.recordedAt = u"2026-04-03T09:00:00+09:00"_s;
+        row.open = true;
+        shop.store().ledger().insertShift(batch, row);
+        QVERIFY(!batch.commit());
+        shop.store().setFaultHook({});
+        QCOMPARE(shop.everyQueued().size(), before);
+    }
+
+    void theMarkMovesForwardOnly() {
+        Shop shop(m_dir->filePath(u"quillo.db"_s));
+        QVERIFY(shop.outbox().enable());
+        for (int day = 1; day <= 3; ++day)
+            shop.shift(1, QDate(2026, 5, day));
+        const QList<OutboxRow> all = shop.everyQueued();
+        QVERIFY(shop.outbox().markSent(all[3].seq, u"2026-05-04T00:00:00Z"_s));
+        QVERIFY(shop.outbox().markSent(all[1].seq, u"2026-05-05T00:00:00Z"_s)); // a late answer
+
+        Result read;
+        const QList<OutboxRow> waiting = shop.outbox().waiting(2, read);
+        QVERIFY(read);
+        QCOMPARE(waiting.size(), 2);
+        QCOMPARE(waiting[0].seq, all[4].seq);
+        QCOMPARE(waiting[1].seq, all[5].seq);
+        const Outbox::State state = shop.outbox().state();
+        QCOMPARE(state.waiting, all.size() - 4);
+        QCOMPARE(state.lastSuccessAt, u"2026-05-04T00:00:00Z"_s);
+
+        QVERIFY(shop.outbox().recordFailure(u"2026-05-06T00:00:00Z"_s, u"つながりません"_s));
+        QCOMPARE(shop.outbox().state().lastError, u"つながりません"_s);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QTEST_GUILESS_MAIN(OutboxTest)
+#include "test_outbox.moc"
