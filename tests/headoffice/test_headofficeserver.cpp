@@ -9,7 +9,10 @@
 #include "shop.h"
 #include "support/postgresserver.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPluginLoader>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -260,6 +263,59 @@ private slots:
         link.changed();
         QTRY_COMPARE_WITH_TIMEOUT(shop.outbox().state().waiting, 0, 10000);
         checkExactlyOnceInOrder(shop);
+    }
+
+    void theCommandsMakeTheTablesAndTellWhatWaits() {
+        QVERIFY(m_server.run(u"DROP SCHEMA public CASCADE; CREATE SCHEMA public"_s));
+        QVERIFY(QDir().mkpath(m_dir->filePath(u"config/quillo"_s)));
+        QVERIFY(QDir().mkpath(m_dir->filePath(u"data/quillo"_s)));
+        const QString conf = m_dir->filePath(u"config/quillo/headoffice.conf"_s);
+        const HeadOfficeSettings settings = m_server.settings();
+        QFile file(conf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("host = " + settings.host.toUtf8() + "\ndatabase = " +
+                   settings.database.toUtf8() + "\nuser = " + settings.user.toUtf8() +
+                   "\nsslmode = disable\npassword = n0t-shown\n");
+        file.close();
+        QVERIFY(QFile::setPermissions(conf, QFile::ReadOwner | QFile::WriteOwner));
+        {
+            Shop shop(m_dir->filePath(u"data/quillo/quillo.db"_s));
+            QVERIFY(shop.outbox().enable());
+            shop.shift(1, QDate(2026, 5, 1));
+        }
+
+        const auto quillo = [&](const QStringList& args, QString& out) {
+            QProcess process;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(u"XDG_CONFIG_HOME"_s, m_dir->filePath(u"config"_s));
+            env.insert(u"XDG_DATA_HOME"_s, m_dir->filePath(u"data"_s));
+            process.setProcessEnvironment(env);
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.start(QStringLiteral(QUILLO_PROGRAM), QStringList{u"headoffice"_s} + args);
+            if (!process.waitForFinished(30000))
+                return -1;
+            out = QString::fromUtf8(process.readAll());
+            return process.exitCode();
+        };
+        QString out;
+        QCOMPARE(quillo({u"init"_s}, out), 0);
+        QVERIFY2(out.contains(u"版 0 から版 1"_s), qPrintable(out));
+        QCOMPARE(quillo({u"init"_s}, out), 0);
+        QVERIFY2(out.contains(u"版 1 のまま"_s), qPrintable(out));
+        QCOMPARE(m_server.value(u"SELECT version FROM quillo_schema"_s), u"1"_s);
+
+        QCOMPARE(quillo({u"status"_s}, out), 0);
+        QVERIFY2(out.contains(u"送信待ち：3件"_s), qPrintable(out)); // the period, 2 punches
+        QVERIFY2(out.contains(u"quillo@"_s + settings.host), qPrintable(out));
+        QVERIFY2(out.contains(u"最後の送信：なし"_s), qPrintable(out));
+        QVERIFY2(!out.contains(u"n0t-shown"_s), qPrintable(out));
+
+        QVERIFY(QFile::setPermissions(conf, QFile::ReadOwner | QFile::WriteOwner |
+                                                QFile::ReadOther));
+        QCOMPARE(quillo({u"init"_s}, out), 2);
+        QVERIFY2(out.contains(u"chmod 600"_s), qPrintable(out));
+        QCOMPARE(quillo({u"launch"_s}, out), 2);
+        QVERIFY2(out.contains(u"quillo headoffice status"_s), qPrintable(out));
     }
 
 private:
