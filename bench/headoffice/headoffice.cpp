@@ -12,7 +12,7 @@
 #include "clock/attendancelog.h"
 #include "clock/booking.h"
 #include "headoffice/headofficelink.h"
-#include "headoffice/outbox.h"
+#include "store/outbox.h"
 #include "headoffice/sender.h"
 #include "store/keys.h"
 #include "store/ledger.h"

@@ -4,7 +4,7 @@
 #include "app/startup.h"
 #include "common/datetimetext.h"
 #include "headoffice/headofficesettings.h"
-#include "headoffice/outbox.h"
+#include "store/outbox.h"
 #include "store/sqlite.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "headofficelink.h"
 
-#include "headoffice/outbox.h"
 #include "headoffice/sender.h"
+#include "store/outbox.h"
 #include "store/sqlite.h"
 
 #include <QThread>

@@ -5,6 +5,7 @@
 // in the plugin, so that a shop without a head office starts without it; the
 // program reaches it through HeadOfficeDriver alone.
 
+#include "common/outboxrow.h"
 #include "common/result.h"
 
 #include <QList>
@@ -27,18 +28,6 @@ struct HeadOfficeSettings {
     QString sslCert;  // the client certificate and its key, files
     QString sslKey;
     QString sslRootCert; // the authority the server's certificate is checked against
-};
-
-// One change from a shop's outbox, in the order the shop made them.
-struct OutboxRow {
-    qint64 seq = 0;    // the shop's own order, growing
-    QString table;     // the shop's table the row belongs to
-    QString rowId;     // the row's id in that table
-    qint64 revision = 0;
-    QString payload;   // a JSON object: the row's columns as the shop stored them
-    QString queuedAt;  // when the change was made, ISO 8601 in UTC
-
-    friend bool operator==(const OutboxRow&, const OutboxRow&) = default;
 };
 
 // The version of the head office's tables, and the one this program writes.

@@ -7,7 +7,7 @@
 // lost is sent again and lands once, as the server's key holds.
 
 #include "headoffice/headofficeservice.h"
-#include "headoffice/outbox.h"
+#include "store/outbox.h"
 
 #include <QDateTime>
 #include <memory>

@@ -6,7 +6,7 @@
 
 #include "headoffice/headofficelink.h"
 #include "headoffice/sender.h"
-#include "shop.h"
+#include "support/shop.h"
 #include "support/postgresserver.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // commit, nothing before the head office is first set, the shop's past
 // queued once when it is, and the mark of what the server holds.
 
-#include "headoffice/outbox.h"
-#include "shop.h"
+#include "store/outbox.h"
+#include "support/shop.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -17,8 +17,8 @@
 //   outbox_state  one row: enabled, sent_seq (all up to it are on the
 //                 server), the last success and the last error with its moment
 
+#include "common/outboxrow.h"
 #include "common/result.h"
-#include "headoffice/headofficeservice.h"
 #include "store/sqlite.h"
 
 #include <QList>

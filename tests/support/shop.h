@@ -1,9 +1,9 @@
 #pragma once
-// A shop for the head-office tests: a store of its own with the outbox, and
+// A shop for the outbox and head-office tests: a store of its own with the outbox, and
 // punches written as the program writes them (a clock-in row, then its
 // clock-out), so that the outbox's triggers see what they see in use.
 
-#include "headoffice/outbox.h"
+#include "store/outbox.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
 #include "store/sqlite.h"
