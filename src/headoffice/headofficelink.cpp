@@ -4,6 +4,7 @@
 #include "store/outbox.h"
 #include "store/sqlite.h"
 
+#include <QList>
 #include <QThread>
 #include <QTimer>
 #include <memory>
@@ -11,6 +12,16 @@
 using namespace Qt::StringLiterals;
 
 namespace quillo {
+namespace {
+
+// The threads whose link went while they still waited on the server: kept
+// (and so reachable) until the process ends them.
+QList<QThread*>& leftToTheEnd() {
+    static QList<QThread*> threads;
+    return threads;
+}
+
+} // namespace
 
 class SenderWorker : public QObject {
     Q_OBJECT
@@ -108,6 +119,7 @@ HeadOfficeLink::~HeadOfficeLink() {
     }
     // Still waiting on the server: the thread and its worker are left to
     // the process's end. Nothing is lost, the rows of that round stay queued.
+    leftToTheEnd().append(m_thread);
 }
 
 void HeadOfficeLink::start() {
