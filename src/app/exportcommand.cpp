@@ -12,6 +12,7 @@
 #include "ui/pluginloader.h"
 #include "ui/uikit.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
@@ -88,6 +89,8 @@ std::optional<ExportRequest> parse(const QStringList& args, QString& wrong) {
 }
 
 int exportPeriod(const ExportRequest& request) {
+    if (const QString problem = storeOwnerProblem(defaultStorePath()); !problem.isEmpty())
+        return fail(problem);
     auto opened = SettingsStore::openReadOnly(defaultStorePath());
     if (!opened.store)
         return fail(opened.error);
@@ -155,11 +158,18 @@ std::optional<int> runCommand(int argc, char** argv) {
     const std::optional<ExportRequest> request = parse(args, wrong);
     if (!request)
         return usage(wrong);
+    int appArgc = 1;
+    if (request->kind == u"csv"_s) {
+        // Text only: no fonts, so no GUI application and no font set-up,
+        // which would cost time and could rewrite the system's font caches.
+        QCoreApplication app(appArgc, argv);
+        app.setApplicationName(u"quillo"_s);
+        return exportPeriod(*request);
+    }
     // Painting the pages needs fonts, which need a GUI application, but no
     // display: the offscreen platform, whatever the desktop's.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    int guiArgc = 1;
-    QGuiApplication app(guiArgc, argv);
+    QGuiApplication app(appArgc, argv);
     app.setApplicationName(u"quillo"_s);
     ui::installFontSubstitutions();
     return exportPeriod(*request);

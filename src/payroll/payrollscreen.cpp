@@ -476,7 +476,7 @@ void Form6::copyRecordsToFolder() {
         m_ctx.messages.notice(u"記録のコピーに失敗しました。"_s + copy.error, NoticeIcon::Warning);
         return;
     }
-    m_ctx.messages.notice(u"設定データと勤務記録を "_s + copy.folder + u" にコピーしました。"_s);
+    m_ctx.messages.notice(u"設定データと出退勤記録を "_s + copy.folder + u" にコピーしました。"_s);
 }
 
 void Form6::toShiftLedger() {

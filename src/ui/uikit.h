@@ -15,10 +15,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStyle;
 
 namespace quillo::ui {
 
 inline constexpr int kTwipsPerPixel = 15;
+// The application's style: the platform's Fusion, painting the same colours
+// with one palette so that what it caches is found again on a rebuilt screen.
+QStyle* createApplicationStyle();
+
 int px(int twips);
 
 // Every screen keeps its geometry in one table in its own file: a `Layout`

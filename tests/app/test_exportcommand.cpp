@@ -56,9 +56,11 @@ class ExportCommandTest : public QObject {
     QTemporaryDir m_dir;
     QString storePath() const { return m_dir.filePath(u"data/quillo/quillo.db"_s); }
 
-    Run quillo(const QStringList& args) {
+    Run quillo(const QStringList& args, const QProcessEnvironment& extra = {}) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : extra.keys())
+            env.insert(name, extra.value(name));
         env.insert(u"XDG_DATA_HOME"_s, m_dir.filePath(u"data"_s));
         env.remove(u"DISPLAY"_s);
         env.remove(u"QT_QPA_PLATFORM"_s);
@@ -166,6 +168,20 @@ private slots:
         QCOMPARE((*rows)[7][5], grid.totalPay);
         QCOMPARE((*rows)[7][9], grid.totalAll);
         QVERIFY(!grid.totalPay.isEmpty() && grid.totalPay != u"0"_s);
+    }
+
+    // The CSV is text only: it starts no GUI application and sets up no fonts
+    // (which cost time and, under a moved clock, rewrote the system's font
+    // caches). A font set-up, or a GUI application, would be heard here.
+    void csvNeedsNoFonts() {
+        QProcessEnvironment noFonts;
+        noFonts.insert(u"FONTCONFIG_FILE"_s, m_dir.filePath(u"no-such-fonts.conf"_s));
+        noFonts.insert(u"XDG_RUNTIME_DIR"_s, m_dir.filePath(u"no-such-runtime"_s));
+        const Run run = quillo({u"export"_s, u"csv"_s, u"--out"_s, u"-"_s}, noFonts);
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QVERIFY(!run.out.isEmpty());
+        QVERIFY2(!run.err.contains(u"Fontconfig"_s) && !run.err.contains(u"XDG_RUNTIME_DIR"_s),
+                 qPrintable(run.err));
     }
 
     void csvOfAClosedPeriodByItsDay() {

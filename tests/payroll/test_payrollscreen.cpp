@@ -453,7 +453,7 @@ private slots:
         click(screen->copyRecordsButton);
         const QString copy = stick.filePath(u"quillo-20260415-183005"_s);
         QCOMPARE(ws.messages.texts(),
-                 QStringList{u"設定データと勤務記録を "_s + copy + u" にコピーしました。"_s});
+                 QStringList{u"設定データと出退勤記録を "_s + copy + u" にコピーしました。"_s});
         QCOMPARE(readBytes(copy + u"/attendance/山田"_s), readBytes(ws.logPath(u"山田"_s)));
         auto copied = SettingsStore::open(copy + u"/quillo.db"_s);
         QVERIFY(copied.store);
