@@ -12,6 +12,7 @@
 #include "app/screens.h"
 #include "app/startup.h"
 #include "clock/recorder.h"
+#include "payroll/exportkinds.h"
 #include "payroll/payrollscreen.h"
 #include "payroll/periodexport.h"
 #include "store/keys.h"
@@ -138,11 +139,16 @@ struct Shop {
         const std::optional<Period> period = choosePeriod(store->ledger(), u"current"_s, status);
         if (!period)
             fail(status.error);
-        const PayrollGrid grid = periodGrid(*store, *period, status);
-        const QList<QStringList> rows = periodCsvRows(*store, *period, grid, status);
+        const ExportKind& csv = *findExportKind(u"csv"_s);
+        const ExportSource source =
+            storedSource(*store, *period, QDateTime::currentDateTime(), status);
         if (!status)
             fail(status.error);
-        if (const Result written = writeCsvFile(rows, dir.filePath(u"period.csv"_s)); !written)
+        const Document made = csv.make(source);
+        if (!made)
+            fail(made.error);
+        if (const Result written = writeExport(csv, made.bytes, dir.filePath(u"period.csv"_s));
+            !written)
             fail(written.error);
     }
 };

@@ -1,5 +1,6 @@
 #include "headofficecommand.h"
 
+#include "app/commandline.h"
 #include "app/headofficeplugin.h"
 #include "app/startup.h"
 #include "common/datetimetext.h"
@@ -16,23 +17,12 @@ using namespace Qt::StringLiterals;
 
 namespace quillo {
 
-const char* const kHeadOfficeUsage =
-    "  quillo headoffice init  本社のデータベースの表を作る・新しい版にします\n"
-    "                         (create or upgrade the head office's tables)\n"
-    "  quillo headoffice status 本社への送信待ち、最後の成功とエラーを表示します\n"
-    "                         (what waits for the head office, the last success and error)\n";
-
 namespace {
 
-enum Exit { Done = 0, Failed = 1, Usage = 2, StoreUnreadable = 3 };
+const QString kCommand = u"headoffice"_s;
 
 void say(const QString& text) {
-    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
-}
-
-int fail(const QString& message, int code = Failed) {
-    std::fprintf(stderr, "quillo: %s\n", message.toUtf8().constData());
-    return code;
+    std::fputs((text + u'\n').toUtf8().constData(), stdout);
 }
 
 // A moment the outbox keeps in UTC, as the owner reads it: local time.
@@ -45,22 +35,22 @@ int init(const HeadOfficeSettings& settings) {
     HeadOfficePlugin plugin;
     HeadOfficeDriver* driver = plugin.driver();
     if (!driver)
-        return fail(plugin.notLoaded());
+        return failed(Result::failed(Failure::Other, plugin.notLoaded()), kCommand);
     HeadOfficeDriver::Opened opened = driver->open(settings);
     if (!opened)
-        return fail(opened.error);
+        return failed(opened, kCommand);
     const ServerSchema before = opened.session->schema();
     if (!before)
-        return fail(before.error);
+        return failed(before, kCommand);
     const ServerSchema after = opened.session->upgradeSchema();
     if (!after)
-        return fail(after.error);
+        return failed(after, kCommand);
     if (before.version == after.version)
         say(u"本社のデータベースは版 "_s + QString::number(after.version) + u" のままです"_s);
     else
         say(u"本社のデータベースを版 "_s + QString::number(before.version) + u" から版 "_s +
             QString::number(after.version) + u" にしました"_s);
-    return Done;
+    return kExitDone;
 }
 
 int status(const std::optional<HeadOfficeSettings>& settings) {
@@ -72,10 +62,12 @@ int status(const std::optional<HeadOfficeSettings>& settings) {
     sqlite::Connection db;
     if (!QFileInfo(path).isFile() || !db.openReadOnly(path) ||
         !db.exec("PRAGMA busy_timeout = 2000"))
-        return fail(u"設定データを読み込めません（"_s + path + u"）"_s, StoreUnreadable);
+        return failed(Result::failed(Failure::StoreUnreadable,
+                                     u"設定データを読み込めません（"_s + path + u"）"_s),
+                      kCommand);
     const Outbox::State state = Outbox(db).state();
     if (!state)
-        return fail(state.error, StoreUnreadable);
+        return failed(state, kCommand);
     if (!state.enabled)
         say(u"送信：まだ始まっていません（本社を設定してから Quillo を起動すると始まります）"_s);
     else if (state.waiting == 0)
@@ -87,31 +79,38 @@ int status(const std::optional<HeadOfficeSettings>& settings) {
         (state.lastSuccessAt.isEmpty() ? u"なし"_s : localMoment(state.lastSuccessAt)));
     if (!state.lastError.isEmpty())
         say(u"最後のエラー："_s + localMoment(state.lastErrorAt) + u" "_s + state.lastError);
-    return Done;
+    return kExitDone;
 }
 
 } // namespace
 
-int runHeadOfficeCommand(const QStringList& args) {
-    if (args.size() != 1 || (args[0] != u"init"_s && args[0] != u"status"_s)) {
-        std::fprintf(stderr, "quillo: headoffice の後に init か status を指定してください\n\n%s",
-                     kHeadOfficeUsage);
-        return Usage;
-    }
-    int argc = 1;
-    char name[] = "quillo";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+QStringList headOfficeUsage() {
+    return {u"init"_s,
+            u"    本社のデータベースの表を作り、新しい版にします (make or upgrade the head office's"
+            u" tables)"_s,
+            u"status"_s,
+            u"    本社への送信待ち、最後の送信とエラーを表示します (what waits for the head office,"
+            u" the last success and error)"_s,
+            u"    設定ファイル (settings): ${XDG_CONFIG_HOME:-~/.config}/quillo/headoffice.conf"_s};
+}
+
+int runHeadOffice(const QStringList& arguments, char** argv) {
+    if (arguments.size() != 1 || (arguments[0] != u"init"_s && arguments[0] != u"status"_s))
+        return failed(Result::failed(Failure::Usage, u"headoffice の後に init か status を指定してください"_s),
+                      kCommand);
+    int appArgc = 1;
+    QCoreApplication app(appArgc, argv);
     app.setApplicationName(u"quillo"_s);
     const HeadOfficeSettingsRead read = readHeadOfficeSettings(headOfficeSettingsPath());
     if (!read)
-        return fail(read.error, Usage);
-    if (args[0] == u"status"_s)
+        return failed(read, kCommand);
+    if (arguments[0] == u"status"_s)
         return status(read.settings);
     if (!read.settings)
-        return fail(u"本社が設定されていません。"_s + headOfficeSettingsPath() +
-                        u" に host、database、user などを書いてください"_s,
-                    Usage);
+        return failed(Result::failed(Failure::Other,
+                                     u"本社が設定されていません。"_s + headOfficeSettingsPath() +
+                                         u" に host、database、user などを書いてください"_s),
+                      kCommand);
     return init(*read.settings);
 }
 

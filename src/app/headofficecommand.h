@@ -7,11 +7,10 @@
 
 namespace quillo {
 
-// The exit code of the head-office command named by the arguments after
-// "headoffice".
-int runHeadOfficeCommand(const QStringList& args);
+// The usage lines of the command.
+QStringList headOfficeUsage();
 
-// The first line of each command for the usage text.
-extern const char* const kHeadOfficeUsage;
+// Runs the command with the arguments after "headoffice"; gives the exit code.
+int runHeadOffice(const QStringList& arguments, char** argv);
 
 } // namespace quillo

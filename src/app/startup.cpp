@@ -1,6 +1,6 @@
 #include "startup.h"
 
-#include "app/exportcommand.h"
+#include "app/commandline.h"
 #include "app/screens.h"
 #include "browser/browserenvironment.h"
 #include "browser/homepageopener.h"
@@ -27,8 +27,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
-#include <cstdio>
-#include <cstring>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,18 +146,14 @@ void prepareApplication(QApplication& app) {
 
 namespace {
 
-QString chooseFolderWithDialog(QWidget* parent) {
-    return QFileDialog::getExistingDirectory(parent, u"コピー先のフォルダを選んでください"_s);
+QString chooseFolderWithDialog(QWidget* parent, const QString& title) {
+    return QFileDialog::getExistingDirectory(parent, title);
 }
 
 } // namespace
 
 int programMain(int argc, char** argv, const std::function<void(StartupOptions&)>& adjust) {
     // Answered before anything starts: no display, no store, no lock.
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("quillo %s\n", QUILLO_VERSION);
-        return 0;
-    }
     keepFilesPrivate(); // before anything makes a file
     if (const std::optional<int> code = runCommand(argc, argv))
         return *code;
@@ -224,18 +218,19 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
     ScreenHost host(&createScreen, &screenBuiltAhead);
     PrintPluginLoader printer(pluginFolders());
     ScreenContext context{
-        *opened.store,
-        clock,
-        messages,
-        host,
-        QDir(options.logDir),
-        homePageOpener(messages),
-        [&printer](const QStringList& lines, const QString& fontFamily) -> Result {
+        .store = *opened.store,
+        .clock = clock,
+        .messages = messages,
+        .host = host,
+        .logDir = QDir(options.logDir),
+        .openHomePage = homePageOpener(messages),
+        .print = [&printer](const QStringList& lines, const QString& fontFamily) -> Result {
             return printer.print(lines, fontFamily);
         },
-        &chooseFolderWithDialog,
-        [&printer](const QStringList& lines, const QString& fontFamily, const QString& path)
-            -> Result { return printer.printToPdf(lines, fontFamily, path); }};
+        .chooseFolder = &chooseFolderWithDialog,
+        .pdfDocument = [&printer](const QStringList& lines, const QString& fontFamily) {
+            return printer.pdfDocument(lines, fontFamily);
+        }};
     host.setContext(&context);
     // exit() rather than quit(): quit() first asks every window to close, and
     // the screens refuse a close that does not come through the host.

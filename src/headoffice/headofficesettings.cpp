@@ -18,7 +18,7 @@ const QStringList kSslModes = {u"disable"_s, u"allow"_s,     u"prefer"_s,
                                u"require"_s, u"verify-ca"_s, u"verify-full"_s};
 
 Result refused(const QString& path, const QString& why) {
-    return Result::failed(Failure::Usage,
+    return Result::failed(Failure::Other,
                           u"本社の設定ファイル "_s + path + u" を使えません（"_s + why + u"）"_s);
 }
 

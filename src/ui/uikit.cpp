@@ -321,6 +321,10 @@ QFont gothicFont(double pointSize, bool bold) {
     return font;
 }
 
+QString printFontFamily() {
+    return gothicFont(12.0, true).family();
+}
+
 void installFontSubstitutions() {
     QFont::insertSubstitutions(u"ＭＳ Ｐゴシック"_s,
                                {u"IPAPGothic"_s, u"IPAexGothic"_s, u"Noto Sans CJK JP"_s});

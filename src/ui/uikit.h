@@ -91,6 +91,10 @@ QColor textColour(const QWidget* widget);
 // Gothic by installFontSubstitutions().
 QFont gothicFont(double pointSize, bool bold);
 void installFontSubstitutions();
+// The typeface of the printed summary, on paper and in PDF files: the
+// screens' Gothic, whose narrow digits keep every line on the width of the
+// paper.
+QString printFontFamily();
 
 // A fixed-size window of the given client area, grey, with a single border,
 // the given caption and no title-bar buttons; it is centred when shown. The

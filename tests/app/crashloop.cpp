@@ -131,7 +131,11 @@ int main(int argc, char** argv) {
     test::TestClock clock(QDateTime(kFirstDay, QTime(9, 0)));
     QuietMessages messages;
     ScreenHost host(&createScreen);
-    ScreenContext context{*opened.store, clock, messages, host, folder, {}};
+    ScreenContext context{.store = *opened.store,
+                          .clock = clock,
+                          .messages = messages,
+                          .host = host,
+                          .logDir = folder};
     host.setContext(&context);
     Loop loop{host, clock};
 

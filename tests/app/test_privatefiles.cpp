@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(::chown(QFile::encodeName(storePath()).constData(), nobody, nobody), 0);
         QString err;
         const QString out = m_dir.filePath(u"out/refused.csv"_s);
-        QCOMPARE(exportTo(u"csv"_s, out, &err), 1);
+        QCOMPARE(exportTo(u"csv"_s, out, &err), 3); // the store cannot be used
         QVERIFY2(err.contains(storePath()) && err.contains(u"として起動してください"_s),
                  qPrintable(err));
         QVERIFY(!QFileInfo::exists(out));

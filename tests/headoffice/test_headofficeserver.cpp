@@ -312,7 +312,7 @@ private slots:
 
         QVERIFY(QFile::setPermissions(conf, QFile::ReadOwner | QFile::WriteOwner |
                                                 QFile::ReadOther));
-        QCOMPARE(quillo({u"init"_s}, out), 2);
+        QCOMPARE(quillo({u"init"_s}, out), 1);
         QVERIFY2(out.contains(u"chmod 600"_s), qPrintable(out));
         QCOMPARE(quillo({u"launch"_s}, out), 2);
         QVERIFY2(out.contains(u"quillo headoffice status"_s), qPrintable(out));

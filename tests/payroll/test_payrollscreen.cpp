@@ -440,7 +440,11 @@ private slots:
         QVERIFY(AttendanceLog(QDir(ws.path()), u"山田"_s).appendClockOut(u"17:00:00"_s));
         QTemporaryDir stick;
         QString chosen;
-        ws.context.chooseFolder = [&chosen](QWidget*) { return chosen; };
+        QString title;
+        ws.context.chooseFolder = [&](QWidget*, const QString& asked) {
+            title = asked;
+            return chosen;
+        };
         ws.clock.set(QDateTime(QDate(2026, 4, 15), QTime(18, 30, 5)));
         auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
         const QStringList shown = screenSnapshot(screen);
@@ -448,6 +452,7 @@ private slots:
         click(screen->copyRecordsButton); // cancelled
         QVERIFY(ws.messages.messages.isEmpty());
         QCOMPARE(QDir(stick.path()).isEmpty(), true);
+        QCOMPARE(title, u"記録のコピー先のフォルダを選んでください"_s);
 
         chosen = stick.path();
         click(screen->copyRecordsButton);
@@ -478,10 +483,13 @@ private slots:
         seedPeriod(ws);
         QTemporaryDir stick;
         QString chosen = stick.path();
-        ws.context.chooseFolder = [&chosen](QWidget*) { return chosen; };
-        ws.context.printToPdf = [](const QStringList& lines, const QString& fontFamily,
-                                   const QString& path) -> Result {
-            return printDocument(openPdfPrinter(path).get(), lines, fontFamily);
+        QStringList titles;
+        ws.context.chooseFolder = [&](QWidget*, const QString& title) {
+            titles << title;
+            return chosen;
+        };
+        ws.context.pdfDocument = [](const QStringList& lines, const QString& fontFamily) {
+            return pdfDocument(lines, fontFamily);
         };
         auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
         screen->Option3->click(); // shown, not saved: the files follow the screen
@@ -494,6 +502,9 @@ private slots:
         click(screen->exportPdfButton);
         QCOMPARE(ws.messages.texts(), (QStringList{stem + u".csv に書き出しました。"_s,
                                                    stem + u".pdf に書き出しました。"_s}));
+        // The folder dialog says what the folder is for.
+        QCOMPARE(titles, (QStringList{u"CSVファイルの書き出し先のフォルダを選んでください"_s,
+                                      u"PDFファイルの書き出し先のフォルダを選んでください"_s}));
         const auto rows = test::readCsv(readBytes(stem + u".csv"_s));
         QVERIFY(rows);
         const PayrollGrid shown = screen->shownGrid();
