@@ -21,19 +21,19 @@ using namespace Qt::StringLiterals;
 class Shop {
 public:
     explicit Shop(const QString& path)
-        : m_path(path), m_shopId(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+        : m_path(path) {
         auto opened = SettingsStore::open(path);
         if (!opened.store)
             qFatal("cannot open the store: %s", qPrintable(opened.error));
         m_store = std::move(opened.store);
+        // The sender's own connection to the file, as the program's has.
         if (!m_db.open(path) || !m_db.exec("PRAGMA busy_timeout = 2000"))
             qFatal("cannot open the store's file a second time");
-        // The outbox's tables, as the store's schema has them.
-        if (!m_db.queryText("SELECT name FROM sqlite_master WHERE name = 'outbox'")) {
-            if (const Result made = Outbox::create(m_db); !made)
-                qFatal("%s", qPrintable(made.error));
-        }
         m_outbox = std::make_unique<Outbox>(m_db);
+        Result read;
+        m_shopId = m_store->ledger().shopId(read);
+        if (!read)
+            qFatal("%s", qPrintable(read.error));
     }
 
     const QString& path() const { return m_path; }
