@@ -6,11 +6,10 @@
 #include "common/datetimetext.h"
 #include "headoffice/headofficesettings.h"
 #include "store/outbox.h"
-#include "store/sqlite.h"
+#include "store/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFileInfo>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -32,7 +31,7 @@ QString localMoment(const QString& utc) {
 }
 
 int init(const HeadOfficeSettings& settings) {
-    HeadOfficePlugin plugin;
+    HeadOfficePlugin plugin(pluginFolders());
     HeadOfficeDriver* driver = plugin.driver();
     if (!driver)
         return failed(Result::failed(Failure::Other, plugin.notLoaded()), kCommand);
@@ -58,14 +57,10 @@ int status(const std::optional<HeadOfficeSettings>& settings) {
         say(u"本社："_s + describeHeadOffice(*settings));
     else
         say(u"本社は設定されていません（"_s + headOfficeSettingsPath() + u"）"_s);
-    const QString path = defaultStorePath();
-    sqlite::Connection db;
-    if (!QFileInfo(path).isFile() || !db.openReadOnly(path) ||
-        !db.exec("PRAGMA busy_timeout = 2000"))
-        return failed(Result::failed(Failure::StoreUnreadable,
-                                     u"設定データを読み込めません（"_s + path + u"）"_s),
-                      kCommand);
-    const Outbox::State state = Outbox(db).state();
+    const auto opened = SettingsStore::openReadOnly(defaultStorePath());
+    if (!opened.store)
+        return failed(opened, kCommand);
+    const Outbox::State state = opened.store->outbox().state();
     if (!state)
         return failed(state, kCommand);
     if (!state.enabled)

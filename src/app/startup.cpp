@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "app/commandline.h"
+#include "app/headofficeplugin.h"
 #include "app/screens.h"
 #include "browser/browserenvironment.h"
 #include "browser/homepageopener.h"
@@ -9,6 +10,7 @@
 #include "common/clock.h"
 #include "common/durablefile.h"
 #include "common/textconv.h"
+#include "headoffice/headofficesettings.h"
 #include "payroll/printpluginloader.h"
 #include "store/backups.h"
 #include "store/keys.h"
@@ -213,6 +215,11 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
     }
 
     checkLedger(*opened.store, messages);
+
+    // Before the screens, so that it goes after them: their last commit
+    // still reaches the sender.
+    ShopHeadOffice headOffice(pluginFolders());
+    headOffice.start(*opened.store, headOfficeSettingsPath(), messages);
 
     SystemClock clock;
     ScreenHost host(&createScreen, &screenBuiltAhead);

@@ -4,13 +4,16 @@
 // same outbox sent twice, a shop a month offline. Every row lands exactly
 // once, in each shop's order, and the head office's figures are the shop's.
 
+#include "app/headofficeplugin.h"
 #include "headoffice/headofficelink.h"
 #include "headoffice/sender.h"
 #include "support/shop.h"
+#include "support/fakes.h"
 #include "support/postgresserver.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPluginLoader>
 #include <QProcess>
 #include <QSignalSpy>
@@ -265,18 +268,46 @@ private slots:
         checkExactlyOnceInOrder(shop);
     }
 
+    void theProgramSendsEachCommitWhenAHeadOfficeIsSet() {
+        Shop shop(path(u"a"_s));
+        const QString conf = m_dir->filePath(u"headoffice.conf"_s);
+        test::FakeMessageService messages;
+        {
+            ShopHeadOffice none(pluginFolder());
+            none.start(shop.store(), conf, messages); // no file: no head office
+            QVERIFY(!none.running());
+            QVERIFY(messages.messages.isEmpty());
+        }
+        writeSettings(conf, m_server.settings());
+        QVERIFY(QFile::setPermissions(conf, QFile::ReadOwner | QFile::WriteOwner |
+                                                QFile::ReadGroup));
+        {
+            ShopHeadOffice refused(pluginFolder());
+            refused.start(shop.store(), conf, messages);
+            QVERIFY(!refused.running());
+            QCOMPARE(messages.messages.size(), 1);
+            QVERIFY2(messages.texts()[0].contains(u"chmod 600"_s), qPrintable(messages.texts()[0]));
+        }
+        QVERIFY(QFile::setPermissions(conf, QFile::ReadOwner | QFile::WriteOwner));
+        ShopHeadOffice headOffice(pluginFolder());
+        headOffice.start(shop.store(), conf, messages);
+        QVERIFY(headOffice.running());
+        QTRY_VERIFY_WITH_TIMEOUT(shop.outbox().state().enabled, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(shop.outbox().state().waiting, 0, 10000);
+        // Only the commit tells the sender: no one calls it here.
+        shop.shift(6, QDate(2026, 5, 3));
+        QTRY_COMPARE_WITH_TIMEOUT(shop.outbox().state().waiting, 0, 10000);
+        checkExactlyOnceInOrder(shop);
+        QCOMPARE(messages.messages.size(), 1);
+    }
+
     void theCommandsMakeTheTablesAndTellWhatWaits() {
         QVERIFY(m_server.run(u"DROP SCHEMA public CASCADE; CREATE SCHEMA public"_s));
         QVERIFY(QDir().mkpath(m_dir->filePath(u"config/quillo"_s)));
         QVERIFY(QDir().mkpath(m_dir->filePath(u"data/quillo"_s)));
         const QString conf = m_dir->filePath(u"config/quillo/headoffice.conf"_s);
         const HeadOfficeSettings settings = m_server.settings();
-        QFile file(conf);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("host = " + settings.host.toUtf8() + "\ndatabase = " +
-                   settings.database.toUtf8() + "\nuser = " + settings.user.toUtf8() +
-                   "\nsslmode = disable\npassword = n0t-shown\n");
-        file.close();
+        writeSettings(conf, settings);
         QVERIFY(QFile::setPermissions(conf, QFile::ReadOwner | QFile::WriteOwner));
         {
             Shop shop(m_dir->filePath(u"data/quillo/quillo.db"_s));
@@ -319,7 +350,21 @@ private slots:
     }
 
 private:
+    static QStringList pluginFolder() {
+        return {QFileInfo(QStringLiteral(QUILLO_HEAD_OFFICE_PLUGIN)).absolutePath()};
+    }
+
     QString path(const QString& name) const { return m_dir->filePath(name + u".db"_s); }
+
+    // The owner's settings file for the server, with a password the server
+    // does not ask for (and no output may show).
+    static void writeSettings(const QString& path, const HeadOfficeSettings& settings) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("host = " + settings.host.toUtf8() + "\ndatabase = " +
+                   settings.database.toUtf8() + "\nuser = " + settings.user.toUtf8() +
+                   "\nsslmode = disable\npassword = n0t-shown\n");
+    }
 
     void upgrade() {
         auto opened = m_driver->open(m_server.settings());
