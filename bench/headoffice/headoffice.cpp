@@ -53,12 +53,22 @@ std::unique_ptr<SettingsStore> openStore(const QString& path) {
     return std::move(opened.store);
 }
 
-// The store's file with the outbox's tables, on a connection of its own.
-void addOutbox(sqlite::Connection& db, const QString& path) {
+// The store's file on a connection of its own, as the sender has it.
+void openBeside(sqlite::Connection& db, const QString& path) {
     if (!db.open(path) || !db.exec("PRAGMA busy_timeout = 2000"))
         fail(u"cannot open "_s + path);
-    if (const Result made = Outbox::create(db); !made)
-        fail(made.error);
+}
+
+// A store as it was before the outbox: its triggers gone.
+void dropOutboxTriggers(sqlite::Connection& db) {
+    for (const QString& table : Outbox::sentTables()) {
+        for (const char* event : {"insert", "update"}) {
+            const QByteArray sql =
+                "DROP TRIGGER outbox_" + table.toUtf8() + "_" + QByteArray(event);
+            if (!db.exec(sql.constData()))
+                fail(db.errorText());
+        }
+    }
 }
 
 HeadOfficeDriver& driver(QPluginLoader& loader) {
@@ -107,7 +117,7 @@ void benchSend(PostgresServer& server, HeadOfficeDriver& driver) {
     const QString path = dir.filePath(u"quillo.db"_s);
     auto store = openStore(path);
     sqlite::Connection db;
-    addOutbox(db, path);
+    openBeside(db, path);
     seedFiveYears(*store);
     {
         auto opened = driver.open(server.settings());
@@ -121,7 +131,11 @@ void benchSend(PostgresServer& server, HeadOfficeDriver& driver) {
     if (const Result enabled = outbox.enable(); !enabled)
         fail(enabled.error);
     const double queuedSeconds = double(timer.nsecsElapsed()) / 1e9;
-    OutboxSender sender(outbox, driver, server.settings(), u"7a1e0e0c-5d55-4c43-9d2b-0d6f3f0c6b01"_s);
+    Result read;
+    const QString shopId = store->ledger().shopId(read);
+    if (!read)
+        fail(read.error);
+    OutboxSender sender(outbox, driver, server.settings(), shopId);
     const SendRound round = sender.sendWaiting(QDateTime::currentDateTimeUtc());
     if (!round)
         fail(round.error);
@@ -178,17 +192,20 @@ void benchPunch(PostgresServer& server, HeadOfficeDriver& driver, int rounds) {
     const QString todayPath = dir.filePath(u"today.db"_s);
     const QString alonePath = dir.filePath(u"alone.db"_s);
     const QString chainPath = dir.filePath(u"chain.db"_s);
-    auto today = openStore(todayPath); // no outbox at all
+    auto today = openStore(todayPath); // its outbox's triggers dropped below
     auto alone = openStore(alonePath);
     auto chain = openStore(chainPath);
-    sqlite::Connection aloneDb;
+    sqlite::Connection todayDb;
     sqlite::Connection chainDb;
-    addOutbox(aloneDb, alonePath); // the outbox is there, never enabled
-    addOutbox(chainDb, chainPath);
+    openBeside(todayDb, todayPath);
+    dropOutboxTriggers(todayDb);
+    openBeside(chainDb, chainPath); // the alone store's outbox is there, never enabled
     if (!server.stop())
         fail(u"cannot stop the server"_s);
-    HeadOfficeLink link(chainPath, driver, server.settings(),
-                        u"7a1e0e0c-5d55-4c43-9d2b-0d6f3f0c6b02"_s);
+    Result read;
+    HeadOfficeLink link(chainPath, driver, server.settings(), chain->ledger().shopId(read));
+    if (!read)
+        fail(read.error);
     link.start();
 
     AttendanceLog todayLog(QDir(dir.path()), u"today"_s);
@@ -218,7 +235,7 @@ void benchPunch(PostgresServer& server, HeadOfficeDriver& driver, int rounds) {
     std::printf("punch: of which the commit, median %.3f ms without, %.3f ms with (ratio %.2f)\n",
                 median(aloneCommitMs), median(chainCommitMs),
                 median(chainCommitMs) / median(aloneCommitMs));
-    std::printf("punch: a store with no outbox at all, median %.3f ms (the outbox's idle triggers "
+    std::printf("punch: a store without the outbox's triggers, median %.3f ms (the idle triggers "
                 "add %.3f ms)\n",
                 median(todayMs), median(aloneMs) - median(todayMs));
 }
