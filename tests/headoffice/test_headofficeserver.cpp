@@ -414,6 +414,19 @@ private:
             QCOMPARE(rows.size(), 1);
             QCOMPARE(rows[0][0].toDouble(), sums.minutes);
             QCOMPARE(rows[0][1].toDouble(), sums.days);
+            // And each shift as the shop has it, its moments as instants.
+            for (const ShiftRow& row : shop.store().ledger().shifts(period, slot, read)) {
+                const QList<QStringList> held = m_server.query(
+                    u"SELECT extract(epoch FROM clock_in_utc)::bigint, clock_out, minutes, open"
+                    u" FROM shifts WHERE shop_id = '"_s +
+                    shop.shopId() + u"' AND shift_id = '"_s + row.id + u"'"_s);
+                QCOMPARE(held.size(), 1);
+                QCOMPARE(held[0][0].toLongLong(),
+                         QDateTime::fromString(row.clockIn, Qt::ISODate).toSecsSinceEpoch());
+                QCOMPARE(held[0][1], row.clockOut);
+                QCOMPARE(held[0][2].toDouble(), row.minutes);
+                QCOMPARE(held[0][3], row.open ? u"t"_s : u"f"_s);
+            }
         }
     }
 
