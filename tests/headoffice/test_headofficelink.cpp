@@ -48,7 +48,9 @@ private slots:
         QTemporaryDir dir;
         Shop shop(dir.filePath(u"quillo.db"_s));
         shop.shift(1, QDate(2026, 5, 1));
-        auto* driver = new HangingDriver; // outlives a thread left to the process's end
+        // Outlives the thread the link leaves to the process's end.
+        static HangingDriver hanging;
+        HangingDriver* driver = &hanging;
         auto link = std::make_unique<HeadOfficeLink>(shop.path(), *driver, HeadOfficeSettings{},
                                                      shop.shopId());
         link->start();
@@ -69,8 +71,6 @@ private slots:
         driver->release.release(); // the round left behind ends with a failure
         QTRY_VERIFY_WITH_TIMEOUT(!driver->inside.load(), 5000);
         QVERIFY(shop.outbox().state().waiting > 0);
-        QTest::qWait(100); // the round records its failure and asks the driver no more
-        delete driver;
     }
 
     void aFailureIsWaitedOutNotRetriedAtEveryPunch() {
