@@ -15,10 +15,11 @@ namespace quillo {
 namespace {
 
 // The threads whose link went while they still waited on the server: kept
-// (and so reachable) until the process ends them.
+// (and so reachable) until the process ends them. Never destroyed, since one
+// may still be running when the statics are.
 QList<QThread*>& leftToTheEnd() {
-    static QList<QThread*> threads;
-    return threads;
+    static auto* threads = new QList<QThread*>;
+    return *threads;
 }
 
 } // namespace
