@@ -85,7 +85,7 @@ public:
             schema.version = value.toInt();
             if (schema.version > schema.programVersion) {
                 command("ROLLBACK", schema);
-                return failed(schema, u"本社のデータベースは新しい版（"_s +
+                return setFailure(schema, u"本社のデータベースは新しい版（"_s +
                                           QString::number(schema.version) +
                                           u"）の Quillo のものです。この版（"_s +
                                           QString::number(schema.programVersion) +
@@ -130,7 +130,7 @@ private:
     }
 
     template <class R>
-    static R failed(R& status, const QString& why) {
+    static R& setFailure(R& status, const QString& why) {
         status.ok = false;
         status.kind = Failure::Other;
         status.error = why;
@@ -146,7 +146,7 @@ private:
 
     bool fail(Result& status, const PGresult* result = nullptr) {
         if (status.ok)
-            failed(status, u"本社のデータベース："_s + reason(m_connection, result));
+            setFailure(status, u"本社のデータベース："_s + reason(m_connection, result));
         return false;
     }
 
@@ -174,7 +174,7 @@ private:
         if (result.status() == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(result.result), "COMMIT") == 0)
             return true;
         if (result.status() == PGRES_COMMAND_OK)
-            failed(status, u"本社のデータベースがこの変更を取り消しました"_s);
+            setFailure(status, u"本社のデータベースがこの変更を取り消しました"_s);
         return fail(status, result.result);
     }
 
