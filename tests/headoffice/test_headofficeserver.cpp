@@ -143,7 +143,16 @@ private slots:
         }
     }
 
+    // Stopped as an administrator does (fast: sessions ended, what is not
+    // committed rolled back) and as a crash does (immediate: recovered at the
+    // next start).
+    void serverStoppedInTheMiddleOfABatch_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("fast") << u"fast"_s;
+        QTest::newRow("immediate") << u"immediate"_s;
+    }
     void serverStoppedInTheMiddleOfABatch() {
+        QFETCH(QString, mode);
         Shop shop(path(u"a"_s));
         QVERIFY(shop.outbox().enable());
         for (int day = 1; day <= 10; ++day)
@@ -165,7 +174,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(
             m_server.value(u"SELECT count(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'"_s),
             u"1"_s, 10000);
-        QVERIFY(m_server.stop(u"fast"_s));
+        QVERIFY(m_server.stop(mode));
         sending.join();
         QVERIFY(!round);
         QCOMPARE(shop.outbox().state().waiting, queued.size());
