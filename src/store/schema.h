@@ -10,7 +10,8 @@
 //   3  ready for a database shared by several shops: the shop's id, a
 //      revision and the moment of the last change on each shift, every moment
 //      also as a UTC instant, periods and trail entries numbered in order
-//   4  the outbox of the changes for the head office (store/outbox.h): its
+//   4  the attendance-log records the store owes (log_outbox)
+//   5  the outbox of the changes for the head office (store/outbox.h): its
 //      tables, and the triggers on periods, shifts and corrections that queue
 //      each change once the shop has a head office
 //
@@ -23,7 +24,7 @@
 namespace quillo::schema {
 
 // The version this program reads and writes.
-inline constexpr int kVersion = 4;
+inline constexpr int kVersion = 5;
 
 // The file's version, or the read's failure.
 struct Version : Result {
