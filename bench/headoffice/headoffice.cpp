@@ -11,6 +11,7 @@
 
 #include "clock/attendancelog.h"
 #include "clock/booking.h"
+#include "clock/books.h"
 #include "headoffice/headofficelink.h"
 #include "store/outbox.h"
 #include "headoffice/sender.h"
@@ -156,7 +157,7 @@ struct PunchTimes {
 };
 
 // A punch's disk work as the recorder does it: the log append, then the 30
-// keys and its ledger row in one commit.
+// keys and its ledger row in one commit, written by the books.
 PunchTimes punch(SettingsStore& store, AttendanceLog& log, int round) {
     const PunchContext context = punchOf(store, 1);
     Result read;
@@ -172,16 +173,12 @@ PunchTimes punch(SettingsStore& store, AttendanceLog& log, int round) {
         fail(logged.error);
     QElapsedTimer commitTimer;
     commitTimer.start();
+    RecorderBooks books;
+    books.slotTexts[0] = booking.stored;
+    books.shift = booking.shift;
+    books.closesOpenRow = booking.closesOpenRow;
     SettingsStore::Batch batch(store);
-    for (int k = 1; k <= keys::kSlotCount; ++k) {
-        batch.write(keys::workedMinutes(k), k == 1 ? booking.stored.minutes : u"0"_s);
-        batch.write(keys::openShift(k), k == 1 ? booking.stored.openShift : QString());
-        batch.write(keys::workedDays(k), k == 1 ? booking.stored.days : u"0"_s);
-    }
-    if (booking.closesOpenRow)
-        store.ledger().closeShift(batch, booking.shift);
-    else
-        store.ledger().insertShift(batch, booking.shift);
+    fillPunch(batch, store.ledger(), books);
     if (const Result status = batch.commit(); !status)
         fail(status.error);
     return {double(timer.nsecsElapsed()) / 1e6, double(commitTimer.nsecsElapsed()) / 1e6};

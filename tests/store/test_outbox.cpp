@@ -68,7 +68,11 @@ private slots:
         QCOMPARE(opened.value(u"open"_s).toInt(), 1);
         QVERIFY(opened.value(u"clock_out"_s).isNull());
         QCOMPARE(closed.value(u"open"_s).toInt(), 0);
-        QCOMPARE(closed.value(u"minutes"_s).toDouble(), 480.0);
+        const std::optional<ShiftRow> booked = shop.store().ledger().shift(id, read);
+        QVERIFY(read && booked);
+        QVERIFY(booked->minutes > 0);
+        QCOMPARE(closed.value(u"minutes"_s).toDouble(), booked->minutes);
+        QCOMPARE(closed.value(u"revision"_s).toInt(), 2);
         QCOMPARE(closed.value(u"slot"_s).toInt(), 3);
         QCOMPARE(closed.value(u"name"_s).toString(), u"スタッフ3"_s);
     }

@@ -1,8 +1,10 @@
 #pragma once
-// A shop for the outbox and head-office tests: a store of its own with the outbox, and
-// punches written as the program writes them (a clock-in row, then its
-// clock-out), so that the outbox's triggers see what they see in use.
+// A shop for the outbox and head-office tests: a store of its own with the
+// outbox, punches and resets written by the books as the program writes them
+// (a clock-in row, then its clock-out), so that the outbox's triggers see
+// what they see in use.
 
+#include "clock/books.h"
 #include "store/outbox.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
@@ -50,33 +52,25 @@ public:
         return id;
     }
 
-    // A whole shift of the slot on the day, clocked in and out in two commits.
+    // A whole shift of the slot on the day, clocked in and out as the time
+    // recorder books them, in two commits.
     QString shift(int slot, const QDate& day, int startHour = 9, int hours = 8) {
         const QDateTime in(day, QTime(startHour, 0), QTimeZone(9 * 3600));
-        const QDateTime out = in.addSecs(hours * 3600);
-        ShiftRow row;
-        row.id = Ledger::newId();
-        row.periodId = openPeriod();
-        row.slot = slot;
-        row.name = u"スタッフ"_s + QString::number(slot);
-        row.clockIn = row.roundedIn = in.toString(Qt::ISODate);
-        row.unitIn = 15;
-        row.open = true;
-        row.recordedAt = row.clockIn;
-        commit([&](SettingsStore::Batch& batch) { m_store->ledger().insertShift(batch, row); });
-        row.clockOut = row.roundedOut = out.toString(Qt::ISODate);
-        row.unitOut = 15;
-        row.minutes = hours * 60;
-        row.days = 1;
-        row.open = false;
-        commit([&](SettingsStore::Batch& batch) { m_store->ledger().closeShift(batch, row); });
-        return row.id;
+        const PunchContext punch{slot, u"スタッフ"_s + QString::number(slot), openPeriod()};
+        SlotTexts& texts = m_books.slotTexts[size_t(slot - 1)];
+        const Booking opened = bookClockIn(texts, punch, in, RoundingUnit::FifteenMinutes);
+        book(opened, false);
+        const Booking closed =
+            bookClockOut(opened.stored, opened.shift, punch, in.addSecs(hours * 3600),
+                         RoundingUnit::FifteenMinutes, kDefaultOverLongHours);
+        book(closed, true);
+        return closed.shift.id;
     }
 
     void reset(const QDateTime& at) {
-        commit([&](SettingsStore::Batch& batch) {
-            m_store->ledger().closePeriod(batch, at.toString(Qt::ISODate));
-        });
+        commit([&](SettingsStore::Batch& batch) { fillReset(batch, m_store->ledger(), at); });
+        for (SlotTexts& texts : m_books.slotTexts)
+            texts.minutes = texts.days = u"0"_s;
     }
 
     // Every outbox row in order, sent or not.
@@ -96,6 +90,13 @@ public:
     }
 
 private:
+    void book(const Booking& booking, bool closes) {
+        m_books.slotTexts[size_t(booking.shift.slot - 1)] = booking.stored;
+        m_books.shift = booking.shift;
+        m_books.closesOpenRow = closes;
+        commit([&](SettingsStore::Batch& batch) { fillPunch(batch, m_store->ledger(), m_books); });
+    }
+
     template <class Write>
     void commit(Write write) {
         SettingsStore::Batch batch(*m_store);
@@ -110,6 +111,7 @@ private:
     std::unique_ptr<SettingsStore> m_store;
     sqlite::Connection m_db;
     std::unique_ptr<Outbox> m_outbox;
+    RecorderBooks m_books; // the recorder's texts of every slot, as last written
 };
 
 } // namespace quillo::test
