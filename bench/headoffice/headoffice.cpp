@@ -13,10 +13,10 @@
 #include "clock/booking.h"
 #include "clock/books.h"
 #include "headoffice/headofficelink.h"
-#include "store/outbox.h"
 #include "headoffice/sender.h"
 #include "store/keys.h"
 #include "store/ledger.h"
+#include "store/outbox.h"
 #include "store/settingsstore.h"
 #include "support/postgresserver.h"
 
@@ -147,8 +147,8 @@ void benchSend(PostgresServer& server, HeadOfficeDriver& driver) {
              QString::number(round.sent));
     std::printf("send: %lld rows (%d shifts, monthly periods) queued in %.2f s, all sent in "
                 "%.2f s (target < 60 s) %s\n",
-                static_cast<long long>(round.sent), kFiveYearDays * keys::kSlotCount,
-                queuedSeconds, seconds, seconds < 60 ? "ok" : "OVER");
+                static_cast<long long>(round.sent), kFiveYearDays * keys::kSlotCount, queuedSeconds,
+                seconds, seconds < 60 ? "ok" : "OVER");
 }
 
 struct PunchTimes {
@@ -162,11 +162,11 @@ PunchTimes punch(SettingsStore& store, AttendanceLog& log, int round) {
     const PunchContext context = punchOf(store, 1);
     Result read;
     const std::optional<ShiftRow> open = store.ledger().openShift(1, read);
-    const QDateTime now = QDateTime(QDate(2026, 4, 1), QTime(9, 7)).addSecs(qint64(round) * 9 * 3600);
-    const Booking booking =
-        open ? bookClockOut({}, open, context, now, RoundingUnit::FifteenMinutes,
-                            kDefaultOverLongHours)
-             : bookClockIn({}, context, now, RoundingUnit::FifteenMinutes);
+    const QDateTime now =
+        QDateTime(QDate(2026, 4, 1), QTime(9, 7)).addSecs(qint64(round) * 9 * 3600);
+    const Booking booking = open ? bookClockOut({}, open, context, now,
+                                                RoundingUnit::FifteenMinutes, kDefaultOverLongHours)
+                                 : bookClockIn({}, context, now, RoundingUnit::FifteenMinutes);
     QElapsedTimer timer;
     timer.start();
     if (const Result logged = log.appendRecord(booking.record); !logged)

@@ -91,7 +91,8 @@ QStringList headOfficeUsage() {
 
 int runHeadOffice(const QStringList& arguments, char** argv) {
     if (arguments.size() != 1 || (arguments[0] != u"init"_s && arguments[0] != u"status"_s))
-        return failed(Result::failed(Failure::Usage, u"headoffice の後に init か status を指定してください"_s),
+        return failed(Result::failed(Failure::Usage,
+                                     u"headoffice の後に init か status を指定してください"_s),
                       kCommand);
     int appArgc = 1;
     QCoreApplication app(appArgc, argv);

@@ -25,8 +25,9 @@ ShopHeadOffice::~ShopHeadOffice() {
 void ShopHeadOffice::start(SettingsStore& store, const QString& settingsPath,
                            MessageService& messages) {
     const auto cannot = [&messages](const QString& why) {
-        messages.notice(why + u"\n本社への送信はしていません。お店の記録はいつもどおり続けられます。"_s,
-                        NoticeIcon::Warning);
+        messages.notice(
+            why + u"\n本社への送信はしていません。お店の記録はいつもどおり続けられます。"_s,
+            NoticeIcon::Warning);
     };
     const HeadOfficeSettingsRead read = readHeadOfficeSettings(settingsPath);
     if (!read)

@@ -8,9 +8,9 @@
 namespace quillo {
 
 struct OutboxRow {
-    qint64 seq = 0;   // the shop's own order, growing
-    QString table;    // the shop's table the row belongs to
-    QString rowId;    // the row's id in that table
+    qint64 seq = 0; // the shop's own order, growing
+    QString table;  // the shop's table the row belongs to
+    QString rowId;  // the row's id in that table
     qint64 revision = 0;
     QString payload;  // a JSON object: the row's columns as the shop stored them
     QString queuedAt; // when the change was made, ISO 8601 in UTC

@@ -59,9 +59,9 @@ private:
         if (!m_db.isOpen() &&
             (!m_db.open(m_storePath) || !m_db.exec("PRAGMA busy_timeout = 2000") ||
              !m_db.exec("PRAGMA synchronous = FULL"))) {
-            const Result failed = Result::failed(
-                Failure::StoreUnreadable,
-                u"設定データを開けません（"_s + m_storePath + u"：" + m_db.errorText() + u"）"_s);
+            const Result failed = Result::failed(Failure::StoreUnreadable,
+                                                 u"設定データを開けません（"_s + m_storePath +
+                                                     u"：" + m_db.errorText() + u"）"_s);
             m_db.close();
             return failed;
         }
@@ -96,9 +96,8 @@ private:
 
 HeadOfficeLink::HeadOfficeLink(QString storePath, HeadOfficeDriver& driver,
                                HeadOfficeSettings settings, QString shopId)
-    : m_thread(new QThread),
-      m_worker(new SenderWorker(std::move(storePath), driver, std::move(settings),
-                                std::move(shopId))) {
+    : m_thread(new QThread), m_worker(new SenderWorker(std::move(storePath), driver,
+                                                       std::move(settings), std::move(shopId))) {
     m_thread->setObjectName(u"quillo-headoffice"_s);
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);

@@ -19,8 +19,8 @@ namespace quillo {
 // owner's settings file (headoffice/headofficesettings.h); the secrets in it
 // go to the client library and nowhere else.
 struct HeadOfficeSettings {
-    QString host;     // a name, an address, or the folder of the server's socket
-    QString port;     // empty: the client library's default
+    QString host; // a name, an address, or the folder of the server's socket
+    QString port; // empty: the client library's default
     QString database;
     QString user;
     QString sslMode;  // the client library's TLS modes: disable … verify-full

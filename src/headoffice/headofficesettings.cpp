@@ -75,8 +75,8 @@ HeadOfficeSettingsRead readHeadOfficeSettings(const QString& path) {
         return read;
     }
     if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        static_cast<Result&>(read) = refused(
-            path, u"持ち主以外も読み書きできます。chmod 600 "_s + path + u" としてください"_s);
+        static_cast<Result&>(read) = refused(path, u"持ち主以外も読み書きできます。chmod 600 "_s +
+                                                       path + u" としてください"_s);
         return read;
     }
 
@@ -95,8 +95,8 @@ HeadOfficeSettingsRead readHeadOfficeSettings(const QString& path) {
         const QString key = line.left(equals).trimmed();
         QString* value = field(settings, key);
         if (!value) {
-            static_cast<Result&>(read) = refused(path, where + u"の「"_s + key +
-                                                           u"」は知らないキーです"_s);
+            static_cast<Result&>(read) =
+                refused(path, where + u"の「"_s + key + u"」は知らないキーです"_s);
             return read;
         }
         *value = line.mid(equals + 1).trimmed();

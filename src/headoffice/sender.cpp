@@ -21,11 +21,11 @@ Result OutboxSender::connect() {
     if (!schema)
         return schema;
     if (schema.version != schema.programVersion)
-        return Result::failed(
-            Failure::Other,
-            u"本社のデータベースの版（"_s + QString::number(schema.version) +
-                u"）がこの Quillo の版（"_s + QString::number(schema.programVersion) +
-                u"）と違います。quillo headoffice init で揃えてください"_s);
+        return Result::failed(Failure::Other,
+                              u"本社のデータベースの版（"_s + QString::number(schema.version) +
+                                  u"）がこの Quillo の版（"_s +
+                                  QString::number(schema.programVersion) +
+                                  u"）と違います。quillo headoffice init で揃えてください"_s);
     m_session = std::move(opened.session);
     return {};
 }

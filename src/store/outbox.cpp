@@ -21,19 +21,17 @@ const char* const kSchema =
     "INSERT INTO outbox_state (id, enabled, sent_seq) VALUES (1, 0, 0);";
 
 const char* const kColumns = "SELECT name FROM pragma_table_info(?1)";
-const char* const kState =
-    "SELECT s.enabled, s.last_success_at, s.last_error_at, s.last_error,"
-    " (SELECT count(*) FROM outbox WHERE seq > s.sent_seq),"
-    " (SELECT min(queued_at) FROM outbox WHERE seq > s.sent_seq)"
-    " FROM outbox_state s WHERE s.id = 1";
+const char* const kState = "SELECT s.enabled, s.last_success_at, s.last_error_at, s.last_error,"
+                           " (SELECT count(*) FROM outbox WHERE seq > s.sent_seq),"
+                           " (SELECT min(queued_at) FROM outbox WHERE seq > s.sent_seq)"
+                           " FROM outbox_state s WHERE s.id = 1";
 const char* const kEnabled = "SELECT enabled FROM outbox_state WHERE id = 1";
 const char* const kWaiting =
     "SELECT seq, table_name, row_id, revision, payload, queued_at FROM outbox"
     " WHERE seq > (SELECT sent_seq FROM outbox_state WHERE id = 1) ORDER BY seq LIMIT ?1";
 // The mark only moves forward: a late answer never takes back a later one.
-const char* const kMarkSent =
-    "UPDATE outbox_state SET sent_seq = ?1, last_success_at = ?2"
-    " WHERE id = 1 AND sent_seq < ?1";
+const char* const kMarkSent = "UPDATE outbox_state SET sent_seq = ?1, last_success_at = ?2"
+                              " WHERE id = 1 AND sent_seq < ?1";
 const char* const kFailure =
     "UPDATE outbox_state SET last_error_at = ?1, last_error = ?2 WHERE id = 1";
 
@@ -72,13 +70,14 @@ struct RowSql {
 };
 
 RowSql rowSql(const QString& table, const QStringList& columns, const QByteArray& prefix) {
-    const QByteArray queued = "coalesce((SELECT max(o.revision) FROM outbox o WHERE o.table_name = " +
-                              literal(table) + " AND o.row_id = " + prefix + ".id), 0) + 1";
+    const QByteArray queued =
+        "coalesce((SELECT max(o.revision) FROM outbox o WHERE o.table_name = " + literal(table) +
+        " AND o.row_id = " + prefix + ".id), 0) + 1";
     RowSql sql;
     if (columns.contains(u"revision"_s)) {
         const QByteArray own = prefix + ".revision";
-        sql.revision = "CASE WHEN " + own + " >= " + queued + " THEN " + own + " ELSE " + queued +
-                       " END";
+        sql.revision =
+            "CASE WHEN " + own + " >= " + queued + " THEN " + own + " ELSE " + queued + " END";
     } else {
         sql.revision = queued;
     }
@@ -109,13 +108,13 @@ Result Outbox::create(sqlite::Connection& db) {
 Result Outbox::makeTriggers(sqlite::Connection& db, const QString& table) {
     const QStringList columns = columnsOf(db, table);
     if (!columns.contains(u"id"_s))
-        return Result::failed(Failure::StoreNotWritable,
-                              u"本社への送信待ちを作れません（表 "_s + table + u" に id がありません）"_s);
+        return Result::failed(Failure::StoreNotWritable, u"本社への送信待ちを作れません（表 "_s +
+                                                             table + u" に id がありません）"_s);
     const RowSql row = rowSql(table, columns, "NEW");
     QByteArray sql;
     for (const char* event : {"INSERT", "UPDATE"}) {
-        const QByteArray name = quoted(u"outbox_"_s + table + u"_"_s +
-                                       QString::fromLatin1(event).toLower());
+        const QByteArray name =
+            quoted(u"outbox_"_s + table + u"_"_s + QString::fromLatin1(event).toLower());
         sql += "DROP TRIGGER IF EXISTS " + name + ";";
         sql += "CREATE TRIGGER " + name + " AFTER " + event + " ON " + quoted(table) +
                " WHEN (SELECT enabled FROM outbox_state WHERE id = 1) = 1 BEGIN"
@@ -132,8 +131,9 @@ Outbox::State Outbox::state() const {
     State state;
     sqlite::Statement query(m_db.handle(), kState);
     if (!query.valid() || query.step() != SQLITE_ROW) {
-        static_cast<Result&>(state) = Result::failed(
-            Failure::StoreUnreadable, u"本社への送信待ちを読めません（"_s + m_db.errorText() + u"）"_s);
+        static_cast<Result&>(state) =
+            Result::failed(Failure::StoreUnreadable,
+                           u"本社への送信待ちを読めません（"_s + m_db.errorText() + u"）"_s);
         return state;
     }
     state.enabled = query.columnInteger(0) == 1;
@@ -143,7 +143,8 @@ Outbox::State Outbox::state() const {
     state.waiting = query.columnInteger(4);
     // CURRENT_TIMESTAMP's form, in UTC
     const QString oldest = query.columnText(5);
-    state.oldestWaitingAt = oldest.isEmpty() ? QString() : QString(oldest).replace(u' ', u'T') + u'Z';
+    state.oldestWaitingAt =
+        oldest.isEmpty() ? QString() : QString(oldest).replace(u' ', u'T') + u'Z';
     return state;
 }
 
@@ -185,8 +186,8 @@ QList<OutboxRow> Outbox::waiting(int limit, Result& status) const {
     sqlite::Statement query(m_db.handle(), kWaiting);
     if (!query.valid() || !query.bind(1, qint64(limit))) {
         if (status)
-            status = Result::failed(Failure::StoreUnreadable,
-                                    u"本社への送信待ちを読めません（"_s + m_db.errorText() + u"）"_s);
+            status = Result::failed(Failure::StoreUnreadable, u"本社への送信待ちを読めません（"_s +
+                                                                  m_db.errorText() + u"）"_s);
         return rows;
     }
     int rc = SQLITE_ROW;

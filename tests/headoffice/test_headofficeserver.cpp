@@ -7,9 +7,9 @@
 #include "app/headofficeplugin.h"
 #include "headoffice/headofficelink.h"
 #include "headoffice/sender.h"
-#include "support/shop.h"
 #include "support/fakes.h"
 #include "support/postgresserver.h"
+#include "support/shop.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,7 +198,7 @@ private slots:
         AnswerLostDriver lossy(*m_driver);
         OutboxSender unlucky(shop.outbox(), lossy, m_server.settings(), shop.shopId());
         QVERIFY(!unlucky.sendWaiting(kNow));
-        QCOMPARE(serverRows(shop), queued); // committed on the server
+        QCOMPARE(serverRows(shop), queued);              // committed on the server
         QCOMPARE(shop.outbox().state().waiting, queued); // unheard by the shop
 
         OutboxSender sender(shop.outbox(), *m_driver, m_server.settings(), shop.shopId());
@@ -288,8 +288,8 @@ private slots:
             QVERIFY(messages.messages.isEmpty());
         }
         writeSettings(conf, m_server.settings());
-        QVERIFY(QFile::setPermissions(conf, QFile::ReadOwner | QFile::WriteOwner |
-                                                QFile::ReadGroup));
+        QVERIFY(
+            QFile::setPermissions(conf, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         {
             ShopHeadOffice refused(pluginFolder());
             refused.start(shop.store(), conf, messages);
@@ -350,8 +350,8 @@ private slots:
         QVERIFY2(out.contains(u"最後の送信：なし"_s), qPrintable(out));
         QVERIFY2(!out.contains(u"n0t-shown"_s), qPrintable(out));
 
-        QVERIFY(QFile::setPermissions(conf, QFile::ReadOwner | QFile::WriteOwner |
-                                                QFile::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(conf, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
         QCOMPARE(quillo({u"init"_s}, out), 1);
         QVERIFY2(out.contains(u"chmod 600"_s), qPrintable(out));
         QCOMPARE(quillo({u"launch"_s}, out), 2);
@@ -370,9 +370,9 @@ private:
     static void writeSettings(const QString& path, const HeadOfficeSettings& settings) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("host = " + settings.host.toUtf8() + "\ndatabase = " +
-                   settings.database.toUtf8() + "\nuser = " + settings.user.toUtf8() +
-                   "\nsslmode = disable\npassword = n0t-shown\n");
+        file.write(
+            "host = " + settings.host.toUtf8() + "\ndatabase = " + settings.database.toUtf8() +
+            "\nuser = " + settings.user.toUtf8() + "\nsslmode = disable\npassword = n0t-shown\n");
     }
 
     void upgrade() {
@@ -383,8 +383,8 @@ private:
     }
 
     qsizetype serverRows(Shop& shop) {
-        return m_server.value(u"SELECT count(*) FROM shop_rows WHERE shop_id = '"_s + shop.shopId() +
-                              u"'"_s)
+        return m_server
+            .value(u"SELECT count(*) FROM shop_rows WHERE shop_id = '"_s + shop.shopId() + u"'"_s)
             .toLongLong();
     }
 

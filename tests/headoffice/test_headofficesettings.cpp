@@ -75,17 +75,16 @@ private slots:
             << good << int(kOwnerOnly | QFile::ReadGroup) << u"chmod 600"_s;
         QTest::newRow("writable by others")
             << good << int(kOwnerOnly | QFile::WriteOther) << u"chmod 600"_s;
-        QTest::newRow("an unknown key") << good + "passwrd = s3cret\n" << ownerOnly
-                                        << u"5行目"_s;
+        QTest::newRow("an unknown key") << good + "passwrd = s3cret\n" << ownerOnly << u"5行目"_s;
         QTest::newRow("a line without =") << good + "s3cret\n" << ownerOnly << u"5行目"_s;
         QTest::newRow("no host") << QByteArray("database = d\nuser = u\n") << ownerOnly
                                  << u"host"_s;
-        QTest::newRow("a port that is no number")
-            << good + "port = 54x\n" << ownerOnly << u"port"_s;
-        QTest::newRow("an unknown TLS mode")
-            << good + "sslmode = sometimes\n" << ownerOnly << u"verify-full"_s;
-        QTest::newRow("a certificate without its key")
-            << good + "sslcert = /c.crt\n" << ownerOnly << u"sslkey"_s;
+        QTest::newRow("a port that is no number") << good + "port = 54x\n"
+                                                  << ownerOnly << u"port"_s;
+        QTest::newRow("an unknown TLS mode") << good + "sslmode = sometimes\n"
+                                             << ownerOnly << u"verify-full"_s;
+        QTest::newRow("a certificate without its key") << good + "sslcert = /c.crt\n"
+                                                       << ownerOnly << u"sslkey"_s;
     }
     void refused() {
         QFETCH(QByteArray, text);

@@ -115,8 +115,8 @@ bool PostgresServer::restart() {
 }
 
 bool PostgresServer::stop(const QString& mode) {
-    const bool stopped = runTool(u"pg_ctl"_s, {u"-D"_s, m_dir.filePath(u"data"_s), u"-m"_s, mode,
-                                               u"-w"_s, u"stop"_s});
+    const bool stopped = runTool(
+        u"pg_ctl"_s, {u"-D"_s, m_dir.filePath(u"data"_s), u"-m"_s, mode, u"-w"_s, u"stop"_s});
     if (stopped)
         m_running = false;
     return stopped;
@@ -138,7 +138,8 @@ PGconn* connectTo(const QString& socketDir, const char* database) {
     const char* keys[] = {"host", "dbname", "user", nullptr};
     const char* values[] = {host.constData(), database, "quillo", nullptr};
     PGconn* connection = PQconnectdbParams(keys, values, 0);
-    PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        connection, [](void*, const char*) {}, nullptr);
     return connection;
 }
 
@@ -180,7 +181,8 @@ bool PostgresServer::run(const QString& sql) const {
     bool ok = PQstatus(connection) == CONNECTION_OK;
     if (ok) {
         PGresult* result = PQexec(connection, sql.toUtf8().constData());
-        ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+        ok =
+            PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
         if (!ok)
             qWarning().noquote() << sql << "failed:" << PQresultErrorMessage(result);
         PQclear(result);

@@ -38,7 +38,8 @@ public:
     bool run(const QString& sql) const;
 
 private:
-    bool runTool(const QString& tool, const QStringList& arguments, QString* output = nullptr) const;
+    bool runTool(const QString& tool, const QStringList& arguments,
+                 QString* output = nullptr) const;
 
     QTemporaryDir m_dir;
     QString m_binDir;

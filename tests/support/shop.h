@@ -5,8 +5,8 @@
 // what they see in use.
 
 #include "clock/books.h"
-#include "store/outbox.h"
 #include "store/ledger.h"
+#include "store/outbox.h"
 #include "store/settingsstore.h"
 #include "store/sqlite.h"
 
@@ -22,8 +22,7 @@ using namespace Qt::StringLiterals;
 
 class Shop {
 public:
-    explicit Shop(const QString& path)
-        : m_path(path) {
+    explicit Shop(const QString& path) : m_path(path) {
         auto opened = SettingsStore::open(path);
         if (!opened.store)
             qFatal("cannot open the store: %s", qPrintable(opened.error));
@@ -76,8 +75,8 @@ public:
     // Every outbox row in order, sent or not.
     QList<OutboxRow> everyQueued() {
         QList<OutboxRow> rows;
-        sqlite::Statement query(m_db.handle(),
-                                "SELECT seq, table_name, row_id, revision FROM outbox ORDER BY seq");
+        sqlite::Statement query(
+            m_db.handle(), "SELECT seq, table_name, row_id, revision FROM outbox ORDER BY seq");
         while (query.step() == SQLITE_ROW) {
             OutboxRow row;
             row.seq = query.columnInteger(0);
@@ -97,8 +96,7 @@ private:
         commit([&](SettingsStore::Batch& batch) { fillPunch(batch, m_store->ledger(), m_books); });
     }
 
-    template <class Write>
-    void commit(Write write) {
+    template <class Write> void commit(Write write) {
         SettingsStore::Batch batch(*m_store);
         write(batch);
         const Result status = batch.commit();

@@ -85,11 +85,10 @@ public:
             schema.version = value.toInt();
             if (schema.version > schema.programVersion) {
                 command("ROLLBACK", schema);
-                return setFailure(schema, u"本社のデータベースは新しい版（"_s +
-                                          QString::number(schema.version) +
-                                          u"）の Quillo のものです。この版（"_s +
-                                          QString::number(schema.programVersion) +
-                                          u"）では変えられません"_s);
+                return setFailure(
+                    schema, u"本社のデータベースは新しい版（"_s + QString::number(schema.version) +
+                                u"）の Quillo のものです。この版（"_s +
+                                QString::number(schema.programVersion) + u"）では変えられません"_s);
             }
             if (schema.version == schema.programVersion)
                 return commit(schema) ? schema : rolledBack(schema);
@@ -129,16 +128,14 @@ private:
         return QString::fromUtf8(text).trimmed();
     }
 
-    template <class R>
-    static R& setFailure(R& status, const QString& why) {
+    template <class R> static R& setFailure(R& status, const QString& why) {
         status.ok = false;
         status.kind = Failure::Other;
         status.error = why;
         return status;
     }
 
-    template <class R>
-    R rolledBack(R& status) {
+    template <class R> R rolledBack(R& status) {
         if (PQtransactionStatus(m_connection) != PQTRANS_IDLE)
             PgResult(PQexec(m_connection, "ROLLBACK"));
         return status;
@@ -171,7 +168,8 @@ private:
     // tag ROLLBACK: only the tag COMMIT says the rows are in.
     bool commit(Result& status) {
         const PgResult result(PQexec(m_connection, "COMMIT"));
-        if (result.status() == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(result.result), "COMMIT") == 0)
+        if (result.status() == PGRES_COMMAND_OK &&
+            qstrcmp(PQcmdStatus(result.result), "COMMIT") == 0)
             return true;
         if (result.status() == PGRES_COMMAND_OK)
             setFailure(status, u"本社のデータベースがこの変更を取り消しました"_s);
@@ -259,7 +257,8 @@ HeadOfficeDriver::Opened PostgresDriver::open(const HeadOfficeSettings& settings
     }
     // The server's notices (a table that is there already) are not the
     // shop's business; libpq would print them on standard error.
-    PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        connection, [](void*, const char*) {}, nullptr);
     opened.session = std::make_unique<PostgresSession>(connection);
     return opened;
 }
