@@ -77,6 +77,55 @@ private slots:
         QCOMPARE(closed.value(u"name"_s).toString(), u"スタッフ3"_s);
     }
 
+    // The owner's corrections go by the same triggers: the shift's new
+    // revisions and every trail entry, in the order they were written.
+    void theOwnersCorrectionsAreQueuedToo() {
+        Shop shop(m_dir->filePath(u"quillo.db"_s));
+        QVERIFY(shop.outbox().enable());
+        const QString id = shop.shift(2, QDate(2026, 4, 6));
+        Result read;
+        ShiftRow changed = *shop.store().ledger().shift(id, read);
+        changed.clockOut = changed.roundedOut = u"2026-04-06T18:00:00+09:00"_s;
+        changed.minutes += 60;
+        const qsizetype before = shop.everyQueued().size();
+        {
+            SettingsStore::Batch batch(shop.store());
+            shop.store().ledger().changeShift(batch, changed, u"2026-04-07T10:00:00+09:00"_s,
+                                              u"退勤の打ち忘れ"_s);
+            QVERIFY(batch.commit());
+        }
+        {
+            SettingsStore::Batch batch(shop.store());
+            shop.store().ledger().withdrawShift(batch, id, u"2026-04-07T10:05:00+09:00"_s,
+                                                u"別の日の勤務"_s);
+            QVERIFY(batch.commit());
+        }
+        const QList<OutboxRow> after = shop.everyQueued().mid(before);
+        QStringList tables;
+        QList<qint64> shiftRevisions;
+        for (const OutboxRow& row : after) {
+            tables << row.table;
+            if (row.table == u"shifts"_s) {
+                QCOMPARE(row.rowId, id);
+                shiftRevisions << row.revision;
+            }
+        }
+        QVERIFY2(tables.count(u"corrections"_s) >= 2, qPrintable(tables.join(u", "_s)));
+        QCOMPARE(shiftRevisions.size(), 2);
+        QCOMPARE(shiftRevisions, (QList<qint64>{3, 4}));
+        // Each revision as it was: the change's clock-out, then the withdrawal.
+        QList<QJsonObject> revisions;
+        for (const OutboxRow& row : shop.outbox().waiting(1000, read)) {
+            if (row.table == u"shifts"_s && row.revision >= 3)
+                revisions << QJsonDocument::fromJson(row.payload.toUtf8()).object();
+        }
+        QVERIFY(read);
+        QCOMPARE(revisions.size(), 2);
+        QCOMPARE(revisions[0].value(u"clock_out"_s).toString(), changed.clockOut);
+        QCOMPARE(revisions[0].value(u"withdrawn"_s).toInt(), 0);
+        QCOMPARE(revisions[1].value(u"withdrawn"_s).toInt(), 1);
+    }
+
     void aRefusedCommitQueuesNothing() {
         Shop shop(m_dir->filePath(u"quillo.db"_s));
         QVERIFY(shop.outbox().enable());
