@@ -91,7 +91,8 @@ RowSql rowSql(const QString& table, const QStringList& columns, const QByteArray
 } // namespace
 
 const QStringList& Outbox::sentTables() {
-    static const QStringList tables = {u"periods"_s, u"shifts"_s, u"corrections"_s};
+    static const QStringList tables = {u"periods"_s, u"shifts"_s, u"corrections"_s,
+                                       u"pay_sheets"_s};
     return tables;
 }
 

@@ -5,6 +5,7 @@
 #include "store/keys.h"
 #include "store/ledger.h"
 #include "store/outbox.h"
+#include "store/paysheets.h"
 #include "store/shiftcolumns.h"
 #include "store/storetexts.h"
 
@@ -288,7 +289,14 @@ QString logOutbox(StoreFile& file, const QString&) {
                           " WHERE written = 0"});
 }
 
-// --- 5: the head office's outbox ---
+// --- 5: the pay sheets ---
+
+QString paySheets(StoreFile& file, const QString&) {
+    const QByteArray table = paySheetsTable();
+    return execAll(file, {table.constData()});
+}
+
+// --- 6: the head office's outbox ---
 
 QString headOfficeOutbox(StoreFile& file, const QString&) {
     const Result made = Outbox::create(file.connection());
@@ -306,7 +314,8 @@ const Step kSteps[] = {
     {2, &firstLedger},
     {3, &sharedReady},
     {4, &logOutbox},
-    {5, &headOfficeOutbox},
+    {5, &paySheets},
+    {6, &headOfficeOutbox},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 

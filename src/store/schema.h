@@ -11,9 +11,11 @@
 //      revision and the moment of the last change on each shift, every moment
 //      also as a UTC instant, periods and trail entries numbered in order
 //   4  the attendance-log records the store owes (log_outbox)
-//   5  the outbox of the changes for the head office (store/outbox.h): its
-//      tables, and the triggers on periods, shifts and corrections that queue
-//      each change once the shop has a head office
+//   5  the periods' pay sheets, written at each reset from then on (a period
+//      closed before has none)
+//   6  the outbox of the changes for the head office (store/outbox.h): its
+//      tables, and the triggers on periods, shifts, corrections and pay
+//      sheets that queue each change once the shop has a head office
 //
 // Each step runs in a transaction of its own and sets the version in it, so
 // a step that fails leaves the file at the version before it, as it was.
@@ -24,7 +26,7 @@
 namespace quillo::schema {
 
 // The version this program reads and writes.
-inline constexpr int kVersion = 5;
+inline constexpr int kVersion = 6;
 
 // The file's version, or the read's failure.
 struct Version : Result {

@@ -7,6 +7,7 @@
 #include "app/headofficeplugin.h"
 #include "headoffice/headofficelink.h"
 #include "headoffice/sender.h"
+#include "store/paysheets.h"
 #include "support/fakes.h"
 #include "support/postgresserver.h"
 #include "support/shop.h"
@@ -76,6 +77,9 @@ private slots:
     }
 
     void init() {
+        // A case that failed with the server stopped leaves it so.
+        if (!m_server.running())
+            QVERIFY(m_server.restart());
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         // Each case starts from an empty head office of the program's version.
@@ -247,7 +251,8 @@ private slots:
             ++failures;
         }
         const Outbox::State away = shop.outbox().state();
-        QCOMPARE(away.waiting, 31 * 10 * 2 + 2); // two punches a shift, the reset's two periods
+        // Two punches a shift; the reset's two periods and its pay sheet's ten rows.
+        QCOMPARE(away.waiting, 31 * 10 * 2 + 2 + 10);
         QVERIFY(!away.lastError.isEmpty());
         QCOMPARE(retryDelaySeconds(failures), 300);
 
@@ -260,6 +265,7 @@ private slots:
         QCOMPARE(state.lastSuccessAt, kNow.addDays(32).toString(Qt::ISODate));
         checkExactlyOnceInOrder(shop);
         checkFiguresEqualTheShop(shop);
+        checkPaySheetsEqualTheShop(shop);
     }
 
     void theLinkSendsAfterACommitOffTheCallersThread() {
@@ -437,6 +443,39 @@ private:
                 QCOMPARE(held[0][3], row.open ? u"t"_s : u"f"_s);
             }
         }
+    }
+
+    // Every closed period's pay sheet at the head office is the shop's own,
+    // to the yen, premiums included.
+    void checkPaySheetsEqualTheShop(Shop& shop) {
+        Result read;
+        int sheets = 0;
+        for (const Period& period : shop.store().ledger().periods(read)) {
+            const std::optional<PaySheet> sheet = shop.store().ledger().paySheet(period.id, read);
+            QVERIFY(read);
+            if (!sheet)
+                continue;
+            ++sheets;
+            const QList<QStringList> held = m_server.query(
+                u"SELECT slot, name, pay, total, pay_yen, late_night_yen, overtime_yen,"
+                u" total_yen, premium_yen FROM pay_sheets WHERE shop_id = '"_s +
+                shop.shopId() + u"' AND period_id = '"_s + period.id + u"' ORDER BY slot"_s);
+            QCOMPARE(held.size(), qsizetype(keys::kSlotCount));
+            for (const QStringList& row : held) {
+                const SlotFigures& figures = sheet->bySlot[size_t(row[0].toInt() - 1)];
+                const QStringList expected = {row[0],
+                                              figures.name,
+                                              figures.pay,
+                                              figures.total,
+                                              QString::number(figures.numbers.payYen),
+                                              QString::number(figures.numbers.lateNightYen),
+                                              QString::number(figures.numbers.overtimeYen),
+                                              QString::number(figures.numbers.totalYen),
+                                              QString::number(figures.numbers.premiumYen())};
+                QCOMPARE(row, expected);
+            }
+        }
+        QVERIFY(sheets > 0);
     }
 
     PostgresServer m_server;

@@ -2,6 +2,7 @@
 // commit, nothing before the head office is first set, the shop's past
 // queued once when it is, and the mark of what the server holds.
 
+#include "store/keys.h"
 #include "store/outbox.h"
 #include "support/shop.h"
 
@@ -33,16 +34,19 @@ private slots:
         QVERIFY(shop.outbox().enable());
         QVERIFY(shop.outbox().enable()); // a second time changes nothing
         const QList<OutboxRow> past = shop.everyQueued();
-        // Two periods (the closed and the open one), then the shift: a row
-        // after the rows it refers to.
-        QCOMPARE(past.size(), 3);
+        // Two periods (the closed and the open one), the shift, then the
+        // closed period's pay sheet, a row for each slot: a row after the rows
+        // it refers to.
+        QCOMPARE(past.size(), 3 + keys::kSlotCount);
         QCOMPARE(past[0].table, u"periods"_s);
         QCOMPARE(past[1].table, u"periods"_s);
         QCOMPARE(past[2].table, u"shifts"_s);
         QCOMPARE(past[2].rowId, before);
+        for (qsizetype i = 3; i < past.size(); ++i)
+            QCOMPARE(past[i].table, u"pay_sheets"_s);
         const Outbox::State state = shop.outbox().state();
         QVERIFY(state.enabled);
-        QCOMPARE(state.waiting, 3);
+        QCOMPARE(state.waiting, past.size());
         QVERIFY(QDateTime::fromString(state.oldestWaitingAt, Qt::ISODate).isValid());
     }
 

@@ -25,6 +25,7 @@ public:
     // "fast" ends every session and rolls back what is not committed;
     // "immediate" stops at once, as a crash does.
     bool stop(const QString& mode = QStringLiteral("fast"));
+    bool running() const { return m_running; }
 
     // The settings a shop would have in its file to reach this server.
     quillo::HeadOfficeSettings settings() const;

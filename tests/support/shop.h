@@ -5,6 +5,7 @@
 // what they see in use.
 
 #include "clock/books.h"
+#include "payroll/payrollgrid.h"
 #include "store/ledger.h"
 #include "store/outbox.h"
 #include "store/settingsstore.h"
@@ -66,8 +67,16 @@ public:
         return closed.shift.id;
     }
 
+    // The period reset as the payroll screen makes it, with its pay sheet.
     void reset(const QDateTime& at) {
-        commit([&](SettingsStore::Batch& batch) { fillReset(batch, m_store->ledger(), at); });
+        Result read;
+        const Period closing = m_store->ledger().openPeriod(read);
+        const PayrollInputs inputs = readPayrollInputs(*m_store, at.date());
+        if (!read || !inputs.read)
+            qFatal("cannot read the period to close");
+        commit([&](SettingsStore::Batch& batch) {
+            fillReset(batch, m_store->ledger(), at, closing, computeGrid(inputs));
+        });
         for (SlotTexts& texts : m_books.slotTexts)
             texts.minutes = texts.days = u"0"_s;
     }

@@ -72,12 +72,32 @@ const char* const kVersion1 =
     "  ON s.shop_id = p.shop_id AND s.period_id = p.period_id AND NOT s.withdrawn"
     " WHERE p.closed_at IS NULL"
     " GROUP BY p.shop_id, p.period_id, p.opened_at, p.opened_utc, s.slot;"
-    // The pay sheets and their premium yen as each shop computed them, every
-    // shop's beside the others' for the same period start.
+    // The pay sheets of the closed periods as each shop computed them, its
+    // premium yen among them, every shop's beside the others' by the
+    // period's start; sheet holds every figure of the row.
     "CREATE VIEW pay_sheets AS"
     " SELECT r.shop_id, r.payload->>'period_id' AS period_id, p.opened_at, p.closed_at,"
-    "  p.opened_utc,"
-    "  (r.payload->>'slot')::integer AS slot, r.payload->>'name' AS name, r.payload AS sheet"
+    "  p.opened_utc, (r.payload->>'slot')::integer AS slot, r.payload->>'name' AS name,"
+    "  r.payload->>'days' AS days, r.payload->>'hours' AS hours, r.payload->>'wage' AS wage,"
+    "  r.payload->>'pay' AS pay, r.payload->>'transport' AS transport,"
+    "  r.payload->>'total' AS total,"
+    "  (r.payload->>'labour_pay')::integer = 1 AS labour_pay,"
+    "  (r.payload->>'worked_minutes')::integer AS worked_minutes,"
+    "  (r.payload->>'overtime_minutes')::integer AS overtime_minutes,"
+    "  (r.payload->>'late_night_minutes')::integer AS late_night_minutes,"
+    "  (r.payload->>'holiday_minutes')::integer AS holiday_minutes,"
+    "  (r.payload->>'base_yen')::bigint AS base_yen,"
+    "  (r.payload->>'late_night_yen')::bigint AS late_night_yen,"
+    "  (r.payload->>'overtime_yen')::bigint AS overtime_yen,"
+    "  (r.payload->>'over_sixty_yen')::bigint AS over_sixty_yen,"
+    "  (r.payload->>'holiday_yen')::bigint AS holiday_yen,"
+    "  (r.payload->>'late_night_yen')::bigint + (r.payload->>'overtime_yen')::bigint"
+    "   + (r.payload->>'over_sixty_yen')::bigint + (r.payload->>'holiday_yen')::bigint"
+    "   AS premium_yen,"
+    "  (r.payload->>'pay_yen')::bigint AS pay_yen,"
+    "  (r.payload->>'transport_yen')::bigint AS transport_yen,"
+    "  (r.payload->>'total_yen')::bigint AS total_yen,"
+    "  r.payload AS sheet"
     " FROM latest_rows r LEFT JOIN periods p"
     "  ON p.shop_id = r.shop_id AND p.period_id = r.payload->>'period_id'"
     " WHERE r.table_name = 'pay_sheets';";
