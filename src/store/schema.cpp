@@ -310,12 +310,8 @@ struct Step {
 
 // One row per version, in order; the last one's is kVersion.
 const Step kSteps[] = {
-    {1, &settingsTable},
-    {2, &firstLedger},
-    {3, &sharedReady},
-    {4, &logOutbox},
-    {5, &paySheets},
-    {6, &headOfficeOutbox},
+    {1, &settingsTable}, {2, &firstLedger}, {3, &sharedReady},
+    {4, &logOutbox},     {5, &paySheets},   {6, &headOfficeOutbox},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 
