@@ -127,7 +127,7 @@ class SmallDisk {
 public:
     SmallDisk() {
         if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0,
-                    "size=256k") == 0)
+                    "size=1m") == 0)
             m_mounted = true;
         else
             m_error = QString::fromLocal8Bit(std::strerror(errno));
