@@ -6,6 +6,8 @@
 #include "payroll/payrollimport.h"
 #include "payroll/printservice.h"
 #include "payroll/shiftmarks.h"
+#include "payroll/workweeks.h"
+#include "store/labouroptions.h"
 #include "store/keys.h"
 #include "store/settingsstore.h"
 
@@ -52,6 +54,7 @@ AttendanceBook readAttendanceBook(const SettingsStore& store, const PayrollGrid&
     book.days = periodDays(period, today);
     book.shopName = store.readValue(keys::shopName(), status);
     book.details = store.employees().all(status);
+    const PremiumOptions options = readLabourOptions(store, status);
     for (int i = 0; i < keys::kSlotCount; ++i) {
         const SlotPayShifts& slot = grid.ledger[size_t(i)];
         const QString& name = grid.bySlot[size_t(i)].name;
@@ -60,9 +63,19 @@ AttendanceBook readAttendanceBook(const SettingsStore& store, const PayrollGrid&
         book.names.insert(i + 1, name);
         // The minutes of each counted shift, in the order the computation
         // laid them out.
-        const QList<ShiftPremiums> laidOut =
-            grid.labourPay ? grid.detail[size_t(i)].premiums.byShift
-                           : computePremiums(slot.moments, legalLimits(), 0, slot.earlier).byShift;
+        const QList<ShiftPremiums> laidOut = laidOutShifts(grid, i, false);
+        QStringList& warnings = book.warnings[i + 1];
+        for (const QDate& day : daysWithoutRest(laidOutShifts(grid, i, true)))
+            if (day >= book.days.first)
+                warnings << u"休日なしの7日連続勤務："_s + fileDate(day) + u"まで"_s;
+        const bool student = book.details.value(i + 1).student;
+        const int limit = student ? kStudentWeekMinutes : int(options.weeklyLimit) * 60;
+        const QMap<QDate, int> weeks = weeklyMinutes(grid, i, options.weekStart);
+        for (const QDate& week : weeksOver(grid, i, options.weekStart, limit))
+            warnings << (student ? u"留学生の週28時間超："_s
+                                 : u"週"_s + QString::number(int(options.weeklyLimit)) +
+                                       u"時間超："_s) +
+                            fileDate(week) + u"からの週 "_s + hoursMinutesText(weeks.value(week));
         qsizetype next = 0;
         QList<BookShift>& shifts = book.shifts[i + 1];
         for (const ShiftRow& row : slot.rows) {
@@ -197,6 +210,9 @@ QStringList attendanceBookLines(const AttendanceBook& book) {
                                      hoursMinutesText(holiday), QString()}
                              .join(u'\t');
             lines << notes;
+            if (part == pagesEach - 1)
+                for (const QString& warning : book.warnings.value(it.key()))
+                    lines << u"！ "_s + warning;
         }
     }
     if (book.shifts.isEmpty())

@@ -8,7 +8,8 @@
 // where a labour-law rule priced the period, else the shifts' facts at the
 // legal limits, as the other files give them.
 // As a CSV for programs (one row per shift, plain minutes) and as pages for
-// people (every day of the period, h:mm, totals).
+// people (every day of the period, h:mm, totals, and marks on the days
+// without a rest day in seven and the weeks over the limit).
 
 #include "common/result.h"
 #include "payroll/payrollgrid.h"
@@ -36,6 +37,9 @@ struct AttendanceBook : Result {
     QMap<int, EmployeeDetails> details;
     QMap<int, QString> names;             // the employees of the period by slot
     QMap<int, QList<BookShift>> shifts;   // by slot, in the order worked
+    // By slot: the days that end seven in a row with work, and the weeks over
+    // the weekly limit (a student's 28 hours), as the owner reads them.
+    QMap<int, QStringList> warnings;
 };
 
 AttendanceBook readAttendanceBook(const SettingsStore& store, const PayrollGrid& grid,

@@ -11,6 +11,8 @@
 #include "payroll/exportkinds.h"
 #include "payroll/labourpay.h"
 #include "payroll/periodexport.h"
+#include "payroll/workweeks.h"
+#include "store/employees.h"
 #include "payroll/printout.h"
 #include "store/ledger.h"
 #include "ui/messageservice.h"
@@ -300,6 +302,14 @@ void Form6::load() {
     loaded(inputs.read);
     m_openGrid = computeGrid(inputs);
     m_resetDate = inputs.resetDate;
+    m_weekStart = inputs.labour.weekStart;
+    Result details;
+    const QMap<int, EmployeeDetails> employees = m_ctx.store.employees().all(details);
+    loaded(details);
+    m_students.clear();
+    for (auto it = employees.cbegin(); it != employees.cend(); ++it)
+        if (it->student)
+            m_students.insert(it.key());
 
     Result read;
     const QList<Period> periods = m_ctx.store.ledger().periods(read);
@@ -377,7 +387,11 @@ void Form6::showGrid(const PayrollGrid& grid) {
         setCellText(row.dailyTransport, figures.dailyTransport);
         setCellText(row.transport, figures.transport);
         setCellText(row.total, figures.total);
-        const QString marks = slotMarksText(grid, i);
+        QString marks = slotMarksText(grid, i);
+        // A student over the 28 hours of a week is named where the owner looks.
+        if (m_students.contains(i + 1) &&
+            !weeksOver(grid, i, m_weekStart, kStudentWeekMinutes).isEmpty())
+            marks += (marks.isEmpty() ? QString() : u"・"_s) + u"留学生28h超"_s;
         setCellText(row.marks, marks);
         // The month's and year's overtime and holiday work against the
         // agreement, for whoever looks closer.

@@ -7,6 +7,7 @@
 #include "store/ledger.h"
 #include "ui/screen.h"
 
+#include <QSet>
 #include <array>
 #include <optional>
 
@@ -126,6 +127,10 @@ private:
     // the exports.
     PayrollGrid m_grid;
     PayrollGrid m_openGrid;  // the open period's, computed at load
+    // The students on a residence status that limits their week, and the
+    // day the week starts, for the mark of a week over it.
+    QSet<int> m_students;
+    Qt::DayOfWeek m_weekStart = Qt::Sunday;
     QString m_resetDate;     // as stored, for the open period
     QList<Period> m_periods; // as offered in periodCombo
     QStringList summaryLines() const;

@@ -712,6 +712,45 @@ private slots:
         QVERIFY(readBytes(file) != bytes);
     }
 
+    // A student over 28 hours in a week is named in the row's marks; the
+    // same hours are no mark for who is not a student.
+    void aStudentOverTheWeekIsNamed() {
+        Workspace ws;
+        ws.seedRoster({u"グエン"_s, u"山田"_s});
+        Result read;
+        const Period open = ws.store().ledger().openPeriod(read);
+        QVERIFY(read);
+        EmployeeDetails student;
+        student.student = true;
+        SettingsStore::Batch batch(ws.store());
+        ws.store().employees().write(batch, {{1, student}}, {u"グエン"_s, u"山田"_s},
+                                     u"2026-04-01T09:00:00+09:00"_s);
+        for (int slot = 1; slot <= 2; ++slot)
+            for (int d = 13; d <= 18; ++d) { // Monday to Saturday, five hours each
+                ShiftRow row;
+                row.id = Ledger::newId();
+                row.periodId = open.id;
+                row.slot = slot;
+                row.name = slot == 1 ? u"グエン"_s : u"山田"_s;
+                row.clockIn = row.roundedIn = u"2026-04-%1T10:00:00+09:00"_s.arg(d);
+                row.clockOut = row.roundedOut = u"2026-04-%1T15:00:00+09:00"_s.arg(d);
+                row.unitIn = row.unitOut = 0;
+                row.minutes = 300;
+                row.days = 1;
+                row.recordedAt = row.clockIn;
+                ws.store().ledger().insertShift(batch, row);
+            }
+        for (int slot = 1; slot <= 2; ++slot) {
+            batch.write(keys::workedMinutes(slot), u"1800"_s);
+            batch.write(keys::workedDays(slot), u"6"_s);
+        }
+        QVERIFY(batch.commit());
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QVERIFY2(screen->rows[0].marks->text().contains(u"留学生28h超"_s),
+                 qPrintable(screen->rows[0].marks->text()));
+        QVERIFY(!screen->rows[1].marks->text().contains(u"留学生"_s));
+    }
+
     void clearingAMissingLogLeavesAnEmptyFile() {
         Workspace ws;
         seedPeriod(ws);
