@@ -153,12 +153,14 @@ const ExportKind* findExportKind(const QString& name) {
     return nullptr;
 }
 
-QString defaultFileName(const ExportKind& kind, const Period& period, const QDate& today) {
+QString defaultFileName(const ExportKind& kind, const Period& period, const QDate& today,
+                        bool pages) {
+    const QString suffix = pages ? u"pdf"_s : kind.suffix;
     if (kind.name == kind.suffix)
-        return exportFileName(period, kind.suffix);
+        return exportFileName(period, suffix);
     const PeriodDays days = periodDays(period, today);
     return u"quillo-"_s + kind.name + u'-' + days.first.toString(Qt::ISODate) + u'_' +
-           days.last.toString(Qt::ISODate) + u'.' + kind.suffix;
+           days.last.toString(Qt::ISODate) + u'.' + suffix;
 }
 
 ExportSource storedSource(const SettingsStore& store, const Period& period, const QDateTime& now,

@@ -74,7 +74,9 @@ const ExportKind* findExportKind(const QString& name);
 // program's own files as quillo-2026-04-01.csv, the others with their kind
 // and the period's first and last day, quillo-payroll-2026-04-01_2026-04-30.csv
 // (the open period's last day being today).
-QString defaultFileName(const ExportKind& kind, const Period& period, const QDate& today);
+// With pages, the name of the kind's pages for people (.pdf).
+QString defaultFileName(const ExportKind& kind, const Period& period, const QDate& today,
+                        bool pages = false);
 
 // The source of an export of the period straight from the store, as the
 // payroll screen would show it at now. A failed read fails the whole.

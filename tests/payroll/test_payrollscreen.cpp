@@ -712,6 +712,39 @@ private slots:
         QVERIFY(readBytes(file) != bytes);
     }
 
+    // "出勤簿" and "賃金台帳": the records as pages, named by their kind and
+    // the period's days, each page read back.
+    void theRecordsAsPages() {
+        Workspace ws;
+        seedPeriod(ws);
+        QTemporaryDir stick;
+        ws.context.chooseFolder = [&](QWidget*, const QString&) { return stick.path(); };
+        ws.context.pdfDocument = [](const QStringList& lines, const QString& fontFamily) {
+            return pdfDocument(lines, fontFamily);
+        };
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        Result read;
+        const Period open = ws.store().ledger().openPeriod(read);
+        QVERIFY(read);
+        const QString days = open.openedAt.left(10) + u'_' +
+                             ws.clock.now().date().toString(Qt::ISODate) + u".pdf"_s;
+        click(screen->attendanceBookButton);
+        click(screen->wageLedgerButton);
+        const QStringList files{stick.filePath(u"quillo-attendance-"_s + days),
+                                stick.filePath(u"quillo-wages-"_s + days)};
+        QCOMPARE(ws.messages.texts(), (QStringList{files[0] + u" に書き出しました。"_s,
+                                                   files[1] + u" に書き出しました。"_s}));
+        if (!test::havePdfToText())
+            QSKIP("pdftotext is not installed; the pages were not read");
+        const QStringList titles{u"出勤簿"_s, u"賃金台帳"_s};
+        for (int f = 0; f < 2; ++f) {
+            const auto pages = test::pdfPages(files[f]);
+            QVERIFY(pages && !pages->isEmpty());
+            for (const QStringList& page : *pages)
+                QVERIFY2(page.join(u'\n').contains(titles[f]), qPrintable(page.join(u'\n')));
+        }
+    }
+
     // A student over 28 hours in a week is named in the row's marks; the
     // same hours are no mark for who is not a student.
     void aStudentOverTheWeekIsNamed() {
