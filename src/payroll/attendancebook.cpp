@@ -12,6 +12,7 @@
 #include "store/settingsstore.h"
 
 #include <QLocale>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -46,49 +47,88 @@ QString minutesCell(const std::optional<ShiftPremiums>& m, int ShiftPremiums::*f
 
 } // namespace
 
-AttendanceBook readAttendanceBook(const SettingsStore& store, const PayrollGrid& grid,
-                                  const Period& period, const QDate& today) {
+AttendanceBook readAttendanceBook(const SettingsStore& store, const QList<BookPart>& parts,
+                                  const PeriodDays& days, bool onlyWithin) {
     AttendanceBook book;
     Result& status = book;
-    book.period = period;
-    book.days = periodDays(period, today);
+    book.days = days;
     book.shopName = store.readValue(keys::shopName(), status);
     book.details = store.employees().all(status);
     const PremiumOptions options = readLabourOptions(store, status);
+    const auto within = [&](const QDate& day) {
+        return !onlyWithin || (day >= days.first && day <= days.last);
+    };
     for (int i = 0; i < keys::kSlotCount; ++i) {
-        const SlotPayShifts& slot = grid.ledger[size_t(i)];
-        const QString& name = grid.bySlot[size_t(i)].name;
-        if (name.isEmpty() && slot.rows.isEmpty())
-            continue;
-        book.names.insert(i + 1, name);
-        // The minutes of each counted shift, in the order the computation
-        // laid them out.
-        const QList<ShiftPremiums> laidOut = laidOutShifts(grid, i, false);
-        QStringList& warnings = book.warnings[i + 1];
-        for (const QDate& day : daysWithoutRest(laidOutShifts(grid, i, true)))
-            if (day >= book.days.first)
-                warnings << u"休日なしの7日連続勤務："_s + fileDate(day) + u"まで"_s;
+        QSet<QDate> tired;
+        QMap<QDate, int> overWeeks;
         const bool student = book.details.value(i + 1).student;
         const int limit = student ? kStudentWeekMinutes : int(options.weeklyLimit) * 60;
-        const QMap<QDate, int> weeks = weeklyMinutes(grid, i, options.weekStart);
-        for (const QDate& week : weeksOver(grid, i, options.weekStart, limit))
+        for (const BookPart& part : parts) {
+            const PayrollGrid& grid = part.grid;
+            const SlotPayShifts& slot = grid.ledger[size_t(i)];
+            const QString& name = grid.bySlot[size_t(i)].name;
+            if (name.isEmpty() && slot.rows.isEmpty())
+                continue;
+            if (!name.isEmpty() || !book.names.contains(i + 1))
+                book.names.insert(i + 1, name);
+            for (const QDate& day : daysWithoutRest(laidOutShifts(grid, i, true)))
+                if (day >= days.first && within(day))
+                    tired.insert(day);
+            const QMap<QDate, int> weeks = weeklyMinutes(grid, i, options.weekStart);
+            for (const QDate& week : weeksOver(grid, i, options.weekStart, limit))
+                if (within(week.addDays(6)) || within(week))
+                    overWeeks[week] = std::max(overWeeks.value(week), weeks.value(week));
+            // The minutes of each counted shift, in the order the computation
+            // laid them out.
+            const QList<ShiftPremiums> laidOut = laidOutShifts(grid, i, false);
+            qsizetype next = 0;
+            QList<BookShift>& shifts = book.shifts[i + 1];
+            for (const ShiftRow& row : slot.rows) {
+                BookShift shift{row, std::nullopt, {}};
+                if (workedShift(row) && next < laidOut.size())
+                    shift.minutes = laidOut[next++];
+                if (!within(dayOf(row)))
+                    continue;
+                if (row.corrected)
+                    for (const Correction& entry : store.ledger().trail(row.id, status))
+                        if (!shift.reasons.contains(entry.reason))
+                            shift.reasons.append(entry.reason);
+                shifts.append(shift);
+            }
+        }
+        if (!book.names.contains(i + 1))
+            continue;
+        QStringList& warnings = book.warnings[i + 1];
+        QList<QDate> tiredDays(tired.cbegin(), tired.cend());
+        std::sort(tiredDays.begin(), tiredDays.end());
+        for (const QDate& day : tiredDays)
+            warnings << u"休日なしの7日連続勤務："_s + fileDate(day) + u"まで"_s;
+        for (auto week = overWeeks.cbegin(); week != overWeeks.cend(); ++week)
             warnings << (student ? u"留学生の週28時間超："_s
                                  : u"週"_s + QString::number(int(options.weeklyLimit)) +
                                        u"時間超："_s) +
-                            fileDate(week) + u"からの週 "_s + hoursMinutesText(weeks.value(week));
-        qsizetype next = 0;
-        QList<BookShift>& shifts = book.shifts[i + 1];
-        for (const ShiftRow& row : slot.rows) {
-            BookShift shift{row, std::nullopt, {}};
-            if (workedShift(row) && next < laidOut.size())
-                shift.minutes = laidOut[next++];
-            if (row.corrected)
-                for (const Correction& entry : store.ledger().trail(row.id, status))
-                    if (!shift.reasons.contains(entry.reason))
-                        shift.reasons.append(entry.reason);
-            shifts.append(shift);
-        }
+                            fileDate(week.key()) + u"からの週 "_s + hoursMinutesText(*week);
     }
+    return book;
+}
+
+AttendanceBook readAttendanceBook(const SettingsStore& store, const PayrollGrid& grid,
+                                  const Period& period, const QDate& today) {
+    return readAttendanceBook(store, {{period, grid}}, periodDays(period, today), false);
+}
+
+AttendanceBook readMonthBook(const SettingsStore& store, const QDate& month, const QDate& today,
+                             Result& status) {
+    const PeriodDays days{month, month.addMonths(1).addDays(-1)};
+    QList<BookPart> parts;
+    for (const Period& period : store.ledger().periods(status)) {
+        const PeriodDays span = periodDays(period, today);
+        if (status && span.first <= days.last && span.last >= days.first)
+            parts.append({period, periodGrid(store, period, today, status)});
+    }
+    AttendanceBook book = readAttendanceBook(store, parts, days, true);
+    if (!status && book)
+        static_cast<Result&>(book) = status;
     return book;
 }
 

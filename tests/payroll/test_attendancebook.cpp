@@ -140,6 +140,24 @@ private slots:
                               u"留学生の週28時間超：2026/04/12からの週 30:00"_s}));
         QVERIFY(all.contains(u"！ 留学生の週28時間超"_s));
     }
+
+    // A calendar month: the days of the month, the shifts of the periods
+    // that hold them; a month without work says so.
+    void aCalendarMonth() {
+        Result status;
+        const AttendanceBook april = readMonthBook(*m_store, QDate(2026, 4, 1), kToday, status);
+        QVERIFY2(status && april, qPrintable(status.error + april.error));
+        QCOMPARE(april.days.first, QDate(2026, 4, 1));
+        QCOMPARE(april.days.last, QDate(2026, 4, 30));
+        const QList<QStringList> rows = attendanceBookRows(april);
+        QCOMPARE(rows.size(), 1 + 3 + 7);
+        QCOMPARE(rows[1].mid(2, 2), (QStringList{u"2026/04/01"_s, u"2026/04/30"_s}));
+        QCOMPARE(april.warnings.value(2).size(), 2);
+        const AttendanceBook march = readMonthBook(*m_store, QDate(2026, 3, 1), kToday, status);
+        QVERIFY(status && march);
+        QCOMPARE(attendanceBookRows(march).size(), 1);
+        QVERIFY(attendanceBookLines(march).join(u'\n').contains(u"勤務した従業員はいません"_s));
+    }
 };
 
 QTEST_GUILESS_MAIN(AttendanceBookTest)
