@@ -4,7 +4,7 @@
 #include "common/textconv.h"
 #include "payroll/labourpay.h"
 #include "payroll/payrollimport.h"
-#include "payroll/printservice.h"
+#include "payroll/recordpages.h"
 #include "payroll/shiftmarks.h"
 #include "payroll/workweeks.h"
 #include "store/labouroptions.h"
@@ -169,10 +169,9 @@ QStringList attendanceBookLines(const AttendanceBook& book) {
             }
     const qint64 dayCount = first.daysTo(last) + 1;
     const int pagesEach = int((std::max<qint64>(dayCount, 1) + kDaysPerPage - 1) / kDaysPerPage);
-    const int pageCount = int(book.shifts.size()) * pagesEach;
     const QString covered = fileDate(book.days.first) + u" 〜 "_s + fileDate(book.days.last);
-    QStringList lines;
-    int page = 0;
+    const QString title = u"出勤簿　"_s + book.shopName;
+    QList<RecordPage> pages;
     for (auto it = book.shifts.cbegin(); it != book.shifts.cend(); ++it) {
         const EmployeeDetails details = book.details.value(it.key());
         QMap<QDate, QList<const BookShift*>> byDay;
@@ -193,17 +192,15 @@ QStringList attendanceBookLines(const AttendanceBook& book) {
                     ++days;
                     break;
                 }
+        QString who = u"氏名：　"_s + book.names.value(it.key());
+        if (!details.code.isEmpty())
+            who += u"　従業員コード："_s + details.code;
         for (int part = 0; part < pagesEach; ++part) {
-            if (page > 0)
-                lines << QString(QChar(kPageBreak));
-            ++page;
-            QString who = u"氏名：　"_s + book.names.value(it.key());
-            if (!details.code.isEmpty())
-                who += u"　従業員コード："_s + details.code;
-            lines << u"出勤簿　"_s + book.shopName + u"　　（"_s + QString::number(page) +
-                         u" / "_s + QString::number(pageCount) + u" ページ）"_s
-                  << u"期間：　"_s + covered << who << QString()
-                  << u"日付\t出勤\t退勤\t出勤（丸め）\t退勤（丸め）\t休憩\t勤務\t時間外\t深夜\t休日\t印"_s;
+            pages.append({title,
+                          {u"期間：　"_s + covered, who, QString(),
+                           u"日付\t出勤\t退勤\t出勤（丸め）\t退勤（丸め）\t休憩\t勤務\t時間外\t深夜\t休日\t印"_s},
+                          {}});
+            QStringList& lines = pages.last().body;
             QStringList notes;
             for (int d = part * kDaysPerPage; d < std::min<qint64>(dayCount, (part + 1) * kDaysPerPage);
                  ++d) {
@@ -256,9 +253,9 @@ QStringList attendanceBookLines(const AttendanceBook& book) {
         }
     }
     if (book.shifts.isEmpty())
-        lines << u"出勤簿　"_s + book.shopName << u"期間：　"_s + covered << QString()
-              << u"この期間に勤務した従業員はいません。"_s;
-    return lines;
+        pages.append({title, {u"期間：　"_s + covered, QString()},
+                      {u"この期間に勤務した従業員はいません。"_s}});
+    return numberedPages(pages);
 }
 
 } // namespace quillo
