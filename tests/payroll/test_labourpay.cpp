@@ -298,6 +298,22 @@ private slots:
         QTEST(slotMarksText(grid, 0), "marks");
     }
 
+    // The minimum wage binds a shop that pays by the Parts' arithmetic too: a
+    // stored wage under the one in force is marked, one not yet in force not.
+    void minimumWageMarkedWithEveryOptionOff() {
+        StoreFixture shop;
+        fillShop(shop);
+        SettingsStore::Batch batch(*shop.store);
+        writeMinimumWage(batch, {1163, QDate(2026, 4, 10)});
+        QVERIFY(batch.commit().ok);
+
+        const PayrollGrid inForce = computeGrid(readPayrollInputs(*shop.store, QDate(2026, 4, 10)));
+        QVERIFY(!inForce.labourPay);
+        QCOMPARE(slotMarksText(inForce, 0), u"最低賃金未満"_s);
+        const PayrollGrid before = computeGrid(readPayrollInputs(*shop.store, QDate(2026, 4, 9)));
+        QCOMPARE(slotMarksText(before, 0), QString());
+    }
+
     void aBareStoreStartsWithTheLaw() {
         StoreFixture bare;
         QVERIFY(lawForNewShop(*bare.store).ok);
