@@ -237,6 +237,7 @@ PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf) {
 PayrollGrid computeGrid(const PayrollInputs& inputs) {
     PayrollGrid grid;
     grid.breakChoice = payrollBreak(inputs.breakChoice);
+    grid.legalBreak = inputs.labour.legalBreak;
     grid.agreement = inputs.agreement;
     grid.labourPay = anyLabourRule(inputs.labour);
     grid.ledger = inputs.ledger;
