@@ -235,6 +235,7 @@ private slots:
 
         // The printout: the same cells, the breakdown on its second page.
         const QStringList printed = printoutLines(u"a"_s, u"b"_s, grid, printedBreakdown(grid));
+        QVERIFY(printed[3].contains(u"時給額  1,000"_s));
         QVERIFY(printed[4].contains(u"18:00"_s));
         QVERIFY(printed[6].contains(u"19,800"_s));
         QCOMPARE(printed.mid(kPrintoutLineCount + 1), breakdown);
