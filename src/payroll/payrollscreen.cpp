@@ -76,9 +76,7 @@ struct Layout {
     // The totals row, framed in yellow.
     ui::Twips shape1, label104, label105, label106;
     ui::Twips periodCombo; // above the record viewer
-    ui::Twips label103, text1, label10, option1, option2, option3;
-    // The legal break, under the three stored choices.
-    ui::Twips legalBreakOption;
+    ui::Twips label103, text1, label10, option1, option2, option3, legalBreakOption;
     ui::Twips command2, command16, command13, command1;
     // The owner's copy of the records, above the printout.
     ui::Twips copyRecordsButton;
@@ -128,7 +126,7 @@ constexpr Layout kLayout{.width = 12660,
                          .option1 = {8460, 180, 795, 255},
                          .option2 = {9240, 180, 795, 255},
                          .option3 = {10020, 180, 795, 255},
-                         .legalBreakOption = {10020, 420, 795, 255},
+                         .legalBreakOption = {10800, 180, 795, 255},
                          .command2 = {8100, 5460, 1335, 495},
                          .command16 = {9600, 5460, 1335, 495},
                          .command13 = {8100, 6060, 1335, 495},
@@ -241,7 +239,8 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     Option1 = ui::addOption(this, "Option1", u"なし"_s, kLayout.option1);
     Option2 = ui::addOption(this, "Option2", u"30分"_s, kLayout.option2);
     Option3 = ui::addOption(this, "Option3", u"60分"_s, kLayout.option3);
-    legalBreakOption = ui::addOption(this, "legalBreakOption", u"法定"_s, kLayout.legalBreakOption);
+    legalBreakOption =
+        ui::addOption(this, "legalBreakOption", u"法定"_s, kLayout.legalBreakOption);
     // They show the stored choice; the choice is made on the settings screen.
     for (QRadioButton* option : {Option1, Option2, Option3, legalBreakOption}) {
         ui::setBackground(option, colour::grey);
@@ -330,7 +329,6 @@ void Form6::load() {
     const PayrollInputs inputs = readPayrollInputs(m_ctx.store, now.date());
     loaded(inputs.read);
     m_openGrid = computeGrid(inputs);
-    m_openLegalBreak = inputs.labour.legalBreak;
     m_resetDate = inputs.resetDate;
     m_weekStart = inputs.labour.weekStart;
     Result details;
@@ -373,7 +371,7 @@ void Form6::showChosenPeriod() {
     const int index = periodCombo->currentIndex();
     const bool open = index <= 0 || index >= m_periods.size() || m_periods[index].isOpen();
     if (open) {
-        showGrid(m_openGrid, m_openLegalBreak);
+        showGrid(m_openGrid);
         Text1->setText(m_resetDate);
     } else {
         const Period& period = m_periods[index];
@@ -381,7 +379,7 @@ void Form6::showChosenPeriod() {
         const PayrollGrid closed = periodGrid(m_ctx.store, period, m_ctx.clock.now().date(), read);
         if (!loaded(read))
             return;
-        showGrid(closed, false);
+        showGrid(closed);
         const auto opened = isoMoment(period.openedAt);
         Text1->setText(opened ? momentText(*opened) : QString());
     }
@@ -390,25 +388,23 @@ void Form6::showChosenPeriod() {
     Text1->setReadOnly(!open);
 }
 
-void Form6::showGrid(const PayrollGrid& grid, bool legalBreak) {
+void Form6::showGrid(const PayrollGrid& grid) {
     m_grid = grid;
-    // The legal break stands in place of the stored choice, which is then
-    // saved as none of the three.
-    QRadioButton* shownBreak = legalBreakOption;
-    if (!legalBreak) {
-        switch (grid.breakChoice) {
-        case BreakChoice::None:
-            shownBreak = Option1;
-            break;
-        case BreakChoice::ThirtyMinutes:
-            shownBreak = Option2;
-            break;
-        case BreakChoice::SixtyMinutes:
-            shownBreak = Option3;
-            break;
-        }
+    switch (grid.breakChoice) {
+    case BreakChoice::None:
+        Option1->setChecked(true);
+        break;
+    case BreakChoice::ThirtyMinutes:
+        Option2->setChecked(true);
+        break;
+    case BreakChoice::SixtyMinutes:
+        Option3->setChecked(true);
+        break;
     }
-    shownBreak->setChecked(true);
+    // The legal break is the one the pay takes when it is chosen, whatever
+    // the flat choice says.
+    if (grid.legalBreak)
+        legalBreakOption->setChecked(true);
     for (int i = 0; i < keys::kSlotCount; ++i) {
         const SlotFigures& figures = grid.bySlot[i];
         Row& row = rows[i];
@@ -446,9 +442,11 @@ void Form6::showGrid(const PayrollGrid& grid, bool legalBreak) {
 
 PayrollGrid Form6::shownGrid() const {
     PayrollGrid grid = m_grid;
-    grid.breakChoice = Option3->isChecked()   ? BreakChoice::SixtyMinutes
-                       : Option2->isChecked() ? BreakChoice::ThirtyMinutes
-                                              : BreakChoice::None;
+    // The legal break shown leaves the flat choice as it was read.
+    grid.breakChoice = legalBreakOption->isChecked() ? m_grid.breakChoice
+                       : Option3->isChecked()        ? BreakChoice::SixtyMinutes
+                       : Option2->isChecked()        ? BreakChoice::ThirtyMinutes
+                                                     : BreakChoice::None;
     for (int i = 0; i < keys::kSlotCount; ++i) {
         const Row& row = rows[i];
         SlotFigures& figures = grid.bySlot[i];

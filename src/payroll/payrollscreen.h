@@ -71,6 +71,7 @@ public:
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
     QRadioButton* Option3 = nullptr;
+    // The legal break, when the owner chose it: 45 or 60 minutes by the shift.
     QRadioButton* legalBreakOption = nullptr;
     QPushButton* Command2 = nullptr;
     QPushButton* Command16 = nullptr;
@@ -122,9 +123,8 @@ private:
     void copyRecordsToFolder();
     void showBreakdown();
 
-    // Shows the grid's figures in the cells, and its break (the legal one
-    // where it priced the grid).
-    void showGrid(const PayrollGrid& grid, bool legalBreak);
+    // Shows the grid's figures in the cells.
+    void showGrid(const PayrollGrid& grid);
     // The period chosen in periodCombo: the open one as computed now, a
     // closed one from its figures.
     void showChosenPeriod();
@@ -135,7 +135,6 @@ private:
     // the exports.
     PayrollGrid m_grid;
     PayrollGrid m_openGrid;  // the open period's, computed at load
-    bool m_openLegalBreak = false;
     // The students on a residence status that limits their week, and the
     // day the week starts, for the mark of a week over it.
     QSet<int> m_students;
