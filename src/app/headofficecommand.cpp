@@ -103,10 +103,7 @@ int runHeadOffice(const QStringList& arguments, char** argv) {
     if (arguments[0] == u"status"_s)
         return status(read.settings);
     if (!read.settings)
-        return failed(Result::failed(Failure::Other,
-                                     u"本社が設定されていません。"_s + headOfficeSettingsPath() +
-                                         u" に host、database、user などを書いてください"_s),
-                      kCommand);
+        return failed(headOfficeNotSet(), kCommand);
     return init(*read.settings);
 }
 
