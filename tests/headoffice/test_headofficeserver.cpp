@@ -330,9 +330,11 @@ private slots:
         const HeadOfficeSettings settings = m_server.settings();
         writeSettings(conf, settings);
         QVERIFY(QFile::setPermissions(conf, QFile::ReadOwner | QFile::WriteOwner));
+        QString shopId;
         {
             Shop shop(m_dir->filePath(u"data/quillo/quillo.db"_s));
             QVERIFY(shop.outbox().enable());
+            shopId = shop.shopId();
             shop.shift(1, QDate(2026, 5, 1));
         }
 
@@ -350,6 +352,7 @@ private slots:
         QVERIFY2(out.contains(u"送信待ち：3件"_s), qPrintable(out)); // the period, 2 punches
         QVERIFY2(out.contains(u"quillo@"_s + settings.host), qPrintable(out));
         QVERIFY2(out.contains(u"最後の送信：なし"_s), qPrintable(out));
+        QVERIFY2(out.contains(u"この店舗のID："_s + shopId), qPrintable(out));
         QVERIFY2(!out.contains(u"n0t-shown"_s), qPrintable(out));
 
         QVERIFY(
@@ -374,7 +377,9 @@ private slots:
             for (int day = 1; day <= 4; ++day)
                 shop->shift(slot + day % 2, QDate(2026, 4, day), 8 + day);
             shop->reset(QDateTime(QDate(2026, 4, 30), QTime(23, 0)));
-            shop->shift(slot, QDate(2026, 5, 1)); // in the open period
+            shop->shift(slot + 2, QDate(2026, 5, 1));
+            shop->reset(QDateTime(QDate(2026, 5, 31), QTime(23, 0)));
+            shop->shift(slot, QDate(2026, 6, 1)); // in the open period
             OutboxSender sender(shop->outbox(), *m_driver, m_server.settings(), shop->shopId());
             QVERIFY(sender.sendWaiting(kNow));
             slot += 3;
@@ -421,12 +426,16 @@ private slots:
         all = exported(u"wages"_s, u"all"_s);
         QVERIFY2(!all.isEmpty(), qPrintable(err));
         // The same period's sheets side by side: the two shops' rows of a
-        // period follow one another.
+        // period (both closed at the same moment) follow one another.
         QCOMPARE(all.size(), everySheet.size() + 1);
         const qsizetype closedAt = all[0].indexOf(u"closed_at"_s);
         QVERIFY(closedAt > 0);
-        QCOMPARE(all[1][closedAt], all[all.size() - 1][closedAt]);
         all = all.mid(1);
+        QStringList periodsInOrder;
+        for (const QStringList& row : all)
+            if (periodsInOrder.isEmpty() || periodsInOrder.constLast() != row[closedAt])
+                periodsInOrder << row[closedAt];
+        QCOMPARE(periodsInOrder.size(), 2);
         std::sort(all.begin(), all.end());
         std::sort(everySheet.begin(), everySheet.end());
         QCOMPARE(all, everySheet);
@@ -545,7 +554,7 @@ private:
                 QCOMPARE(got, expected);
             }
         }
-        QCOMPARE(sheetRows, qsizetype(keys::kSlotCount));
+        QCOMPARE(sheetRows, 2 * qsizetype(keys::kSlotCount));
         QCOMPARE(records.size(), sheetRows);
     }
 
