@@ -32,7 +32,8 @@ struct ExportRequest {
     QString period = u"current"_s;
     QString out;
     ImportOptions import;
-    bool force = false; // replace a file that is there
+    std::optional<QDate> month; // its first day
+    bool force = false;         // replace a file that is there
     bool fromHeadOffice = false;
     QString shop; // of the head office's records: a shop's id, or empty for every shop
 };
@@ -45,9 +46,10 @@ std::optional<ExportRequest> parse(const QStringList& arguments, Result& status)
     const QCommandLineOption time(u"time"_s, QString(), u"format"_s, u"minutes"_s);
     const QCommandLineOption encoding(u"encoding"_s, QString(), u"encoding"_s, u"utf-8"_s);
     const QCommandLineOption force(u"force"_s);
+    const QCommandLineOption month(u"month"_s, QString(), u"month"_s);
     const QCommandLineOption fromHeadOffice(u"from-headoffice"_s);
     const QCommandLineOption shop(u"shop"_s, QString(), u"id"_s, u"all"_s);
-    parser.addOptions({period, out, time, encoding, force, fromHeadOffice, shop});
+    parser.addOptions({period, out, time, encoding, force, month, fromHeadOffice, shop});
     parser.addPositionalArgument(u"kind"_s, QString());
     // The parser takes the program's name first.
     if (!parser.parse(QStringList{u"quillo"_s} + arguments)) {
@@ -86,8 +88,9 @@ std::optional<ExportRequest> parse(const QStringList& arguments, Result& status)
                                                     u"その店舗の Quillo で作ってください"_s);
             return std::nullopt;
         }
-        if (parser.isSet(period) || parser.isSet(time) || parser.isSet(encoding)) {
-            status = Result::failed(Failure::Usage, u"--period、--time、--encoding は"
+        if (parser.isSet(period) || parser.isSet(month) || parser.isSet(time) ||
+            parser.isSet(encoding)) {
+            status = Result::failed(Failure::Usage, u"--period、--month、--time、--encoding は"
                                                     u" --from-headoffice には使えません"_s);
             return std::nullopt;
         }
@@ -109,6 +112,21 @@ std::optional<ExportRequest> parse(const QStringList& arguments, Result& status)
     request.period = parser.value(period);
     request.out = parser.value(out);
     request.force = parser.isSet(force);
+    if (parser.isSet(month)) {
+        const QDate first = QDate::fromString(parser.value(month) + u"-01"_s, u"yyyy-MM-dd"_s);
+        if (!request.kind->takesMonth || parser.isSet(period) || !first.isValid() ||
+            parser.value(month).size() != 7) {
+            status = Result::failed(
+                Failure::Usage, !request.kind->takesMonth
+                                    ? u"--month は "_s + request.kind->name + u" には使えません"_s
+                                : parser.isSet(period)
+                                    ? u"--month と --period は一緒に使えません"_s
+                                    : u"--month は YYYY-MM で指定してください（"_s +
+                                          parser.value(month) + u"）"_s);
+            return std::nullopt;
+        }
+        request.month = first;
+    }
     if ((parser.isSet(time) || parser.isSet(encoding)) && !request.kind->takesImportOptions) {
         status = Result::failed(Failure::Usage, u"--time と --encoding は "_s + request.kind->name +
                                                     u" には使えません"_s);
@@ -188,6 +206,7 @@ int exportPeriod(const ExportRequest& request, const Clock& clock) {
     if (!status)
         return failed(status, kCommand);
     source.import = request.import;
+    source.month = request.month;
     PrintPluginLoader printer(pluginFolders());
     source.pdf = [&printer](const QStringList& lines) {
         return printer.pdfDocument(lines, ui::printFontFamily());
@@ -195,7 +214,9 @@ int exportPeriod(const ExportRequest& request, const Clock& clock) {
     const Document made = kind.pagesFor(request.out) ? kind.makePages(source) : kind.make(source);
     if (!made)
         return failed(made, kCommand);
-    return writeOut(request, made.bytes, defaultFileName(kind, *period, clock.now().date()));
+    return writeOut(request, made.bytes,
+                    defaultFileName(kind, *period, clock.now().date(), kind.pagesFor(request.out),
+                                    request.month));
 }
 
 } // namespace
@@ -206,7 +227,8 @@ QStringList exportUsage() {
         lines << kind.name + u" [--period current|YYYY-MM-DD] [--out FILE] [--force]"_s +
                      (kind.takesImportOptions
                           ? u" [--time minutes|decimal|hmm] [--encoding utf-8|cp932]"_s
-                          : QString())
+                          : QString()) +
+                     (kind.takesMonth ? u" [--month YYYY-MM]"_s : QString())
               << u"    "_s + kind.help;
     }
     lines << headOfficeKinds().join(u"|"_s) +
@@ -228,6 +250,7 @@ QStringList exportUsage() {
           << u"                      (default: quillo-<期間の開始日>.<kind> here; other kinds"_s
           << u"                      quillo-<kind>-<開始日>_<終了日>.csv)"_s
           << u"    --force           ある場合は置き換える (replace a file that is there)"_s
+          << u"    --month YYYY-MM   期間の代わりにその月 (the calendar month, for attendance)"_s
           << u"    --time            時間の形: minutes 450、decimal 7.50、hmm 7:30 (default minutes)"_s
           << u"    --encoding        utf-8（BOM つき）か cp932 (default utf-8)"_s
           << u"    設定データは読むだけで、起動中のタイムレコーダーと一緒に使えます。"_s

@@ -409,6 +409,8 @@ private slots:
             {u"shiftLedgerButton"_s, {8100, 4860, 1335, 495}, u"勤務記録"_s},
             {u"employeeDetailsButton"_s, {6660, 4260, 1335, 495}, u"従業員情報"_s},
             {u"payrollImportButton"_s, {8100, 4260, 1335, 495}, u"給与ソフト用"_s},
+            {u"attendanceBookButton"_s, {3480, 3780, 1335, 495}, u"出勤簿"_s},
+            {u"wageLedgerButton"_s, {4920, 3780, 1335, 495}, u"賃金台帳"_s},
             {u"importTimeCombo"_s, {9600, 4170, 1335, 300}, QString()},
             {u"importEncodingCombo"_s, {9600, 4500, 1335, 300}, QString()},
             {u"Shape1"_s, {6540, 3540, 4455, 435}, QString()},
