@@ -76,11 +76,11 @@ std::optional<ExportRequest> parse(const QStringList& arguments, Result& status)
     if (request.fromHeadOffice) {
         const QStringList given = headOfficeKinds();
         if (!given.contains(request.kind->name)) {
-            status = Result::failed(
-                Failure::Usage, request.kind->name +
-                                    u" は本社からは書き出せません。本社にあるのは各店舗が送った"
-                                    u"ままの記録で、"_s +
-                                    given.join(u" と "_s) + u" だけを書き出せます"_s);
+            status = Result::failed(Failure::Usage,
+                                    request.kind->name +
+                                        u" は本社からは書き出せません。本社にあるのは各店舗が送った"
+                                        u"ままの記録で、"_s +
+                                        given.join(u" と "_s) + u" だけを書き出せます"_s);
             return std::nullopt;
         }
         if (request.kind->pagesFor(parser.value(out))) {
@@ -165,11 +165,12 @@ int writeOut(const ExportRequest& request, const QByteArray& bytes, const QStrin
         const Result written = writeToStandardOutput(bytes);
         return written ? kExitDone : failed(written);
     }
-    const QString path = request.out.isEmpty() ? QDir::current().filePath(defaultName) : request.out;
+    const QString path =
+        request.out.isEmpty() ? QDir::current().filePath(defaultName) : request.out;
     if (!request.force && QFileInfo::exists(path))
-        return failed(Result::failed(Failure::Usage,
-                                     path + u" はすでにあります。置き換えるときは --force を"
-                                            u"付けてください"_s));
+        return failed(
+            Result::failed(Failure::Usage, path + u" はすでにあります。置き換えるときは --force を"
+                                                  u"付けてください"_s));
     const Result written = writeExport(*request.kind, bytes, path);
     if (!written)
         return failed(written);
@@ -231,19 +232,20 @@ QStringList exportUsage() {
                      (kind.takesMonth ? u" [--month YYYY-MM]"_s : QString())
               << u"    "_s + kind.help;
     }
-    lines << headOfficeKinds().join(u"|"_s) +
-                 u" --from-headoffice [--shop ID|all] [--out FILE] [--force]"_s
-          << u"    本社の PostgreSQL から、各店舗が送ったままの記録を店舗IDつきの CSV に"
-             u"書き出します"_s
-          << u"    (every shop's records as the head office holds them, the shop's id in each"
-             u" row):"_s
-          << u"    shifts は1勤務1行（最後に届いた版）、wages は締めた期間の賃金を1人1期間1行"_s
-          << u"    (shifts: one row per shift as last sent; wages: the pay sheets of the closed"
-             u" periods)"_s
-          << u"    --shop ID         その店舗だけ、all はすべての店舗 (one shop; all, the"
-             u" default, every shop)"_s
-          << u"                      (default file: quillo-headoffice-<kind>-<ID|all>-<今日>.csv)"_s
-          << u"    --period current  いまの期間 (the open period, default)"_s
+    lines
+        << headOfficeKinds().join(u"|"_s) +
+               u" --from-headoffice [--shop ID|all] [--out FILE] [--force]"_s
+        << u"    本社の PostgreSQL から、各店舗が送ったままの記録を店舗IDつきの CSV に"
+           u"書き出します"_s
+        << u"    (every shop's records as the head office holds them, the shop's id in each"
+           u" row):"_s
+        << u"    shifts は1勤務1行（最後に届いた版）、wages は締めた期間の賃金を1人1期間1行"_s
+        << u"    (shifts: one row per shift as last sent; wages: the pay sheets of the closed"
+           u" periods)"_s
+        << u"    --shop ID         その店舗だけ、all はすべての店舗 (one shop; all, the"
+           u" default, every shop)"_s
+        << u"                      (default file: quillo-headoffice-<kind>-<ID|all>-<今日>.csv)"_s;
+    lines << u"    --period current  いまの期間 (the open period, default)"_s
           << u"    --period 日付     その日を含む締めた期間 (the closed period of that day)"_s
           << u"    --out FILE        書き出すファイル、- は標準出力 (the file; - for standard "
              u"output)"_s

@@ -87,13 +87,14 @@ int status(const std::optional<HeadOfficeSettings>& settings) {
 } // namespace
 
 QStringList headOfficeUsage() {
-    return {u"init"_s,
-            u"    本社のデータベースの表を作り、新しい版にします (make or upgrade the head office's"
-            u" tables)"_s,
-            u"status"_s,
-            u"    この店舗のID、本社への送信待ち、最後の送信とエラーを表示します (the shop's id, what"
-            u" waits for the head office, the last success and error)"_s,
-            u"    設定ファイル (settings): ${XDG_CONFIG_HOME:-~/.config}/quillo/headoffice.conf"_s};
+    return {
+        u"init"_s,
+        u"    本社のデータベースの表を作り、新しい版にします (make or upgrade the head office's"
+        u" tables)"_s,
+        u"status"_s,
+        u"    この店舗のID、本社への送信待ち、最後の送信とエラーを表示します (the shop's id, what"
+        u" waits for the head office, the last success and error)"_s,
+        u"    設定ファイル (settings): ${XDG_CONFIG_HOME:-~/.config}/quillo/headoffice.conf"_s};
 }
 
 int runHeadOffice(const QStringList& arguments, char** argv) {

@@ -1,10 +1,10 @@
 #include "headofficeexport.h"
 
 #include "app/headofficeplugin.h"
-#include "ui/pluginloader.h"
 #include "headoffice/headofficesettings.h"
 #include "headoffice/sender.h"
 #include "payroll/csvexport.h"
+#include "ui/pluginloader.h"
 
 #include <algorithm>
 
@@ -38,8 +38,9 @@ QStringList headOfficeKinds() {
 }
 
 Document headOfficeExport(const QString& kind, const QString& shopId) {
-    const auto found = std::find_if(fromHeadOffice().cbegin(), fromHeadOffice().cend(),
-                                    [&kind](const FromHeadOffice& each) { return each.kind == kind; });
+    const auto found =
+        std::find_if(fromHeadOffice().cbegin(), fromHeadOffice().cend(),
+                     [&kind](const FromHeadOffice& each) { return each.kind == kind; });
     if (found == fromHeadOffice().cend())
         return {Result::failed(Failure::Usage, kind + u" は本社からは書き出せません"_s), {}};
     const HeadOfficeSettingsRead read = readHeadOfficeSettings(headOfficeSettingsPath());

@@ -460,8 +460,7 @@ private slots:
             << QStringList{u"export"_s, u"pdf"_s, u"--from-headoffice"_s} << 2
             << u"pdf は本社からは書き出せません。"_s;
         QTest::newRow("head-office pages")
-            << QStringList{u"export"_s, u"wages"_s, u"--from-headoffice"_s, u"--out"_s,
-                           u"x.pdf"_s}
+            << QStringList{u"export"_s, u"wages"_s, u"--from-headoffice"_s, u"--out"_s, u"x.pdf"_s}
             << 2 << u"本社からは CSV だけ"_s;
         QTest::newRow("a shop without the head office")
             << QStringList{u"export"_s, u"shifts"_s, u"--shop"_s, u"all"_s} << 2

@@ -389,9 +389,9 @@ private slots:
         const auto exported = [&](const QString& kind, const QString& shop) {
             const QString out = m_dir->filePath(kind + u'-' + shop + u".csv"_s);
             QFile::remove(out);
-            const int code = quillo({u"export"_s, kind, u"--from-headoffice"_s, u"--shop"_s, shop,
-                                     u"--out"_s, out},
-                                    err);
+            const int code = quillo(
+                {u"export"_s, kind, u"--from-headoffice"_s, u"--shop"_s, shop, u"--out"_s, out},
+                err);
             QFile file(out);
             if (code != 0 || !file.open(QIODevice::ReadOnly))
                 return QList<QStringList>();
@@ -500,11 +500,10 @@ private:
             QVERIFY2(held.contains(id) && !seen.contains(id), qPrintable(id));
             seen.insert(id);
             const ShiftRow& row = held[id];
-            const QStringList got = {record[u"revision"_s],   record[u"period_id"_s],
-                                     record[u"slot"_s],       record[u"name"_s],
-                                     record[u"clock_in"_s],   record[u"clock_out"_s],
-                                     record[u"rounded_in"_s], record[u"rounded_out"_s],
-                                     record[u"open"_s]};
+            const QStringList got = {
+                record[u"revision"_s],   record[u"period_id"_s],   record[u"slot"_s],
+                record[u"name"_s],       record[u"clock_in"_s],    record[u"clock_out"_s],
+                record[u"rounded_in"_s], record[u"rounded_out"_s], record[u"open"_s]};
             const QStringList expected = {QString::number(revisions.value(id)),
                                           row.periodId,
                                           QString::number(row.slot),
@@ -537,11 +536,10 @@ private:
                 QCOMPARE(record[u"shop_id"_s], shop.shopId());
                 QCOMPARE(record[u"closed_at"_s], period.closedAt);
                 const SlotFigures& f = sheet->bySlot[size_t(record[u"slot"_s].toInt() - 1)];
-                const QStringList got = {record[u"name"_s],     record[u"days"_s],
-                                         record[u"hours"_s],    record[u"wage"_s],
-                                         record[u"pay"_s],      record[u"total"_s],
-                                         record[u"pay_yen"_s],  record[u"premium_yen"_s],
-                                         record[u"total_yen"_s]};
+                const QStringList got = {
+                    record[u"name"_s],    record[u"days"_s],        record[u"hours"_s],
+                    record[u"wage"_s],    record[u"pay"_s],         record[u"total"_s],
+                    record[u"pay_yen"_s], record[u"premium_yen"_s], record[u"total_yen"_s]};
                 const QStringList expected = {f.name,
                                               f.days,
                                               f.hours,
