@@ -44,7 +44,7 @@ struct ScreenContext {
     std::function<void()> openHomePage;
     // Prints the lines as one document on the default printer in the given
     // typeface (the printer's own when empty).
-    std::function<Result(const QStringList& lines, const QString& fontFamily)> print;
+    std::function<Result(const QStringList& lines, const QString& fontFamily)> print = {};
     // Asks the owner for a folder (where the owner's copy of the records goes)
     // and gives its path, or the empty text when the owner cancels.
     std::function<QString(QWidget* parent)> chooseFolder = {};

@@ -3,7 +3,6 @@
 #include "ui/uikit.h"
 
 #include <QEvent>
-#include <QBackingStore>
 
 namespace quillo {
 
@@ -105,20 +104,7 @@ void ScreenHost::buildAheadFor(const QPointer<Screen>& screen) {
     if (!next || (m_ahead && m_ahead->screenId() == *next))
         return;
     m_ahead.reset(m_factory(*next, *m_context));
-    // Its window system window too (made, not mapped), and one drawing into
-    // its own backing store, which styles the widgets, hands them the geometry
-    // they were given and allocates and touches the window's shared pixel
-    // buffer: all of it otherwise happens at the show, while the user waits
-    // (the buffer alone is most of a large window's first paint). Nothing
-    // drawn here reaches the screen: a show repaints the whole window before
-    // its first flush.
-    m_ahead->winId();
-    QBackingStore* store = m_ahead->backingStore();
-    const QRect all(QPoint(), m_ahead->size());
-    store->resize(all.size());
-    store->beginPaint(all);
-    m_ahead->render(store->paintDevice());
-    store->endPaint();
+    ui::prepareAhead(m_ahead.get());
 }
 
 } // namespace quillo

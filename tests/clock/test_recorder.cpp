@@ -647,7 +647,7 @@ private slots:
                 shop.ws.put(keys::rounding(units[i]), stored[i]);
 
         Form4* screen = shop.openAt(9, 7);
-        for (const QString option : {u"Option1"_s, u"Option2"_s, u"Option3"_s}) {
+        for (const QString& option : {u"Option1"_s, u"Option2"_s, u"Option3"_s}) {
             auto* button = screen->findChild<QRadioButton*>(option);
             QVERIFY(!button->isEnabled());
             QCOMPARE(button->isChecked(), option == checked);
