@@ -101,15 +101,17 @@ void Comparison::run(const RoundOptions& options, const std::function<double()>&
 bool Comparison::print() const {
     std::printf("%s\n  program: %s\n  floor:   %s\n", m_figure.c_str(), m_program.c_str(),
                 m_floor.c_str());
+    // Milliseconds to the microsecond; counts (memory) whole.
+    const int digits = m_unit == "ms" ? 3 : 0;
     std::vector<double> ratios, programs;
     for (size_t i = 0; i < m_series.size(); ++i) {
         const Series& s = m_series[i];
         ratios.push_back(s.program / s.floor);
         programs.push_back(s.program);
-        std::printf("  series %zu: program median %.3f %s, floor median %.3f %s, ratio %.2f, "
+        std::printf("  series %zu: program median %.*f %s, floor median %.*f %s, ratio %.2f, "
                     "load %.2f\n",
-                    i + 1, s.program, m_unit.c_str(), s.floor, m_unit.c_str(), ratios.back(),
-                    s.load);
+                    i + 1, digits, s.program, m_unit.c_str(), digits, s.floor, m_unit.c_str(),
+                    ratios.back(), s.load);
     }
     if (m_series.empty())
         return false;
@@ -123,8 +125,8 @@ bool Comparison::print() const {
                 *highRatio);
     if (m_goalRatio > 0)
         std::printf(" (goal <= %.2f)", m_goalRatio);
-    std::printf(", program min / median / max: %.3f / %.3f / %.3f %s", *lowProgram,
-                median(programs), *highProgram, m_unit.c_str());
+    std::printf(", program min / median / max: %.*f / %.*f / %.*f %s", digits, *lowProgram,
+                digits, median(programs), digits, *highProgram, m_unit.c_str());
     if (m_goalProgram > 0)
         std::printf(" (goal < %.0f %s)", m_goalProgram, m_unit.c_str());
     // Met only when every series met it; a goal that one series missed is

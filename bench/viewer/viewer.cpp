@@ -16,12 +16,12 @@
 #include "store/keys.h"
 #include "support/fakes.h"
 #include "ui/messageservice.h"
+#include "ui/linelist.h"
 #include "ui/screenhost.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QListWidget>
 #include <QPushButton>
 #include <QStringEncoder>
 #include <QTemporaryDir>

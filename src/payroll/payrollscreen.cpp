@@ -11,11 +11,11 @@
 #include "store/ledger.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
+#include "ui/linelist.h"
 #include "ui/uikit.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocument>
@@ -208,7 +208,7 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
 
     Label101 = addCell(this, "Label101", kLayout.label101, colour::lightRed);
     Command15 = ui::addButton(this, "Command15", u"表示データ消去"_s, kLayout.command15);
-    List1 = new QListWidget(this);
+    List1 = new ui::LineList(this);
     List1->setObjectName(u"List1"_s);
     ui::place(List1, kLayout.list1);
 
@@ -313,7 +313,7 @@ void Form6::showLog(int slot) {
         m_ctx.messages.notice(read.error, NoticeIcon::Warning);
         return;
     }
-    List1->addItems(read.lines);
+    List1->setLines(read.lines);
 }
 
 void Form6::clearLog() {

@@ -12,7 +12,6 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -20,6 +19,7 @@ namespace quillo {
 
 namespace ui {
 class FrameLine;
+class LineList;
 }
 
 class Form6 final : public Screen {
@@ -76,7 +76,7 @@ public:
     ui::FrameLine* Shape2 = nullptr;
     QLabel* Label101 = nullptr;
     QPushButton* Command15 = nullptr;
-    QListWidget* List1 = nullptr;
+    ui::LineList* List1 = nullptr;
 
     ui::FrameLine* Shape3 = nullptr;
     QLabel* Label102 = nullptr;

@@ -11,12 +11,12 @@
 #include "shop/shopday.h"
 #include "store/keys.h"
 #include "support/workspace.h"
+#include "ui/linelist.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -236,7 +236,7 @@ const QList<Row>& rows() {
              payroll->rows[0].name->click();
              QCOMPARE(payroll->List1->count(), 2);
              // Only the damaged line looks damaged.
-             QCOMPARE(payroll->List1->item(1)->text(), u"==========出勤================"_s);
+             QCOMPARE(payroll->List1->lines().at(1), u"==========出勤================"_s);
          }},
         {"log in CP932",
          [](Workspace& ws) {
@@ -244,7 +244,7 @@ const QList<Row>& rows() {
                                  ws.logPath(u"山田"_s)));
              Form6* payroll = openPayroll(ws);
              payroll->rows[0].name->click();
-             QCOMPARE(payroll->List1->item(2)->text(), u"==========出勤================"_s);
+             QCOMPARE(payroll->List1->lines().at(2), u"==========出勤================"_s);
          }},
         {"log missing",
          [](Workspace& ws) {

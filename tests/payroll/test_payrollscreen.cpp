@@ -14,13 +14,13 @@
 #include "store/ledger.h"
 #include "support/csvread.h"
 #include "support/workspace.h"
+#include "ui/linelist.h"
 #include "ui/uikit.h"
 
 #include <QAccessible>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -75,16 +75,8 @@ QStringList screenSnapshot(const Form6* screen) {
     }
     texts << screen->Label104->text() << screen->Label105->text() << screen->Label106->text()
           << screen->Text1->text() << screen->Label101->text();
-    for (int i = 0; i < screen->List1->count(); ++i)
-        texts << screen->List1->item(i)->text();
+    texts << screen->List1->lines();
     return texts;
-}
-
-QStringList listItems(const QListWidget* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
-    return items;
 }
 
 void click(QPushButton* button) {
@@ -313,7 +305,7 @@ private slots:
 
         click(screen->rows[0].name);
         QCOMPARE(screen->Label101->text(), u"山田"_s);
-        QCOMPARE(listItems(screen->List1),
+        QCOMPARE(screen->List1->lines(),
                  (QStringList{u""_s, u""_s, u"==========出勤================"_s, u"2026/04/01"_s,
                               u"9:00:00"_s, u""_s, u""_s, u"17:00:00"_s,
                               u"==========退勤================"_s}));
@@ -352,7 +344,7 @@ private slots:
         click(nameButton);
         QCOMPARE(screen->Label101->text(), name);
         QCOMPARE(screen->Label101->textFormat(), Qt::PlainText);
-        QVERIFY(listItems(screen->List1).contains(u"17:00:00"_s));
+        QVERIFY(screen->List1->lines().contains(u"17:00:00"_s));
         QVERIFY(ws.messages.messages.isEmpty());
         QCOMPARE(screen->shownGrid().bySlot[0].name, name);
     }
