@@ -23,11 +23,19 @@ bool configure(sqlite::Connection& db) {
     // syncs data without growing the file, which costs about a third less.
     int persist = 1;
     sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    // A size limit makes the last close leave that log empty once its pages
+    // are in the file (none can be lost: they are synced first). Without
+    // one, the log kept whole is read back at the next start as if new, and
+    // every later close writes the same pages into the file again and syncs
+    // three times, even after a run that wrote nothing. The limit is above
+    // what the log reaches between checkpoints, so it trims nothing while
+    // the program runs.
     // busy_timeout only matters for a second process that slipped past the
     // single-instance lock (tests, tools); the program itself is the only writer.
     return db.exec("PRAGMA busy_timeout = 2000") &&
            db.queryText("PRAGMA journal_mode = WAL").value_or(QString()) == u"wal"_s &&
            db.exec("PRAGMA synchronous = FULL") && db.exec("PRAGMA wal_autocheckpoint = 64") &&
+           db.exec("PRAGMA journal_size_limit = 1048576") &&
            db.exec(kSchema);
 }
 

@@ -66,6 +66,29 @@ private slots:
         QCOMPARE(test::readOrDie(*store, {u"mysave9"_s, u"myd999"_s}), QString(5000, u'あ'));
     }
 
+    // The last close moves the write-ahead log into the file and leaves the
+    // log empty, so the next run does not find the same pages again and copy
+    // them back (with three syncs) at every close after it.
+    void closeLeavesTheLogEmptyAndTheValuesInTheFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"q.db"_s);
+        {
+            auto store = openStore(path);
+            QVERIFY(store);
+            for (int k = 1; k <= keys::kSlotCount; ++k)
+                QVERIFY(store->writeValue(keys::name(k), u"従業員"_s + QString::number(k)));
+            QVERIFY(QFileInfo(path + u"-wal"_s).size() > 0);
+        }
+        QCOMPARE(QFileInfo(path + u"-wal"_s).size(), 0);
+        const qint64 fileSize = QFileInfo(path).size();
+        {
+            auto store = openStore(path);
+            QCOMPARE(test::readOrDie(*store, keys::name(10)), u"従業員10"_s);
+        }
+        QCOMPARE(QFileInfo(path + u"-wal"_s).size(), 0);
+        QCOMPARE(QFileInfo(path).size(), fileSize);
+    }
+
     void batchLandsWholeOrNotAtAll() {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"q.db"_s);
