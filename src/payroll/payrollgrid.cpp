@@ -57,6 +57,7 @@ QString transportCell(const QString& daysCell, const QString& dailyCell,
 } // namespace
 
 PayrollInputs readPayrollInputs(const SettingsStore& store) {
+    const SettingsStore::ReadAtOnce atOnce(store);
     const QString zero = u"0"_s;
     PayrollInputs inputs;
     for (int k = 1; k <= keys::kSlotCount; ++k) {

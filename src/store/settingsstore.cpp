@@ -156,6 +156,11 @@ SettingsStore::Opened SettingsStore::openReadOnly(const QString& path) {
 
 QString SettingsStore::readValue(const QString& section, const QString& key, Result& status,
                                  const QString& defaultValue) const {
+    if (m_held) {
+        if (!m_held->status && status.ok)
+            status = m_held->status;
+        return m_held->values.value({section, key}, defaultValue);
+    }
     if (const int code = injected(Operation::Read); code != SQLITE_OK) {
         if (status.ok)
             status = {false, failure(u"設定データを読み込めません"_s, code)};
@@ -173,7 +178,30 @@ QString SettingsStore::readValue(const QString& section, const QString& key, Res
     return value;
 }
 
+SettingsStore::ReadAtOnce::ReadAtOnce(const SettingsStore& store)
+    : m_store(store), m_outermost(!store.m_held) {
+    if (!m_outermost)
+        return;
+    Held& held = store.m_held.emplace();
+    if (const int code = store.injected(Operation::Read); code != SQLITE_OK) {
+        held.status = {false, store.failure(u"設定データを読み込めません"_s, code)};
+        return;
+    }
+    sqlite::Statement all(store.m_db.handle(), "SELECT section, key, value FROM settings");
+    int step = all.valid() ? all.step() : SQLITE_ERROR;
+    for (; step == SQLITE_ROW; step = all.step())
+        held.values.insert({all.columnText(0), all.columnText(1)}, all.columnText(2));
+    if (step != SQLITE_DONE)
+        held.status = {false, store.failure(u"設定データを読み込めません"_s)};
+}
+
+SettingsStore::ReadAtOnce::~ReadAtOnce() {
+    if (m_outermost)
+        m_store.m_held.reset();
+}
+
 Result SettingsStore::put(const QString& section, const QString& key, const QString& value) {
+    m_held.reset();
     if (const int code = injected(Operation::Write); code != SQLITE_OK)
         return {false, failure(u"設定データに書き込めません"_s, code)};
     m_write.reset();
