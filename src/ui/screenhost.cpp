@@ -3,6 +3,7 @@
 #include "ui/uikit.h"
 
 #include <QEvent>
+#include <utility>
 
 namespace quillo {
 
@@ -32,7 +33,7 @@ Screen* ScreenHost::show(ScreenId id) {
     screen->show();
     ui::centreOnScreen(screen);
     emit shown(screen);
-    buildAheadOnceShown(screen);
+    awaitFirstPaint(screen);
     return screen;
 }
 
@@ -50,6 +51,7 @@ void ScreenHost::endProgram() {
         return;
     m_ended = true;
     m_ahead.reset();
+    m_afterPaint.clear();
     const auto open = m_open;
     m_open.clear();
     for (const auto& screen : open) {
@@ -74,13 +76,21 @@ Screen* ScreenHost::current() const {
     return screens.isEmpty() ? nullptr : screens.last();
 }
 
-void ScreenHost::buildAheadOnceShown(Screen* screen) {
-    if (!m_next || !m_next(screen->screenId()))
-        return;
+void ScreenHost::awaitFirstPaint(Screen* screen) {
+    // Work waiting for a screen that went before it painted waits for this one.
     if (m_awaitingPaint)
         m_awaitingPaint->removeEventFilter(this);
     m_awaitingPaint = screen;
     screen->installEventFilter(this);
+}
+
+void ScreenHost::afterFirstPaint(std::function<void()> work) {
+    if (m_ended)
+        return;
+    if (m_awaitingPaint)
+        m_afterPaint.append(std::move(work));
+    else
+        QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
 bool ScreenHost::eventFilter(QObject* watched, QEvent* event) {
@@ -88,9 +98,13 @@ bool ScreenHost::eventFilter(QObject* watched, QEvent* event) {
         watched->removeEventFilter(this);
         const QPointer<Screen> screen = m_awaitingPaint;
         m_awaitingPaint = nullptr;
-        // Queued, so the build follows the paint rather than delaying it.
-        QMetaObject::invokeMethod(
-            this, [this, screen] { buildAheadFor(screen); }, Qt::QueuedConnection);
+        // Queued, so that all of it follows the paint rather than delaying
+        // it; the work first, as the build ahead only saves time.
+        for (auto& work : std::exchange(m_afterPaint, {}))
+            QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+        if (m_next && m_next(screen->screenId()))
+            QMetaObject::invokeMethod(
+                this, [this, screen] { buildAheadFor(screen); }, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }
