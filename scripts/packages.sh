@@ -50,9 +50,11 @@ ensure_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds the project in build/ (Release).
+# Configures and builds the project in build/ (Release); further arguments
+# go to the configuration (scripts/test adds -DQUILLO_WERROR=ON).
 build_quillo() {
   local root=$1
-  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+  shift
+  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
   cmake --build "$root/build" --parallel "$(nproc)"
 }

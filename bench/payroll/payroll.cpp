@@ -165,7 +165,11 @@ int main(int argc, char** argv) {
     SystemClock clock;
     test::FakeMessageService messages; // any message means the run left the normal path
     ScreenHost host(&createScreen, &screenBuiltAhead);
-    ScreenContext context{store, clock, messages, host, QDir(dir.path()), {}};
+    ScreenContext context{.store = store,
+                          .clock = clock,
+                          .messages = messages,
+                          .host = host,
+                          .logDir = QDir(dir.path())};
     host.setContext(&context);
     std::printf("load at start %.2f; %d series of %d rounds, %d ms idle before each%s\n",
                 bench::loadAverage(), options.series, options.rounds, options.gapMs,

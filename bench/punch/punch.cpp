@@ -239,7 +239,11 @@ struct Shop {
     SystemClock clock;
     test::FakeMessageService messages; // any message means the run left the normal path
     ScreenHost host{&createScreen, &screenBuiltAhead};
-    ScreenContext context{*store, clock, messages, host, QDir(dir.path()), {}};
+    ScreenContext context{.store = *store,
+                          .clock = clock,
+                          .messages = messages,
+                          .host = host,
+                          .logDir = QDir(dir.path())};
 
     Shop() {
         seed(*store);

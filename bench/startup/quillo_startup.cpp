@@ -22,7 +22,9 @@ int main(int argc, char** argv) {
         return opened.store && opened.store->writeValue(quillo::keys::name(1), u"山田"_s) ? 0 : 1;
     }
 
-    return quillo::programMain(argc, argv, [&](quillo::StartupOptions& options) {
+    // The program itself takes no arguments: it sees only its name.
+    int programArgc = 1;
+    return quillo::programMain(programArgc, argv, [&](quillo::StartupOptions& options) {
         options.storePath = storePath;
         options.quitWhenShown = true;
     });

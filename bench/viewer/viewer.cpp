@@ -81,7 +81,11 @@ int main(int argc, char** argv) {
     SystemClock clock;
     test::FakeMessageService messages;
     ScreenHost host(&createScreen);
-    ScreenContext context{*opened.store, clock, messages, host, QDir(dir.path()), {}};
+    ScreenContext context{.store = *opened.store,
+                          .clock = clock,
+                          .messages = messages,
+                          .host = host,
+                          .logDir = QDir(dir.path())};
     host.setContext(&context);
     auto* payroll = host.show<Form6>(ScreenId::Payroll);
     if (!payroll)

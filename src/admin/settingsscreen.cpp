@@ -360,7 +360,7 @@ void Form3::confirm() {
     const QList<RefusedName> refused = prepareLogFiles(m_ctx.logDir, names);
     if (!refused.isEmpty()) {
         QString message =
-            u"次の従業員氏名は勤務記録のファイル名に使えないため、設定を保存していません。"
+            u"次の従業員氏名は出退勤記録のファイル名に使えないため、設定を保存していません。"
             u"氏名を直してから、もう一度「OK」を押してください。\n"_s;
         for (const RefusedName& r : refused)
             message += u"\n「"_s + r.name + u"」："_s + r.reason;

@@ -1,162 +1,153 @@
 #include "exportcommand.h"
 
+#include "app/commandline.h"
 #include "app/startup.h"
-#include "common/datetimetext.h"
-#include "payroll/csvexport.h"
-#include "payroll/payrollscreen.h"
+#include "common/clock.h"
+#include "payroll/exportkinds.h"
 #include "payroll/periodexport.h"
-#include "payroll/printout.h"
 #include "payroll/printpluginloader.h"
 #include "store/settingsstore.h"
 #include "ui/pluginloader.h"
 #include "ui/uikit.h"
 
-#include <QDateTime>
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace quillo {
 namespace {
 
-const char* const kHelp =
-    "使い方 (usage):\n"
-    "  quillo                 タイムレコーダーを起動します (start the time clock)\n"
-    "  quillo export csv [--period current|YYYY-MM-DD] [--out FILE]\n"
-    "                         期間の勤務と集計を CSV に書き出します (shifts and figures as CSV)\n"
-    "                         --period current  いまの期間 (the open period, default)\n"
-    "                         --period 日付     その日を含む締めた期間 (the closed period of that "
-    "day)\n"
-    "                         --out FILE        書き出すファイル、- は標準出力\n"
-    "                                           (default: quillo-<期間の開始日>.csv here)\n"
-    "  quillo export pdf [--out FILE]\n"
-    "                         いまの期間の人件費集計を PDF に書き出します (the labour-cost "
-    "summary)\n"
-    "                         (default: quillo-<期間の開始日>.pdf here)\n"
-    "  quillo --version       版を表示します (the version)\n"
-    "  quillo --help          この説明を表示します (this help)\n"
-    "設定データは読むだけで、起動中のタイムレコーダーと一緒に使えます。\n"
-    "(The store is only read; the export works while the time clock runs.)\n";
-
-enum Exit { Done = 0, Failed = 1, Usage = 2 };
-
-int fail(const QString& message) {
-    std::fprintf(stderr, "quillo: %s\n", message.toUtf8().constData());
-    return Failed;
-}
-
-int usage(const QString& message) {
-    std::fprintf(stderr, "quillo: %s\n\n%s", message.toUtf8().constData(), kHelp);
-    return Usage;
-}
+const QString kCommand = u"export"_s;
 
 struct ExportRequest {
-    QString kind; // csv or pdf
+    const ExportKind* kind = nullptr;
     QString period = u"current"_s;
     QString out;
 };
 
-// The request, or the message of what is wrong with the arguments.
-std::optional<ExportRequest> parse(const QStringList& args, QString& wrong) {
-    ExportRequest request;
-    if (args.isEmpty() || (args[0] != u"csv"_s && args[0] != u"pdf"_s)) {
-        wrong = u"export の後に csv か pdf を指定してください"_s;
+// The request, or the wrong usage.
+std::optional<ExportRequest> parse(const QStringList& arguments, Result& status) {
+    QCommandLineParser parser;
+    const QCommandLineOption period(u"period"_s, QString(), u"period"_s, u"current"_s);
+    const QCommandLineOption out(u"out"_s, QString(), u"file"_s);
+    parser.addOption(period);
+    parser.addOption(out);
+    parser.addPositionalArgument(u"kind"_s, QString());
+    // The parser takes the program's name first.
+    if (!parser.parse(QStringList{u"quillo"_s} + arguments)) {
+        status = Result::failed(Failure::Usage,
+                                u"指定が正しくありません（"_s + parser.errorText() + u"）"_s);
         return std::nullopt;
     }
-    request.kind = args[0];
-    for (qsizetype i = 1; i < args.size(); i += 2) {
-        const QString& option = args[i];
-        const bool known =
-            option == u"--out"_s || (option == u"--period"_s && request.kind == u"csv"_s);
-        if (!known) {
-            wrong = u"知らない指定です（"_s + option + u"）"_s;
-            return std::nullopt;
-        }
-        if (i + 1 >= args.size()) {
-            wrong = option + u" の後に値を指定してください"_s;
-            return std::nullopt;
-        }
-        (option == u"--out"_s ? request.out : request.period) = args[i + 1];
+    QStringList kinds;
+    for (const ExportKind& kind : exportKinds())
+        kinds << kind.name;
+    const QStringList positional = parser.positionalArguments();
+    ExportRequest request;
+    request.kind = positional.size() == 1 ? findExportKind(positional[0]) : nullptr;
+    if (!request.kind) {
+        status = Result::failed(Failure::Usage, u"export の後に "_s + kinds.join(u" か "_s) +
+                                                    u" をひとつ指定してください"_s);
+        return std::nullopt;
+    }
+    request.period = parser.value(period);
+    request.out = parser.value(out);
+    if (parser.isSet(out) && request.out.isEmpty()) {
+        status = Result::failed(Failure::Usage, u"--out に書き出すファイルを指定してください"_s);
+        return std::nullopt;
     }
     return request;
 }
 
-int exportPeriod(const ExportRequest& request) {
+Result writeToStandardOutput(const QByteArray& bytes) {
+    const bool written =
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&
+        std::fflush(stdout) == 0;
+    return written ? Result{}
+                   : Result::failed(Failure::OutputNotWritable, u"標準出力に書けません"_s);
+}
+
+int exportPeriod(const ExportRequest& request, const Clock& clock) {
+    if (const QString problem = storeOwnerProblem(defaultStorePath()); !problem.isEmpty())
+        return failed(Result::failed(Failure::StoreUnreadable, problem));
+    const ExportKind& kind = *request.kind;
     auto opened = SettingsStore::openReadOnly(defaultStorePath());
     if (!opened.store)
-        return fail(opened.error);
+        return failed(Result::failed(Failure::StoreUnreadable, opened.error));
     const SettingsStore& store = *opened.store;
 
     Result status;
     const std::optional<Period> period = choosePeriod(store.ledger(), request.period, status);
     if (!period)
-        return fail(status.error);
-    const PayrollGrid grid = periodGrid(store, *period, status);
+        return failed(status, kCommand);
+    ExportSource source = storedSource(store, *period, clock.now(), status);
     if (!status)
-        return fail(status.error);
-    const QString path = request.out.isEmpty()
-                             ? QDir::current().filePath(exportFileName(*period, request.kind))
-                             : request.out;
-
-    if (request.kind == u"csv"_s) {
-        const QList<QStringList> rows = periodCsvRows(store, *period, grid, status);
-        if (!status)
-            return fail(status.error);
-        if (path == u"-"_s) {
-            const QByteArray bytes = csvBytes(rows);
-            const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) ==
-                                     size_t(bytes.size()) &&
-                                 std::fflush(stdout) == 0;
-            return written ? Done : fail(u"標準出力に書けません"_s);
-        }
-        status = writeCsvFile(rows, path);
-    } else {
-        Result read;
-        const QString resetDate = store.readValue(keys::resetDate(), read);
-        if (!read)
-            return fail(read.error);
-        // As the printer gets it: the breakdown page too when a pay option is on.
-        const QStringList lines =
-            printoutLines(resetDate, momentText(QDateTime::currentDateTime()), grid,
-                          printedBreakdown(grid));
-        PrintPluginLoader printer(pluginFolders());
-        status = printer.printToPdf(lines, Form6::printFontFamily(), path);
+        return failed(status, kCommand);
+    PrintPluginLoader printer(pluginFolders());
+    source.pdf = [&printer](const QStringList& lines) {
+        return printer.pdfDocument(lines, ui::printFontFamily());
+    };
+    const Document made = kind.make(source);
+    if (!made)
+        return failed(made, kCommand);
+    if (request.out == u"-"_s) {
+        const Result written = writeToStandardOutput(made.bytes);
+        return written ? kExitDone : failed(written);
     }
-    if (!status)
-        return fail(status.error);
+    const QString path = request.out.isEmpty()
+                             ? QDir::current().filePath(exportFileName(*period, kind.suffix))
+                             : request.out;
+    const Result written = writeExport(kind, made.bytes, path);
+    if (!written)
+        return failed(written);
     std::fprintf(stderr, "quillo: %s\n", (path + u" に書き出しました"_s).toUtf8().constData());
-    return Done;
+    return kExitDone;
 }
 
 } // namespace
 
-std::optional<int> runCommand(int argc, char** argv) {
-    if (argc < 2)
-        return std::nullopt;
-    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::fputs(kHelp, stdout);
-        return Done;
+QStringList exportUsage() {
+    QStringList lines;
+    for (const ExportKind& kind : exportKinds()) {
+        lines << kind.name + u" [--period current|YYYY-MM-DD] [--out FILE]"_s
+              << u"    "_s + kind.help;
     }
-    if (std::strcmp(argv[1], "export") != 0)
-        return std::nullopt;
-    QStringList args;
-    for (int i = 2; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    QString wrong;
-    const std::optional<ExportRequest> request = parse(args, wrong);
+    lines << u"    --period current  いまの期間 (the open period, default)"_s
+          << u"    --period 日付     その日を含む締めた期間 (the closed period of that day)"_s
+          << u"    --out FILE        書き出すファイル、- は標準出力 (the file; - for standard "
+             u"output)"_s
+          << u"                      (default: quillo-<期間の開始日>.<kind> here)"_s
+          << u"    設定データは読むだけで、起動中のタイムレコーダーと一緒に使えます。"_s
+          << u"    (The store is only read; the export works while the time clock runs.)"_s;
+    return lines;
+}
+
+int runExport(const QStringList& arguments, char** argv) {
+    Result status;
+    const std::optional<ExportRequest> request = parse(arguments, status);
     if (!request)
-        return usage(wrong);
-    // Painting the pages needs fonts, which need a GUI application, but no
-    // display: the offscreen platform, whatever the desktop's.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int guiArgc = 1;
-    QGuiApplication app(guiArgc, argv);
-    app.setApplicationName(u"quillo"_s);
-    ui::installFontSubstitutions();
-    return exportPeriod(*request);
+        return failed(status, kCommand);
+    int appArgc = 1;
+    std::unique_ptr<QCoreApplication> app;
+    if (request->kind->paintsPages) {
+        // Painting the pages needs fonts, which need a GUI application, but
+        // no display: the offscreen platform, whatever the desktop's.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(appArgc, argv);
+        ui::installFontSubstitutions();
+    } else {
+        // The rest need neither: no fonts are looked up, no font cache is
+        // touched.
+        app = std::make_unique<QCoreApplication>(appArgc, argv);
+    }
+    app->setApplicationName(u"quillo"_s);
+    const SystemClock clock;
+    return exportPeriod(*request, clock);
 }
 
 } // namespace quillo

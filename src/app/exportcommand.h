@@ -1,15 +1,16 @@
 #pragma once
-// The command line beside the program: the help and the export of the pay
-// period to a CSV or PDF file. It runs before any window, reads the store
-// read-only and takes no single-instance lock, so it works while the
-// program runs.
+// `quillo export <kind>`: a pay period as a file of one of the export kinds
+// (payroll/exportkinds). It reads the store read-only and takes no
+// single-instance lock, so it works while the program runs.
 
-#include <optional>
+#include <QStringList>
 
 namespace quillo {
 
-// The exit code of the command the arguments name, or nothing when they name
-// none (the program itself is to start).
-std::optional<int> runCommand(int argc, char** argv);
+// The usage lines of the command, one per export kind.
+QStringList exportUsage();
+
+// Runs the command with the arguments after "export"; gives the exit code.
+int runExport(const QStringList& arguments, char** argv);
 
 } // namespace quillo

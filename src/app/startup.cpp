@@ -1,13 +1,17 @@
 #include "startup.h"
 
-#include "app/exportcommand.h"
+#include "app/commandline.h"
 #include "app/screens.h"
 #include "browser/browserenvironment.h"
 #include "browser/homepageopener.h"
+#include "clock/attendancelog.h"
 #include "clock/ledgercheck.h"
 #include "common/clock.h"
+#include "common/durablefile.h"
 #include "common/textconv.h"
 #include "payroll/printpluginloader.h"
+#include "store/backups.h"
+#include "store/keys.h"
 #include "store/settingsstore.h"
 #include "ui/messageservice.h"
 #include "ui/pluginloader.h"
@@ -21,11 +25,11 @@
 #include <QLibraryInfo>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QTranslator>
-#include <cstdio>
-#include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -55,7 +59,65 @@ void checkLedger(const SettingsStore& store, MessageService& messages) {
     messages.notice(text, NoticeIcon::Warning);
 }
 
+QString userName(uid_t uid) {
+    const passwd* user = ::getpwuid(uid);
+    return user ? QString::fromLocal8Bit(user->pw_name) : u"uid "_s + QString::number(uid);
+}
+
+// Brings a file or folder the program made to the mode it now makes them with,
+// when it is this user's own; a missing one is simply not there yet.
+void tighten(const QString& path, unsigned mode) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) == 0 && info.st_uid == ::geteuid() &&
+        (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) && (info.st_mode & 0777) != mode)
+        ::chmod(name.constData(), mode);
+}
+
+void tightenFolder(const QString& folder) {
+    tighten(folder, durable::kPrivateFolderMode);
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        tighten(folder + u'/' + name, durable::kPrivateFileMode);
+}
+
+// Older installations made the store, backups, logs and archive readable by
+// every account on the computer; they are made the shop's own at each start.
+// Only the program's own files: the store and its companions, the backup and
+// archive folders, and the logs of the names on the roster.
+void tightenOlderFiles(const SettingsStore& store, const QString& storePath, const QDir& logDir) {
+    tighten(QFileInfo(storePath).absolutePath(), durable::kPrivateFolderMode);
+    for (const QString& companion : {u""_s, u"-wal"_s, u"-shm"_s, u"-journal"_s, u".lock"_s})
+        tighten(storePath + companion, durable::kPrivateFileMode);
+    tightenFolder(backups::folderFor(storePath));
+    tightenFolder(AttendanceLog::archiveFolder(logDir));
+    for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
+        Result read;
+        const AttendanceLog log(logDir, store.readValue(keys::name(slot), read));
+        if (read && log.nameProblem().isEmpty())
+            tighten(log.filePath(), durable::kPrivateFileMode);
+    }
+}
+
 } // namespace
+
+void keepFilesPrivate() {
+    ::umask(0077);
+}
+
+QString storeOwnerProblem(const QString& storePath) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(storePath).constData(), &info) != 0 &&
+        ::stat(QFile::encodeName(QFileInfo(storePath).absolutePath()).constData(), &info) != 0)
+        return {}; // a first start: all it makes is this user's
+    if (info.st_uid == ::geteuid())
+        return {};
+    const QString owner = userName(info.st_uid);
+    return u"設定データ（"_s + storePath + u"）の持ち主は "_s + owner + u" ですが、"_s +
+           userName(::geteuid()) +
+           u" として起動しています。このまま作るファイルは持ち主から使えなくなるため、"
+           u"何もせずに終わります。"_s +
+           owner + u" として起動してください。"_s;
+}
 
 QString defaultStorePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -71,7 +133,7 @@ void prepareApplication(QApplication& app) {
     app.setQuitOnLastWindowClosed(false);
     // Fusion paints buttons and check boxes in their palette colours, which the
     // switch panel and the coloured buttons rely on.
-    app.setStyle(QStyleFactory::create(u"Fusion"_s));
+    app.setStyle(ui::createApplicationStyle());
     ui::installFontSubstitutions();
     // The screens are laid out for a 9-point Japanese Gothic; a larger desktop
     // default would cut their longer texts off.
@@ -84,18 +146,15 @@ void prepareApplication(QApplication& app) {
 
 namespace {
 
-QString chooseFolderWithDialog(QWidget* parent) {
-    return QFileDialog::getExistingDirectory(parent, u"コピー先のフォルダを選んでください"_s);
+QString chooseFolderWithDialog(QWidget* parent, const QString& title) {
+    return QFileDialog::getExistingDirectory(parent, title);
 }
 
 } // namespace
 
 int programMain(int argc, char** argv, const std::function<void(StartupOptions&)>& adjust) {
     // Answered before anything starts: no display, no store, no lock.
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("quillo %s\n", QUILLO_VERSION);
-        return 0;
-    }
+    keepFilesPrivate(); // before anything makes a file
     if (const std::optional<int> code = runCommand(argc, argv))
         return *code;
     prepareBrowserEngine(); // before the application object
@@ -117,6 +176,10 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
     // file lives beside the store; a lock left by a killed copy is stale
     // (its process is gone) and is taken over. So the store's folder is made
     // here, the one place that makes it.
+    if (const QString problem = storeOwnerProblem(options.storePath); !problem.isEmpty()) {
+        messages.notice(problem, NoticeIcon::Warning);
+        return 1;
+    }
     const QString folder = QFileInfo(options.storePath).absolutePath();
     if (!QDir().mkpath(folder)) {
         messages.notice(u"設定データのフォルダを作れません（"_s + folder + u"）"_s,
@@ -141,6 +204,7 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
         messages.notice(opened.error, NoticeIcon::Warning);
         return 1;
     }
+    tightenOlderFiles(*opened.store, options.storePath, QDir(options.logDir));
     if (!opened.keptAside.isEmpty()) {
         messages.notice(u"設定データ "_s + options.storePath + u" が壊れていたため、"_s +
                             opened.keptAside +
@@ -154,18 +218,19 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
     ScreenHost host(&createScreen, &screenBuiltAhead);
     PrintPluginLoader printer(pluginFolders());
     ScreenContext context{
-        *opened.store,
-        clock,
-        messages,
-        host,
-        QDir(options.logDir),
-        homePageOpener(messages),
-        [&printer](const QStringList& lines, const QString& fontFamily) -> Result {
+        .store = *opened.store,
+        .clock = clock,
+        .messages = messages,
+        .host = host,
+        .logDir = QDir(options.logDir),
+        .openHomePage = homePageOpener(messages),
+        .print = [&printer](const QStringList& lines, const QString& fontFamily) -> Result {
             return printer.print(lines, fontFamily);
         },
-        &chooseFolderWithDialog,
-        [&printer](const QStringList& lines, const QString& fontFamily, const QString& path)
-            -> Result { return printer.printToPdf(lines, fontFamily, path); }};
+        .chooseFolder = &chooseFolderWithDialog,
+        .pdfDocument = [&printer](const QStringList& lines, const QString& fontFamily) {
+            return printer.pdfDocument(lines, fontFamily);
+        }};
     host.setContext(&context);
     // exit() rather than quit(): quit() first asks every window to close, and
     // the screens refuse a close that does not come through the host.

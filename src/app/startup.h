@@ -18,6 +18,16 @@ struct StartupOptions {
     bool quitWhenShown = false;
 };
 
+// Every file and folder the process makes from here on is its user's alone
+// (umask 077): the store and its companions, the lock, the logs, the backups
+// and what Qt and SQLite make for it. First thing at start.
+void keepFilesPrivate();
+
+// Why the program must not work on the store as the user it runs as, or the
+// empty text: the store (or its folder) belongs to another user, and files
+// made now (say, as root) would lock its owner out.
+QString storeOwnerProblem(const QString& storePath);
+
 // ${XDG_DATA_HOME:-~/.local/share}/quillo/quillo.db
 QString defaultStorePath();
 

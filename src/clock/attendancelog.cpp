@@ -89,7 +89,7 @@ QString nameProblemOf(const QString& name) {
         return u"氏名に「/」は使えません"_s;
     if (name == kArchiveFolder)
         return u"「"_s + name +
-               u"」は消去した勤務記録を保管するフォルダの名前なので、氏名に使えません"_s;
+               u"」は消去した出退勤記録を保管するフォルダの名前なので、氏名に使えません"_s;
     if (name.contains(QChar(0)))
         return u"氏名に制御文字（NUL）は使えません"_s;
     if (QFile::encodeName(name).size() > kMaxNameBytes)
@@ -138,15 +138,16 @@ Result AttendanceLog::append(const QStringList& lines) {
 
     const QByteArray file = QFile::encodeName(path);
     const bool existed = ::access(file.constData(), F_OK) == 0;
-    Fd fd(::open(file.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    Fd fd(::open(file.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC,
+                 durable::kPrivateFileMode));
     if (fd.get() < 0)
-        return failed(u"勤務記録ファイルを開けません"_s, path, errno);
+        return failed(u"出退勤記録ファイルを開けません"_s, path, errno);
 
     // Keep a file in the encoding it already has: an older installation wrote
     // CP932, and one file must not mix encodings.
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0)
-        return failed(u"勤務記録ファイルを読めません"_s, path, errno);
+        return failed(u"出退勤記録ファイルを読めません"_s, path, errno);
     bool legacy = false;
     if (info.st_size > 0) {
         // The first records tell the encoding; reading only their block keeps
@@ -158,7 +159,7 @@ Result AttendanceLog::append(const QStringList& lines) {
             got = ::pread(fd.get(), head.data(), size_t(head.size()), 0);
         while (got < 0 && errno == EINTR);
         if (got < 0)
-            return failed(u"勤務記録ファイルを読めません"_s, path, errno);
+            return failed(u"出退勤記録ファイルを読めません"_s, path, errno);
         head.truncate(got);
         legacy = !startsAsUtf8(head);
     }
@@ -184,15 +185,15 @@ Result AttendanceLog::append(const QStringList& lines) {
         return failed(what, path, error);
     };
     if (!writeAll(fd.get(), bytes))
-        return cutBack(u"勤務記録ファイルに書き込めません"_s);
+        return cutBack(u"出退勤記録ファイルに書き込めません"_s);
     if (::fdatasync(fd.get()) != 0)
-        return cutBack(u"勤務記録ファイルを保存できません"_s);
+        return cutBack(u"出退勤記録ファイルを保存できません"_s);
     // From here the record is on disk, so it can be taken back whatever follows.
     m_sizeBeforeAppend = info.st_size;
     if (!fd.close())
-        return failed(u"勤務記録ファイルを保存できません"_s, path, errno);
+        return failed(u"出退勤記録ファイルを保存できません"_s, path, errno);
     if (!existed && !syncFolder(m_folder.absolutePath()))
-        return failed(u"勤務記録のフォルダを保存できません"_s, m_folder.absolutePath(), errno);
+        return failed(u"出退勤記録のフォルダを保存できません"_s, m_folder.absolutePath(), errno);
     return {};
 }
 
@@ -202,10 +203,10 @@ Result AttendanceLog::takeBackAppend() {
     const QString path = filePath();
     Fd fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC));
     if (fd.get() < 0)
-        return failed(u"勤務記録ファイルを開けません"_s, path, errno);
+        return failed(u"出退勤記録ファイルを開けません"_s, path, errno);
     if (::ftruncate(fd.get(), off_t(m_sizeBeforeAppend)) != 0 || ::fdatasync(fd.get()) != 0 ||
         !fd.close())
-        return failed(u"勤務記録ファイルを元に戻せません"_s, path, errno);
+        return failed(u"出退勤記録ファイルを元に戻せません"_s, path, errno);
     m_sizeBeforeAppend = -1;
     return {};
 }
@@ -216,13 +217,14 @@ Result AttendanceLog::touch() {
     const QString path = filePath();
     const QByteArray file = QFile::encodeName(path);
     const bool existed = ::access(file.constData(), F_OK) == 0;
-    Fd fd(::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    Fd fd(::open(file.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
+                 durable::kPrivateFileMode));
     if (fd.get() < 0)
-        return failed(u"勤務記録ファイルを作れません"_s, path, errno);
+        return failed(u"出退勤記録ファイルを作れません"_s, path, errno);
     if (!fd.close())
-        return failed(u"勤務記録ファイルを作れません"_s, path, errno);
+        return failed(u"出退勤記録ファイルを作れません"_s, path, errno);
     if (!existed && !syncFolder(m_folder.absolutePath()))
-        return failed(u"勤務記録のフォルダを保存できません"_s, m_folder.absolutePath(), errno);
+        return failed(u"出退勤記録のフォルダを保存できません"_s, m_folder.absolutePath(), errno);
     return {};
 }
 
@@ -235,14 +237,14 @@ LogLines AttendanceLog::readLines() const {
     if (!file.open(QIODevice::ReadOnly)) {
         result.ok = false;
         result.error =
-            u"勤務記録ファイルを読めません（"_s + path + u"：" + file.errorString() + u"）"_s;
+            u"出退勤記録ファイルを読めません（"_s + path + u"：" + file.errorString() + u"）"_s;
         return result;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         result.ok = false;
         result.error =
-            u"勤務記録ファイルを読めません（"_s + path + u"：" + file.errorString() + u"）"_s;
+            u"出退勤記録ファイルを読めません（"_s + path + u"：" + file.errorString() + u"）"_s;
         return result;
     }
     // Lines end in CR LF; a last line without its end still counts, and a lone
@@ -269,30 +271,32 @@ Result AttendanceLog::archive(const QDateTime& moment) const {
     if (!file.open(QIODevice::ReadOnly)) {
         if (!file.exists())
             return {}; // nothing to keep
-        return {false,
-                u"勤務記録ファイルを読めません（"_s + path + u"："_s + file.errorString() + u"）"_s};
+        return {false, u"出退勤記録ファイルを読めません（"_s + path + u"："_s + file.errorString() +
+                           u"）"_s};
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {false,
-                u"勤務記録ファイルを読めません（"_s + path + u"："_s + file.errorString() + u"）"_s};
+        return {false, u"出退勤記録ファイルを読めません（"_s + path + u"："_s + file.errorString() +
+                           u"）"_s};
     if (bytes.isEmpty())
         return {};
 
     const QString folder = archiveFolder(m_folder);
     if (!durable::makeFolder(folder))
-        return failed(u"勤務記録の保管フォルダを作れません"_s, folder, errno);
+        return failed(u"出退勤記録の保管フォルダを作れません"_s, folder, errno);
+    // What an archiving cut short left is this program's own unfinished work.
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (durable::isTemporaryName(name))
+            QFile::remove(folder + u'/' + name);
     // Local time to the second says when the owner cleared it; a second
     // clearing within that second gets a number rather than the first's file.
     const QString stem = folder + u'/' + m_name + u'_' + moment.toString(u"yyyy-MM-dd_HH-mm-ss"_s);
     QString target = stem;
-    for (int n = 2; !durable::writeNewFile(target, bytes); ++n) {
+    for (int n = 2; !durable::createFile(target, bytes); ++n) {
         if (errno != EEXIST)
-            return failed(u"勤務記録を保管できません"_s, target, errno);
+            return failed(u"出退勤記録を保管できません"_s, target, errno);
         target = stem + u'_' + QString::number(n);
     }
-    if (!syncFolder(folder))
-        return failed(u"勤務記録の保管フォルダを保存できません"_s, folder, errno);
     return {};
 }
 
@@ -305,7 +309,7 @@ Result AttendanceLog::clear(const QDateTime& moment) {
     if (const Result kept = archive(moment); !kept)
         return {false, u"記録を保管できないため、消去していません。"_s + kept.error};
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
-        return failed(u"勤務記録ファイルを消去できません"_s, path, errno);
+        return failed(u"出退勤記録ファイルを消去できません"_s, path, errno);
     return touch();
 }
 

@@ -177,7 +177,7 @@ void Form4::unload() {
     // log it twice, and so do the notes that spoke of it as recorded.
     m_afterHandOver.clear();
     if (const Result undone = m_punchLog->takeBackAppend(); !undone)
-        m_afterHandOver.append(u"勤務記録ファイルには、記録されなかった打刻が残っています。\n"_s +
+        m_afterHandOver.append(u"出退勤記録ファイルには、記録されなかった打刻が残っています。\n"_s +
                                undone.error);
 }
 
@@ -210,7 +210,7 @@ void Form4::clockIn() {
         m_punchLog.emplace(m_ctx.logDir, selectedName).appendRecord(booking.record);
     if (!logged)
         m_afterHandOver.append(
-            u"出勤は記録しましたが、勤務記録ファイルに書き込めませんでした。\n"_s + logged.error);
+            u"出勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。\n"_s + logged.error);
     handOver();
 }
 
@@ -243,7 +243,7 @@ void Form4::clockOut() {
             m_punchLog.emplace(m_ctx.logDir, selectedName).appendRecord(booking.record);
         if (!logged)
             m_afterHandOver.append(
-                u"退勤は記録しましたが、勤務記録ファイルに書き込めませんでした。\n"_s +
+                u"退勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。\n"_s +
                 logged.error);
     }
     handOver();

@@ -12,6 +12,7 @@
 // Header only: the print plugin, which links none of the program's libraries,
 // returns it too.
 
+#include <QByteArray>
 #include <QString>
 
 namespace quillo {
@@ -36,6 +37,13 @@ struct Result {
     Failure failure() const { return ok ? Failure::None : kind == Failure::None ? Failure::Other : kind; }
 
     static Result failed(Failure kind, QString error) { return {false, std::move(error), kind}; }
+};
+
+// The content of a file made in memory (a PDF document), for the caller to
+// write out whole: a writer that streams to the file itself cannot tell a
+// full disk from success.
+struct Document : Result {
+    QByteArray bytes;
 };
 
 } // namespace quillo

@@ -246,7 +246,7 @@ void ShiftLedgerScreen::correct(CorrectionKind kind) {
     // written stops the change, so the log never misses one.
     AttendanceLog log(m_ctx.logDir, name);
     if (const Result logged = log.appendCorrection(plan.record); !logged) {
-        m_ctx.messages.notice(u"勤務記録ファイルに書き込めないため、修正しませんでした。\n"_s +
+        m_ctx.messages.notice(u"出退勤記録ファイルに書き込めないため、修正しませんでした。\n"_s +
                                   logged.error,
                               NoticeIcon::Warning);
         return;
@@ -265,7 +265,7 @@ void ShiftLedgerScreen::correct(CorrectionKind kind) {
     if (!commit(batch)) {
         if (const Result undone = log.takeBackAppend(); !undone)
             m_ctx.messages.notice(
-                u"勤務記録ファイルには、保存されなかった修正が残っています。\n"_s + undone.error,
+                u"出退勤記録ファイルには、保存されなかった修正が残っています。\n"_s + undone.error,
                 NoticeIcon::Warning);
         return;
     }

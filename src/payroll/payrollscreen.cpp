@@ -6,6 +6,7 @@
 #include "clock/recordscopy.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
+#include "payroll/exportkinds.h"
 #include "payroll/periodexport.h"
 #include "payroll/printout.h"
 #include "store/ledger.h"
@@ -202,8 +203,11 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     Command1 = ui::addButton(this, "Command1", u"OK"_s, kLayout.command1);
     copyRecordsButton = ui::addButton(this, "copyRecordsButton", u"記録のコピー"_s, kLayout.copyRecordsButton);
     breakdownButton = ui::addButton(this, "breakdownButton", u"内訳"_s, kLayout.breakdownButton);
-    exportCsvButton = ui::addButton(this, "exportCsvButton", u"CSV出力"_s, kLayout.exportCsvButton);
-    exportPdfButton = ui::addButton(this, "exportPdfButton", u"PDF出力"_s, kLayout.exportPdfButton);
+    // The export buttons, each for its kind of the one table of exports.
+    const ExportKind& csv = *findExportKind(u"csv"_s);
+    const ExportKind& pdf = *findExportKind(u"pdf"_s);
+    exportCsvButton = ui::addButton(this, "exportCsvButton", csv.caption, kLayout.exportCsvButton);
+    exportPdfButton = ui::addButton(this, "exportPdfButton", pdf.caption, kLayout.exportPdfButton);
     shiftLedgerButton = ui::addButton(this, "shiftLedgerButton", u"勤務記録"_s, kLayout.shiftLedgerButton);
 
     Label101 = addCell(this, "Label101", kLayout.label101, colour::lightRed);
@@ -229,8 +233,8 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     connect(Command14, &QPushButton::clicked, this, &Form6::changePassword);
     connect(copyRecordsButton, &QPushButton::clicked, this, &Form6::copyRecordsToFolder);
     connect(breakdownButton, &QPushButton::clicked, this, &Form6::showBreakdown);
-    connect(exportCsvButton, &QPushButton::clicked, this, &Form6::exportCsv);
-    connect(exportPdfButton, &QPushButton::clicked, this, &Form6::exportPdf);
+    connect(exportCsvButton, &QPushButton::clicked, this, [this, &csv] { exportPeriod(csv); });
+    connect(exportPdfButton, &QPushButton::clicked, this, [this, &pdf] { exportPeriod(pdf); });
     connect(shiftLedgerButton, &QPushButton::clicked, this, &Form6::toShiftLedger);
 }
 
@@ -364,7 +368,7 @@ void Form6::printSummary() {
                                 u"印刷確認"_s))
         return;
     const QStringList lines = summaryLines();
-    const Result status = m_ctx.print ? m_ctx.print(lines, printFontFamily())
+    const Result status = m_ctx.print ? m_ctx.print(lines, ui::printFontFamily())
                                       : Result{false, u"印刷の手段がありません"_s};
     if (!status.ok) {
         qWarning("printing the labour-cost summary failed: %s", qUtf8Printable(status.error));
@@ -376,12 +380,6 @@ QStringList Form6::summaryLines() const {
     return printoutLines(Text1->text(), momentText(m_ctx.clock.now()), shownGrid(), m_breakdown);
 }
 
-QString Form6::printFontFamily() {
-    // The screens' Gothic, whose narrow digits keep every line on the width
-    // of the paper.
-    return ui::gothicFont(12.0, true).family();
-}
-
 std::optional<Period> Form6::openPeriod() {
     Result read;
     const Period open = m_ctx.store.ledger().openPeriod(read);
@@ -390,45 +388,31 @@ std::optional<Period> Form6::openPeriod() {
     return open;
 }
 
-QString Form6::exportPath(const Period& period, const QString& suffix) {
-    if (!m_ctx.chooseFolder)
-        return {};
-    const QString folder = m_ctx.chooseFolder(this);
+void Form6::exportPeriod(const ExportKind& kind) {
+    const std::optional<Period> open = openPeriod();
+    if (!open || !m_ctx.chooseFolder)
+        return;
+    const QString folder =
+        m_ctx.chooseFolder(this, kind.file + u"の書き出し先のフォルダを選んでください"_s);
     if (folder.isEmpty())
-        return {};
-    return QDir(folder).filePath(exportFileName(period, suffix));
-}
-
-void Form6::exportCsv() {
-    const std::optional<Period> open = openPeriod();
-    if (!open)
         return;
-    const QString path = exportPath(*open, u"csv"_s);
-    if (path.isEmpty())
-        return;
-    Result status;
-    const QList<QStringList> rows = periodCsvRows(m_ctx.store, *open, shownGrid(), status);
-    if (status)
-        status = writeCsvFile(rows, path);
+    const QString path = QDir(folder).filePath(exportFileName(*open, kind.suffix));
+    // What the screen shows, as the printout takes it.
+    ExportSource source{.store = m_ctx.store,
+                        .period = *open,
+                        .grid = shownGrid(),
+                        .breakdown = m_breakdown,
+                        .from = Text1->text(),
+                        .until = momentText(m_ctx.clock.now())};
+    if (m_ctx.pdfDocument)
+        source.pdf = [this](const QStringList& lines) {
+            return m_ctx.pdfDocument(lines, ui::printFontFamily());
+        };
+    const Document made = kind.make(source);
+    const Result status = made ? writeExport(kind, made.bytes, path) : Result(made);
     if (!status) {
-        m_ctx.messages.notice(u"CSV出力に失敗しました。"_s + status.error, NoticeIcon::Warning);
-        return;
-    }
-    m_ctx.messages.notice(path + u" に書き出しました。"_s);
-}
-
-void Form6::exportPdf() {
-    const std::optional<Period> open = openPeriod();
-    if (!open)
-        return;
-    const QString path = exportPath(*open, u"pdf"_s);
-    if (path.isEmpty())
-        return;
-    const Result status = m_ctx.printToPdf
-                              ? m_ctx.printToPdf(summaryLines(), printFontFamily(), path)
-                              : Result{false, u"PDFを作る手段がありません"_s};
-    if (!status) {
-        m_ctx.messages.notice(u"PDF出力に失敗しました。"_s + status.error, NoticeIcon::Warning);
+        m_ctx.messages.notice(kind.caption + u"に失敗しました。"_s + status.error,
+                              NoticeIcon::Warning);
         return;
     }
     m_ctx.messages.notice(path + u" に書き出しました。"_s);
@@ -468,7 +452,7 @@ void Form6::showBreakdown() {
 void Form6::copyRecordsToFolder() {
     if (!m_ctx.chooseFolder)
         return;
-    const QString folder = m_ctx.chooseFolder(this);
+    const QString folder = m_ctx.chooseFolder(this, u"記録のコピー先のフォルダを選んでください"_s);
     if (folder.isEmpty())
         return;
     const RecordsCopy copy = copyRecords(m_ctx.store, m_ctx.logDir, folder, m_ctx.clock.now());
@@ -476,7 +460,7 @@ void Form6::copyRecordsToFolder() {
         m_ctx.messages.notice(u"記録のコピーに失敗しました。"_s + copy.error, NoticeIcon::Warning);
         return;
     }
-    m_ctx.messages.notice(u"設定データと勤務記録を "_s + copy.folder + u" にコピーしました。"_s);
+    m_ctx.messages.notice(u"設定データと出退勤記録を "_s + copy.folder + u" にコピーしました。"_s);
 }
 
 void Form6::toShiftLedger() {

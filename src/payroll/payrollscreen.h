@@ -17,6 +17,8 @@ class QRadioButton;
 
 namespace quillo {
 
+struct ExportKind;
+
 namespace ui {
 class FrameLine;
 class LineList;
@@ -89,9 +91,6 @@ public:
     // the last load.
     const std::optional<LabourBreakdown>& shownBreakdown() const { return m_breakdown; }
 
-    // The typeface of the printed summary, on paper and in PDF files.
-    static QString printFontFamily();
-
 private:
     void showLog(int slot);
     void clearLog();
@@ -107,11 +106,8 @@ private:
     QStringList summaryLines() const;
     // The open period, or nothing (and the owner told) when it cannot be read.
     std::optional<Period> openPeriod();
-    // Where an export goes: the owner's folder and the period's file name;
-    // empty when the owner cancels.
-    QString exportPath(const Period& period, const QString& suffix);
-    void exportCsv();
-    void exportPdf();
+    // The open period as that kind of file, in a folder the owner picks.
+    void exportPeriod(const ExportKind& kind);
     void toShiftLedger();
 };
 

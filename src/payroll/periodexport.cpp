@@ -1,13 +1,11 @@
 #include "periodexport.h"
 
 #include "common/datetimetext.h"
-#include "common/durablefile.h"
 #include "common/textconv.h"
 #include "payroll/csvexport.h"
 #include "payroll/premiums.h"
 
 #include <algorithm>
-#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -70,8 +68,8 @@ std::optional<Period> choosePeriod(const Ledger& ledger, const QString& which, R
     }
     const QDate day = QDate::fromString(which, u"yyyy-MM-dd"_s);
     if (!day.isValid() || which.size() != 10) {
-        status = {false, u"期間の指定が正しくありません（"_s + which +
-                             u"）。current か YYYY-MM-DD で指定してください"_s};
+        status = Result::failed(Failure::Usage, u"期間の指定が正しくありません（"_s + which +
+                                                    u"）。current か YYYY-MM-DD で指定してください"_s);
         return std::nullopt;
     }
     const QList<Period> periods = ledger.periods(status);
@@ -83,7 +81,8 @@ std::optional<Period> choosePeriod(const Ledger& ledger, const QString& which, R
         if (dayOf(period.openedAt) <= day && day <= dayOf(period.closedAt))
             return period;
     }
-    status = {false, u"指定の日（"_s + which + u"）を含む締めた期間がありません"_s};
+    status = Result::failed(Failure::Usage,
+                            u"指定の日（"_s + which + u"）を含む締めた期間がありません"_s);
     return std::nullopt;
 }
 
@@ -172,13 +171,6 @@ QList<QStringList> periodCsvRows(const SettingsStore& store, const Period& perio
     rows.append({u"合計"_s, QString(), QString(), QString(), QString(), grid.totalPay, QString(),
                  QString(), grid.totalTransport, grid.totalAll});
     return rows;
-}
-
-Result writeCsvFile(const QList<QStringList>& rows, const QString& path) {
-    if (durable::replaceFile(path, csvBytes(rows)))
-        return {};
-    return {false,
-            u"CSVファイルを書けません（"_s + path + u"："_s + durable::reasonText(errno) + u"）"_s};
 }
 
 } // namespace quillo

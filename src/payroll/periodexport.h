@@ -41,8 +41,4 @@ PayrollGrid periodGrid(const SettingsStore& store, const Period& period, Result&
 QList<QStringList> periodCsvRows(const SettingsStore& store, const Period& period,
                                  const PayrollGrid& grid, Result& status);
 
-// Writes the rows as a CSV file in place of the file at path, whole or not at
-// all; the error names the file and the reason.
-Result writeCsvFile(const QList<QStringList>& rows, const QString& path);
-
 } // namespace quillo

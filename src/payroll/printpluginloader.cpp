@@ -1,11 +1,5 @@
 #include "printpluginloader.h"
 
-#include "common/durablefile.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <cerrno>
-
 using namespace Qt::StringLiterals;
 
 namespace quillo {
@@ -33,26 +27,11 @@ PrintResult PrintPluginLoader::print(const QStringList& lines, const QString& fo
     return service->printOnDefaultPrinter(lines, fontFamily);
 }
 
-PrintResult PrintPluginLoader::printToPdf(const QStringList& lines, const QString& fontFamily,
-                                          const QString& path) {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo(folder).isDir())
-        return {{false, u"PDFファイルを書けません（"_s + path + u"：フォルダがありません）"_s}, 0};
+Document PrintPluginLoader::pdfDocument(const QStringList& lines, const QString& fontFamily) {
     PrintService* service = m_plugin.get();
     if (!service)
-        return notLoaded();
-    const QString temporary = durable::temporaryNameFor(path);
-    PrintResult result = service->printToPdf(lines, fontFamily, temporary);
-    if (!result) {
-        QFile::remove(temporary);
-        result.error = u"PDFファイルを書けません（"_s + path + u"："_s + result.error + u"）"_s;
-        return result;
-    }
-    if (!durable::replaceWith(temporary, path))
-        return {{false, u"PDFファイルを書けません（"_s + path + u"："_s +
-                            durable::reasonText(errno) + u"）"_s},
-                0};
-    return result;
+        return {notLoaded(), {}};
+    return service->pdfDocument(lines, fontFamily);
 }
 
 } // namespace quillo

@@ -18,10 +18,8 @@ public:
     // Prints on the default printer through the plugin; fails, saying so,
     // when it cannot be loaded.
     PrintResult print(const QStringList& lines, const QString& fontFamily);
-    // The same pages as a PDF file in place of the file at path (made or
-    // replaced), whole or not at all.
-    PrintResult printToPdf(const QStringList& lines, const QString& fontFamily,
-                           const QString& path);
+    // The same pages as a PDF document in memory, for the caller to write.
+    Document pdfDocument(const QStringList& lines, const QString& fontFamily);
 
 private:
     PluginHandle<PrintService> m_plugin;

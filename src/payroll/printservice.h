@@ -1,9 +1,9 @@
 #pragma once
 // The interface of the print plugin, the one header the plugin stands on:
 // the summary lines printed as one job on the default printer, or the same
-// pages into a PDF file. The printing
-// itself lives in the plugin, so that the program starts without the print
-// libraries; the screens reach it through ScreenContext::print.
+// pages as a PDF document. The printing itself lives in the plugin, so that
+// the program starts without the print libraries; the screens reach it
+// through ScreenContext::print and ScreenContext::pdfDocument.
 
 #include "common/result.h"
 
@@ -27,13 +27,12 @@ public:
     virtual ~PrintService() = default;
     virtual PrintResult printOnDefaultPrinter(const QStringList& lines,
                                               const QString& fontFamily) = 0;
-    // The pages the printer would get, as a PDF file at path (made or
-    // replaced as it is written; the caller writes to a temporary name).
-    virtual PrintResult printToPdf(const QStringList& lines, const QString& fontFamily,
-                                   const QString& path) = 0;
+    // The pages the printer would get, as a PDF document in memory on A4
+    // paper; the caller writes it where it goes.
+    virtual Document pdfDocument(const QStringList& lines, const QString& fontFamily) = 0;
 };
 
 } // namespace quillo
 
-#define QUILLO_PRINT_SERVICE_IID "org.quillo.PrintService/2.0"
+#define QUILLO_PRINT_SERVICE_IID "org.quillo.PrintService/3.0"
 Q_DECLARE_INTERFACE(quillo::PrintService, QUILLO_PRINT_SERVICE_IID)

@@ -41,8 +41,7 @@ QString folderFor(const QString& storePath) {
 Result copyStore(const SettingsStore& store, const QString& targetFile) {
     if (QFileInfo::exists(targetFile))
         return failed(u"設定データのバックアップを作れません"_s, targetFile, EEXIST);
-    // A temporary file left by a copy that was cut short, and SQLite's
-    // journal of it, are only ever this program's own unfinished work.
+    // This very copy cut short before, and SQLite's journal of it.
     const QString part = targetFile + u".part"_s;
     QFile::remove(part);
     QFile::remove(part + u"-journal"_s);
@@ -57,6 +56,13 @@ Result makeDailyBackup(const SettingsStore& store, const QDate& today) {
     const QString folder = folderFor(store.path());
     if (!durable::makeFolder(folder))
         return failed(u"バックアップのフォルダを作れません"_s, folder, errno);
+    // A copy cut short on any earlier day, and SQLite's journal of it, are
+    // only ever this program's own unfinished work.
+    for (const QString& name : unfinishedBackups(QDir(folder).entryList(QDir::Files))) {
+        const QString path = folder + u'/' + name;
+        if (!QFile::remove(path))
+            return {false, u"途中で止まったバックアップを削除できません（"_s + path + u"）"_s};
+    }
     const QString target = folder + u'/' + fileNameFor(today);
     if (!QFileInfo::exists(target)) {
         if (const Result made = copyStore(store, target); !made)
@@ -72,6 +78,15 @@ Result makeDailyBackup(const SettingsStore& store, const QDate& today) {
     if (!expired.isEmpty() && !durable::syncFolder(folder))
         return failed(u"バックアップのフォルダを保存できません"_s, folder, errno);
     return {};
+}
+
+QStringList unfinishedBackups(const QStringList& fileNames) {
+    static const QRegularExpression pattern(u"^quillo-\\d{8}\\.db\\.part(-journal)?$"_s);
+    QStringList unfinished;
+    for (const QString& name : fileNames)
+        if (pattern.match(name).hasMatch())
+            unfinished.append(name);
+    return unfinished;
 }
 
 QStringList expiredBackups(const QStringList& fileNames, const QDate& today) {

@@ -21,8 +21,13 @@ QString folderFor(const QString& storePath);
 Result copyStore(const SettingsStore& store, const QString& targetFile);
 
 // Today's backup, unless there already is one, then the removal of the
-// backups no longer kept. The folder is made when missing.
+// backups no longer kept. Unfinished copies are removed first. The folder is
+// made when missing.
 Result makeDailyBackup(const SettingsStore& store, const QDate& today);
+
+// Of the file names in the backup folder, the copies a killed run left
+// unfinished (quillo-<yyyyMMdd>.db.part and its -journal), of any day.
+QStringList unfinishedBackups(const QStringList& fileNames);
 
 // Of the file names in the backup folder, those to remove on that day: files
 // this program wrote (by its exact file-name pattern), dated more than 30 days

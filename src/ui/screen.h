@@ -32,26 +32,28 @@ enum class ScreenId {
 
 // What every screen is given: the store, the clock, the message service, the
 // host that shows the next screen, the folder of the attendance logs, and the
-// ways out to windows of the desktop.
+// ways out to windows of the desktop. Every place that fills one names the
+// members it sets; the four seams every screen stands on are references and
+// so must be given, and the ways out default to none, which a screen tells
+// the owner when one is asked for.
 struct ScreenContext {
     SettingsStore& store;
     const Clock& clock;
     MessageService& messages;
     ScreenHost& host;
-    QDir logDir;
+    QDir logDir = QDir();
     // Opens a new home page browser window, or tells the user why there is
     // none.
-    std::function<void()> openHomePage;
+    std::function<void()> openHomePage = {};
     // Prints the lines as one document on the default printer in the given
     // typeface (the printer's own when empty).
     std::function<Result(const QStringList& lines, const QString& fontFamily)> print = {};
-    // Asks the owner for a folder (where the owner's copy of the records goes)
-    // and gives its path, or the empty text when the owner cancels.
-    std::function<QString(QWidget* parent)> chooseFolder = {};
-    // Writes the pages the printer would get into a PDF file at path (made or
-    // replaced, whole or not at all), in the given typeface.
-    std::function<Result(const QStringList& lines, const QString& fontFamily, const QString& path)>
-        printToPdf = {};
+    // Asks the owner for a folder and gives its path, or the empty text when
+    // the owner cancels. The title says what the folder is chosen for.
+    std::function<QString(QWidget* parent, const QString& title)> chooseFolder = {};
+    // The pages the printer would get as a PDF document, in the given
+    // typeface; the export writes it out.
+    std::function<Document(const QStringList& lines, const QString& fontFamily)> pdfDocument = {};
 };
 
 class Screen : public QWidget {

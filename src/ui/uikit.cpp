@@ -15,10 +15,12 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <qdrawutil.h>
 #include <string_view>
+#include <utility>
 
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
@@ -30,18 +32,85 @@ namespace quillo::ui {
 
 namespace {
 
-// The platform style shades a coloured button face into a gradient and draws
-// a label's box in the label's text colour. Faces given a colour are drawn
-// flat in exactly that colour instead, and boxes in the dark line a frame
-// usually has; everything else is left to the platform style.
-class FlatFaceStyle final : public QProxyStyle {
+const QString kPlatformStyle = u"Fusion"_s;
+
+// The platform style keeps what it paints in the pixmap cache under a name
+// that holds the palette's cache key, and each widget's palette has a key of
+// its own, new with the widget. The screens are built afresh at every show,
+// so the cache filled with faces of widgets long gone (some 5 KB a punch, up
+// to the cache's 10 MB) and never found a face painted before. Painted with
+// one palette for each set of colours instead, a face has the same name on
+// every build of a screen. The caller's option gets the shared palette for
+// the one call: the options are the painting widget's own locals.
+class SharedPaletteStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
+        const Shared shared(option);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const Shared shared(option);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        const Shared shared(option);
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+private:
+    class Shared {
+    public:
+        explicit Shared(const QStyleOption* option) : m_option(const_cast<QStyleOption*>(option)) {
+            if (!m_option)
+                return;
+            // The colours of the program's screens are a few dozen sets; one
+            // that never repeats (none does today) is painted as it comes.
+            static QList<QPalette> palettes;
+            auto found = std::find(palettes.cbegin(), palettes.cend(), m_option->palette);
+            if (found == palettes.cend()) {
+                if (palettes.size() >= kMostPalettes) {
+                    m_option = nullptr;
+                    return;
+                }
+                palettes.append(m_option->palette);
+                found = palettes.cend() - 1;
+            }
+            m_own = std::exchange(m_option->palette, *found);
+            // Which of its groups the widget is painted in (disabled, say)
+            // is the option's own.
+            m_option->palette.setCurrentColorGroup(m_own.currentColorGroup());
+        }
+        ~Shared() {
+            if (m_option)
+                m_option->palette = m_own;
+        }
+        Shared(const Shared&) = delete;
+        Shared& operator=(const Shared&) = delete;
+
+    private:
+        static constexpr qsizetype kMostPalettes = 256;
+        QStyleOption* m_option;
+        QPalette m_own;
+    };
+};
+
+// The platform style shades a coloured button face into a gradient and draws
+// a label's box in the label's text colour. Faces given a colour are drawn
+// flat in exactly that colour instead, and boxes in the dark line a frame
+// usually has; everything else is left to the platform style.
+class FlatFaceStyle final : public SharedPaletteStyle {
+public:
+    using SharedPaletteStyle::SharedPaletteStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
         if (element != PE_PanelButtonCommand) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            SharedPaletteStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
         const QRect r = option->rect;
@@ -70,7 +139,7 @@ public:
             qDrawPlainRect(painter, frame->rect, usualLine(widget), frame->lineWidth);
             return;
         }
-        QProxyStyle::drawControl(element, option, painter, widget);
+        SharedPaletteStyle::drawControl(element, option, painter, widget);
     }
 
 private:
@@ -85,7 +154,7 @@ QStyle* flatFaceStyle() {
     // One for the application, on top of its own style, gone with it.
     static QPointer<QStyle> style;
     if (!style) {
-        style = new FlatFaceStyle(QStyleFactory::create(QApplication::style()->name()));
+        style = new FlatFaceStyle(QStyleFactory::create(kPlatformStyle));
         style->setParent(qApp);
     }
     return style;
@@ -201,6 +270,10 @@ private:
 
 } // namespace
 
+QStyle* createApplicationStyle() {
+    return new SharedPaletteStyle(QStyleFactory::create(kPlatformStyle));
+}
+
 int px(int twips) {
     return int(std::lround(double(twips) / kTwipsPerPixel));
 }
@@ -247,6 +320,10 @@ QFont gothicFont(double pointSize, bool bold) {
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
+}
+
+QString printFontFamily() {
+    return gothicFont(12.0, true).family();
 }
 
 void installFontSubstitutions() {

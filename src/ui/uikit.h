@@ -15,10 +15,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStyle;
 
 namespace quillo::ui {
 
 inline constexpr int kTwipsPerPixel = 15;
+// The application's style: the platform's Fusion, painting the same colours
+// with one palette so that what it caches is found again on a rebuilt screen.
+QStyle* createApplicationStyle();
+
 int px(int twips);
 
 // Every screen keeps its geometry in one table in its own file: a `Layout`
@@ -86,6 +91,10 @@ QColor textColour(const QWidget* widget);
 // Gothic by installFontSubstitutions().
 QFont gothicFont(double pointSize, bool bold);
 void installFontSubstitutions();
+// The typeface of the printed summary, on paper and in PDF files: the
+// screens' Gothic, whose narrow digits keep every line on the width of the
+// paper.
+QString printFontFamily();
 
 // A fixed-size window of the given client area, grey, with a single border,
 // the given caption and no title-bar buttons; it is centred when shown. The

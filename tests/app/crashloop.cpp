@@ -8,6 +8,9 @@
 //        crashloop <folder> --one-punch  save the settings, then one clock-in;
 //                                       prints PUNCH-START and SHOWN markers on
 //                                       standard error around it
+//        crashloop <folder> --refused-punch  save the settings, then one clock-in
+//                                       whose commit the store refuses (between
+//                                       PUNCH-START and REFUSED)
 //        crashloop <folder> --keep       save the settings and punch, then clear
 //                                       the log (between CLEAR-START and CLEARED)
 //                                       and open the shop, which backs the store
@@ -15,6 +18,7 @@
 
 #include "admin/settingsscreen.h"
 #include "app/screens.h"
+#include "app/startup.h"
 #include "clock/recorder.h"
 #include "payroll/payrollscreen.h"
 #include "shop/powerpanel.h"
@@ -28,6 +32,7 @@
 #include <QRadioButton>
 #include <cstdio>
 #include <cstring>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -114,6 +119,7 @@ struct Loop {
 } // namespace
 
 int main(int argc, char** argv) {
+    keepFilesPrivate(); // first thing, as the program starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2)
@@ -125,7 +131,11 @@ int main(int argc, char** argv) {
     test::TestClock clock(QDateTime(kFirstDay, QTime(9, 0)));
     QuietMessages messages;
     ScreenHost host(&createScreen);
-    ScreenContext context{*opened.store, clock, messages, host, folder, {}};
+    ScreenContext context{.store = *opened.store,
+                          .clock = clock,
+                          .messages = messages,
+                          .host = host,
+                          .logDir = folder};
     host.setContext(&context);
     Loop loop{host, clock};
 
@@ -136,6 +146,17 @@ int main(int argc, char** argv) {
         loop.punch(9, 7, true);
         if (host.current() && host.current()->screenId() == ScreenId::ControlPanel)
             marker("SHOWN\n");
+        return 0;
+    }
+
+    if (argc > 2 && QByteArrayView(argv[2]) == "--refused-punch") {
+        loop.saveSettings(1);
+        opened.store->setFaultHook([](SettingsStore::Operation operation) {
+            return operation == SettingsStore::Operation::Commit ? SQLITE_IOERR : SQLITE_OK;
+        });
+        marker("PUNCH-START\n");
+        loop.punch(9, 7, true);
+        marker("REFUSED\n");
         return 0;
     }
 

@@ -94,7 +94,11 @@ private slots:
         Workspace ws;
         ws.seedRoster({u"山田"_s});
         ScreenHost host(&createScreen, [id](ScreenId) { return std::optional(id); });
-        ScreenContext context{ws.store(), ws.clock, ws.messages, host, QDir(ws.path()), {}};
+        ScreenContext context{.store = ws.store(),
+                              .clock = ws.clock,
+                              .messages = ws.messages,
+                              .host = host,
+                              .logDir = QDir(ws.path())};
         host.setContext(&context);
         host.show(id == ScreenId::PowerPanel ? ScreenId::ControlPanel : ScreenId::PowerPanel);
         const QStringList before = folderState(ws);

@@ -1,10 +1,12 @@
 // A punch is on disk before the next screen shows: traced with strace, the log
 // append is synced, a newly created log file's folder is synced, and the store
 // commit is synced after the log and before the control panel appears. A
-// cleared log is archived and synced before it goes, and the day's backup is
-// synced under its temporary name before it takes its own.
+// cleared log is archived (synced under a temporary name, then named) before
+// it goes, and the day's backup is synced under its temporary name before it
+// takes its own.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
@@ -67,8 +69,8 @@ QList<Call> traceCrashLoop(const QTemporaryDir& dir, const QString& mode) {
     env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
     traced.setProcessEnvironment(env);
     traced.start(strace, {u"-f"_s, u"-e"_s,
-                          u"trace=fdatasync,fsync,rename,renameat,renameat2,openat,write,unlink,"
-                          u"unlinkat"_s,
+                          u"trace=fdatasync,fsync,ftruncate,rename,renameat,renameat2,openat,write,"
+                          u"unlink,unlinkat"_s,
                           u"-o"_s, trace, QStringLiteral(CRASH_LOOP), dir.path(), mode});
     if (!traced.waitForFinished(60000)) {
         QTest::qFail("the traced run did not finish", __FILE__, __LINE__);
@@ -167,6 +169,32 @@ private slots:
         QVERIFY(shown > storeSynced);
     }
 
+    // A punch the store refused is cut back out of its log, and the cut-back
+    // reaches the disk: otherwise a power cut could bring the record back.
+    void refusedPunchIsCutBackDurably() {
+        QTemporaryDir dir;
+        const QList<Call> calls = traceCrashLoop(dir, u"--refused-punch"_s);
+        if (QTest::currentTestFailed() || calls.isEmpty())
+            return;
+        const Trace trace(calls);
+        const qsizetype start = trace.marker("PUNCH-START");
+        const qsizetype refused = trace.marker("REFUSED");
+        QVERIFY2(start >= 0 && refused > start, "the refused punch did not run");
+        const QString log = dir.filePath(u"A"_s);
+        const auto isLog = [&](const Call&, const QString& path) { return path == log; };
+        qsizetype appended = -1;
+        for (qsizetype i = start + 1; i < refused && appended < 0; ++i)
+            if (trace.calls[i].name == u"write"_s && trace.pathAt.value(i) == log &&
+                trace.calls[i].result.toInt() > 0)
+                appended = i;
+        const qsizetype cutBack = trace.first(appended, {u"ftruncate"_s}, isLog);
+        const qsizetype synced = trace.first(cutBack, kSyncs, isLog);
+        QVERIFY2(appended > start, "the punch was not logged");
+        QVERIFY2(cutBack > appended, "the refused punch was not cut back out of the log");
+        QVERIFY2(synced > cutBack && synced < refused, "the cut-back was not synced");
+        QCOMPARE(QFileInfo(log).size(), 0);
+    }
+
     void archiveAndBackupAreSyncedBeforeTheyCount() {
         QTemporaryDir dir;
         const QList<Call> calls = traceCrashLoop(dir, u"--keep"_s);
@@ -182,19 +210,26 @@ private slots:
 
         const QString archive = dir.filePath(u"archive"_s);
         const QString log = dir.filePath(u"A"_s);
-        const auto isArchived = [&](const Call&, const QString& path) {
-            return path.startsWith(archive + u"/A_"_s);
+        // Written under a hidden temporary name, synced, and only then named.
+        const auto isArchiveTemporary = [&](const Call&, const QString& path) {
+            return path.startsWith(archive + u"/.A_"_s);
         };
-        const qsizetype archiveSynced = trace.first(clearStart, kSyncs, isArchived);
+        const qsizetype archiveSynced = trace.first(clearStart, kSyncs, isArchiveTemporary);
+        const qsizetype archiveNamed =
+            trace.first(clearStart, kRenames, [&](const Call& call, const QString&) {
+                return call.args.contains(u'"' + archive + u"/.A_"_s) &&
+                       call.args.contains(u'"' + archive + u"/A_"_s);
+            });
         const qsizetype archiveFolderSynced =
-            trace.first(archiveSynced, kSyncs,
+            trace.first(archiveNamed, kSyncs,
                         [&](const Call&, const QString& path) { return path == archive; });
         const qsizetype logRemoved =
             trace.first(clearStart, kUnlinks, [&](const Call& call, const QString&) {
                 return call.args.contains(u'"' + log + u'"');
             });
         QVERIFY2(archiveSynced > clearStart, "the archive was not synced");
-        QVERIFY2(archiveFolderSynced > archiveSynced, "the archive folder was not synced");
+        QVERIFY2(archiveNamed > archiveSynced, "the archive took its name before it was synced");
+        QVERIFY2(archiveFolderSynced > archiveNamed, "the archive folder was not synced");
         QVERIFY2(logRemoved > archiveFolderSynced, "the log went before its archive was synced");
         QVERIFY(cleared > logRemoved);
 

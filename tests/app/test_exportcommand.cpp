@@ -1,6 +1,8 @@
 // The command line's export, run as the built program while another copy
 // holds the store open and the single-instance lock: the CSV read back with a
-// strict reader, the PDF read with pdftotext, and the failures it must name.
+// strict reader, the PDF read with pdftotext, the failures it must name with
+// the exit code of their kind, and files that take the target's place only
+// when whole (traced with strace, and on a real full disk).
 
 #include "common/datetimetext.h"
 #include "payroll/payrollgrid.h"
@@ -10,11 +12,17 @@
 #include "store/ledger.h"
 #include "store/settingsstore.h"
 #include "support/csvread.h"
+#include "support/smalldisk.h"
 #include "support/workspace.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
@@ -56,17 +64,35 @@ class ExportCommandTest : public QObject {
     QTemporaryDir m_dir;
     QString storePath() const { return m_dir.filePath(u"data/quillo/quillo.db"_s); }
 
-    Run quillo(const QStringList& args) {
+    // The program with the arguments, on the seeded store (or the one under
+    // dataHome); a runner of one entry is another copy of the program, a
+    // longer one runs it (strace and its options, say).
+    Run quillo(const QStringList& args, const QString& dataHome = {},
+               const QStringList& runner = {}, const QProcessEnvironment& extra = {}) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"XDG_DATA_HOME"_s, m_dir.filePath(u"data"_s));
+        env.insert(u"XDG_DATA_HOME"_s, dataHome.isEmpty() ? m_dir.filePath(u"data"_s) : dataHome);
+        for (const QString& name : extra.keys())
+            env.insert(name, extra.value(name));
         env.remove(u"DISPLAY"_s);
         env.remove(u"QT_QPA_PLATFORM"_s);
+        // A sanitizer build's leak check cannot run under a tracer.
+        if (!runner.isEmpty())
+            env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_dir.path());
-        process.start(QStringLiteral(QUILLO_PROGRAM), args);
-        if (!process.waitForFinished(30000))
+        if (runner.isEmpty())
+            process.start(QStringLiteral(QUILLO_PROGRAM), args);
+        else if (runner.size() == 1) // another copy of the program
+            process.start(runner[0], args);
+        else
+            process.start(runner[0], runner.mid(1) + QStringList{QStringLiteral(QUILLO_PROGRAM)} +
+                                         args);
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
             return {};
+        }
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError())};
     }
@@ -136,12 +162,21 @@ private slots:
         m_running.waitForFinished();
     }
 
-    void helpListsTheExport() {
+    void helpListsTheCommandsAndTheExitCodes() {
         const Run run = quillo({u"--help"_s});
         QCOMPARE(run.code, 0);
-        QVERIFY(
-            run.out.contains(u"quillo export csv [--period current|YYYY-MM-DD] [--out FILE]"_s));
-        QVERIFY(run.out.contains(u"quillo export pdf [--out FILE]"_s));
+        for (const QString& line :
+             {u"quillo export csv [--period current|YYYY-MM-DD] [--out FILE]"_s,
+              u"quillo export pdf [--period current|YYYY-MM-DD] [--out FILE]"_s,
+              u"0  終わりました"_s, u"1  ほかの理由で失敗しました"_s, u"2  指定が正しくありません"_s,
+              u"3  設定データを読めません"_s, u"4  書き出し先に書けません"_s})
+            QVERIFY2(run.out.contains(line), qPrintable(line));
+        const Run exportHelp = quillo({u"export"_s, u"--help"_s});
+        QCOMPARE(exportHelp.code, 0);
+        QVERIFY(exportHelp.out.contains(u"quillo export pdf [--period"_s));
+        QVERIFY(!exportHelp.out.contains(u"quillo --version"_s));
+        QCOMPARE(quillo({u"--version"_s}).out,
+                 u"quillo "_s + QStringLiteral(QUILLO_VERSION) + u'\n');
     }
 
     void csvOfTheOpenPeriodReadsBack() {
@@ -166,6 +201,20 @@ private slots:
         QCOMPARE((*rows)[7][5], grid.totalPay);
         QCOMPARE((*rows)[7][9], grid.totalAll);
         QVERIFY(!grid.totalPay.isEmpty() && grid.totalPay != u"0"_s);
+    }
+
+    // The CSV is text only: it starts no GUI application and sets up no fonts
+    // (which cost time and, under a moved clock, rewrote the system's font
+    // caches). A font set-up, or a GUI application, would be heard here.
+    void csvNeedsNoFonts() {
+        QProcessEnvironment noFonts;
+        noFonts.insert(u"FONTCONFIG_FILE"_s, m_dir.filePath(u"no-such-fonts.conf"_s));
+        noFonts.insert(u"XDG_RUNTIME_DIR"_s, m_dir.filePath(u"no-such-runtime"_s));
+        const Run run = quillo({u"export"_s, u"csv"_s, u"--out"_s, u"-"_s}, {}, {}, noFonts);
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        QVERIFY(!run.out.isEmpty());
+        QVERIFY2(!run.err.contains(u"Fontconfig"_s) && !run.err.contains(u"XDG_RUNTIME_DIR"_s),
+                 qPrintable(run.err));
     }
 
     void csvOfAClosedPeriodByItsDay() {
@@ -201,30 +250,70 @@ private slots:
             QVERIFY2(got.contains(line), qPrintable(line));
     }
 
-    void failuresAreNamed_data() {
+    // Each kind of failure names what failed and ends with its own code; a
+    // wrong usage is followed by the usage, and nothing else starts (no
+    // window, no store opened for writing).
+    void failuresAreNamedWithTheirCode_data() {
         QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
         QTest::addColumn<QString>("said");
+        QTest::newRow("unknown command") << QStringList{u"headoffice"_s, u"status"_s} << 2
+                                         << u"知らないコマンドです（headoffice）"_s;
+        QTest::newRow("unknown option") << QStringList{u"--frobnicate"_s} << 2 << u"frobnicate"_s;
+        QTest::newRow("--help with more")
+            << QStringList{u"--help"_s, u"export"_s} << 2 << u"--help と --version"_s;
+        QTest::newRow("unknown kind") << QStringList{u"export"_s, u"xls"_s} << 2 << u"csv か pdf"_s;
+        QTest::newRow("no kind") << QStringList{u"export"_s} << 2 << u"csv か pdf"_s;
+        QTest::newRow("two kinds")
+            << QStringList{u"export"_s, u"csv"_s, u"pdf"_s} << 2 << u"csv か pdf"_s;
+        QTest::newRow("unknown export option")
+            << QStringList{u"export"_s, u"csv"_s, u"--to"_s, u"x.csv"_s} << 2 << u"to"_s;
+        QTest::newRow("option without its value")
+            << QStringList{u"export"_s, u"pdf"_s, u"--out"_s} << 2 << u"out"_s;
         QTest::newRow("no period that day")
-            << QStringList{u"export"_s, u"csv"_s, u"--period"_s, u"2001-01-01"_s}
+            << QStringList{u"export"_s, u"csv"_s, u"--period"_s, u"2001-01-01"_s} << 2
             << u"含む締めた期間がありません"_s;
         QTest::newRow("not a day")
-            << QStringList{u"export"_s, u"csv"_s, u"--period"_s, u"2026-13-01"_s}
+            << QStringList{u"export"_s, u"pdf"_s, u"--period"_s, u"2026-13-01"_s} << 2
             << u"期間の指定が正しくありません"_s;
         QTest::newRow("csv into a missing folder")
-            << QStringList{u"export"_s, u"csv"_s, u"--out"_s, u"missing/x.csv"_s}
-            << u"CSVファイルを書けません"_s;
+            << QStringList{u"export"_s, u"csv"_s, u"--out"_s, u"missing/x.csv"_s} << 4
+            << u"CSVファイルを書けません（missing/x.csv："_s;
         QTest::newRow("pdf into a missing folder")
-            << QStringList{u"export"_s, u"pdf"_s, u"--out"_s, u"missing/x.pdf"_s}
-            << u"PDFファイルを書けません"_s;
-        QTest::newRow("unknown kind") << QStringList{u"export"_s, u"xls"_s} << u"csv か pdf"_s;
+            << QStringList{u"export"_s, u"pdf"_s, u"--out"_s, u"missing/x.pdf"_s} << 4
+            << u"PDFファイルを書けません（missing/x.pdf："_s;
     }
-    void failuresAreNamed() {
+    void failuresAreNamedWithTheirCode() {
         QFETCH(QStringList, args);
+        QFETCH(int, code);
         QFETCH(QString, said);
         const Run run = quillo(args);
-        QVERIFY(run.code > 0);
+        QCOMPARE(run.code, code);
         QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        QCOMPARE(run.err.contains(u"使い方 (usage):"_s), code == 2);
+        QVERIFY(run.out.isEmpty());
         QVERIFY(!QFileInfo::exists(m_dir.filePath(u"missing"_s)));
+    }
+
+    // A closed period asked for by its day is the summary of that period:
+    // its own dates at both ends and its own days and pay.
+    void pdfOfAClosedPeriodByItsDay() {
+        if (!test::havePdfToText())
+            QSKIP("pdftotext is not installed");
+        const QDate today = QDate::currentDate();
+        const Run run = quillo({u"export"_s, u"pdf"_s, u"--period"_s, today.toString(Qt::ISODate),
+                                u"--out"_s, u"closed.pdf"_s});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        const auto pages = test::pdfPages(m_dir.filePath(u"closed.pdf"_s));
+        QVERIFY(pages);
+        const QStringList got = test::comparableLines(pages->first());
+        // Opened with the ledger and closed at the seeding, both today, not
+        // the open period's reset date; 3 hours at 1000 yen on one day.
+        const QString day = test::comparable(today.toString(u"yyyy/MM/dd"_s));
+        QVERIFY2(got.value(0).startsWith(day) && got.value(0).count(day) == 2,
+                 qPrintable(got.value(0)));
+        QVERIFY(got.contains(test::comparable(u"勤務日数  1　日　      勤務時間  3　時間　"_s)));
+        QVERIFY(got.contains(test::comparable(u"人件費計 　　 3000　円　"_s)));
     }
 
     void unreadableStoreIsAnErrorAndLeftAsItIs() {
@@ -235,19 +324,141 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a database at all, but long enough to be looked at as one");
         file.close();
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"XDG_DATA_HOME"_s, other.filePath(u"data"_s));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(other.path());
-        process.start(QStringLiteral(QUILLO_PROGRAM), {u"export"_s, u"csv"_s});
-        QVERIFY(process.waitForFinished(30000));
-        QCOMPARE(process.exitCode(), 1);
-        QVERIFY(QString::fromUtf8(process.readAllStandardError())
-                    .contains(u"設定データを読み込めません"_s));
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+        for (const QString& kind : {u"csv"_s, u"pdf"_s}) {
+            const Run run = quillo({u"export"_s, kind}, other.filePath(u"data"_s));
+            QCOMPARE(run.code, 3);
+            QVERIFY2(run.err.contains(u"設定データを読み込めません"_s), qPrintable(run.err));
+        }
         QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
                  QStringList{u"quillo.db"_s});
-        QVERIFY(QDir(other.path()).entryList({u"*.csv"_s}, QDir::Files).isEmpty());
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+        // No store at all is no store to read either.
+        QCOMPARE(quillo({u"export"_s, u"csv"_s}, other.filePath(u"nothing"_s)).code, 3);
+    }
+
+    // A PDF without the print plugin beside the program is a failure of
+    // another kind, told as such; the CSV needs no plugin at all.
+    void withoutThePrintPluginOnlyThePdfFails() {
+        const QString installed = QStringLiteral(QUILLO_PLUGIN_DIR) + u'/' +
+                                  QFileInfo(QStringLiteral(QUILLO_PRINT_PLUGIN)).fileName();
+        if (QFileInfo::exists(installed))
+            QSKIP("the print plugin is installed on this machine, where a bare copy finds it");
+        QTemporaryDir bare;
+        const QString program = bare.filePath(u"quillo"_s);
+        QVERIFY(QFile::copy(QStringLiteral(QUILLO_PROGRAM), program));
+        const Run pdf = quillo({u"export"_s, u"pdf"_s, u"--out"_s, u"bare.pdf"_s}, {}, {program});
+        QCOMPARE(pdf.code, 1);
+        QVERIFY2(pdf.err.contains(u"印刷プラグイン"_s), qPrintable(pdf.err));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(u"bare.pdf"_s)));
+        const Run csv = quillo({u"export"_s, u"csv"_s, u"--out"_s, u"bare.csv"_s}, {}, {program});
+        QVERIFY2(csv.code == 0, qPrintable(csv.err));
+    }
+
+    // The new file takes the old one's place by a rename, after it was
+    // written whole and synced under a temporary name: whoever holds the old
+    // file open still reads it as it was, and the name now holds another file.
+    void theCsvTakesItsPlaceByARenameOnceSynced() {
+        const QString target = m_dir.filePath(u"renamed.csv"_s);
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QCOMPARE(old.write("the old file\n"), 13);
+        QVERIFY(old.flush());
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &before), 0);
+
+        const QString strace = QStandardPaths::findExecutable(u"strace"_s);
+        const QString trace = m_dir.filePath(u"csv-trace.txt"_s);
+        QStringList runner;
+        if (!strace.isEmpty())
+            runner = {strace, u"-f"_s, u"-e"_s,
+                      u"trace=openat,fsync,fdatasync,rename,renameat,renameat2"_s, u"-o"_s, trace};
+        const Run run = quillo({u"export"_s, u"csv"_s, u"--out"_s, target}, {}, runner);
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(target).constData(), &after), 0);
+        QVERIFY2(after.st_ino != before.st_ino, "the file was rewritten in place");
+        QVERIFY(old.seek(0));
+        QCOMPARE(old.readAll(), QByteArray("the old file\n"));
+        QVERIFY(test::readCsv(test::readBytes(target)));
+        QCOMPARE(QDir(m_dir.path()).entryList({u".renamed.csv*"_s}, QDir::Files | QDir::Hidden),
+                 QStringList());
+
+        if (strace.isEmpty())
+            QSKIP("strace is not installed; the syncs before the rename were not traced");
+        QFile file(trace);
+        if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+            QSKIP("strace cannot trace here (no ptrace permission)");
+        // The temporary's sync, the rename, the folder's sync, in that order,
+        // and the target never opened to be written.
+        static const QRegularExpression call(u"^\\d+\\s+(\\w+)\\((.*)\\)\\s+=\\s+(-?\\d+)"_s);
+        static const QRegularExpression opened(u"^[^,]+,\\s+\"([^\"]*)\",\\s*([^,)]*)"_s);
+        QHash<QString, QString> paths; // fd -> path as last opened
+        QString temporary;
+        int step = 0; // 1 temporary synced, 2 renamed, 3 folder synced
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            const auto m = call.match(line);
+            if (!m.hasMatch() || m.captured(3).toInt() < 0)
+                continue;
+            const QString name = m.captured(1);
+            const QString args = m.captured(2);
+            if (name == u"openat"_s) {
+                const auto o = opened.match(args);
+                paths.insert(m.captured(3), o.captured(1));
+                QVERIFY2(o.captured(1) != target || !o.captured(2).contains(u"O_WRONLY"_s),
+                         qPrintable(line));
+                if (o.captured(1).startsWith(m_dir.filePath(u".renamed.csv"_s)))
+                    temporary = o.captured(1);
+            } else if (name.contains(u"sync"_s)) {
+                const QString synced = paths.value(args.section(u',', 0, 0).trimmed());
+                if (step == 0 && !temporary.isEmpty() && synced == temporary)
+                    step = 1;
+                else if (step == 2 && synced == m_dir.path())
+                    step = 3;
+            } else if (name.startsWith(u"rename"_s) && step == 1 &&
+                       args.contains(u'"' + temporary + u'"') &&
+                       args.contains(u'"' + target + u'"')) {
+                step = 2;
+            }
+        }
+        QVERIFY2(!temporary.isEmpty(), "no temporary file beside the target was written");
+        QVERIFY2(step >= 1, "the temporary file was not synced");
+        QVERIFY2(step >= 2, "the temporary file did not take the target's place by a rename");
+        QCOMPARE(step, 3); // the folder synced after the rename
+    }
+
+    // A full disk: every export keeps the good file it would have replaced,
+    // says why, ends with the code of an output that cannot be written, and
+    // leaves no temporary file behind. On a real small file system.
+    void aFullDiskKeepsTheOldFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pdf") << u"pdf"_s;
+        QTest::newRow("csv") << u"csv"_s;
+    }
+    void aFullDiskKeepsTheOldFile() {
+        QFETCH(QString, kind);
+        test::SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP(disk.why());
+        const QString good = disk.filePath(u"good."_s + kind);
+        const Run first = quillo({u"export"_s, kind, u"--out"_s, good});
+        QVERIFY2(first.code == 0, qPrintable(first.err));
+        const QByteArray whole = test::readBytes(good);
+        QVERIFY(whole.size() > 100);
+
+        // Room for half the file.
+        QVERIFY(disk.fillLeaving(whole.size() / 2));
+
+        const Run full = quillo({u"export"_s, kind, u"--out"_s, good});
+        QCOMPARE(full.code, 4);
+        QVERIFY2(full.err.contains(kind.toUpper() + u"ファイルを書けません（"_s + good + u"："_s +
+                                   QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                 qPrintable(full.err));
+        QVERIFY(!full.err.contains(u"書き出しました"_s));
+        QCOMPARE(test::readBytes(good), whole);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{u"filler"_s, u"good."_s + kind}));
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +35,35 @@ class FacesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The application's style paints a screen exactly as the platform's own
+    // does, disabled controls included: on a first build, and on a rebuild,
+    // whose faces it finds in what the first one cached.
+    void applicationStylePaintsAsThePlatformStyle_data() {
+        QTest::addColumn<ScreenId>("id");
+        QTest::newRow("time recorder") << ScreenId::Recorder;
+        QTest::newRow("power panel") << ScreenId::PowerPanel;
+        QTest::newRow("payroll") << ScreenId::Payroll;
+        QTest::newRow("settings") << ScreenId::Settings;
+    }
+    void applicationStylePaintsAsThePlatformStyle() {
+        QFETCH(ScreenId, id);
+        Workspace ws;
+        ws.seedRoster({u"山田"_s, u"佐藤"_s});
+        const auto drawnScreen = [&] {
+            Screen* screen = ws.host.show(id);
+            const QImage image = screen ? drawn(screen) : QImage();
+            ws.host.close(screen);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return image;
+        };
+        QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+        const QImage platform = drawnScreen();
+        QVERIFY(!platform.isNull());
+        QApplication::setStyle(ui::createApplicationStyle());
+        QVERIFY(drawnScreen() == platform);
+        QVERIFY(drawnScreen() == platform);
+    }
+
     void buttonFaces_data() {
         QTest::addColumn<ScreenId>("id");
         QTest::addColumn<QString>("control");

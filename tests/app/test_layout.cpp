@@ -14,6 +14,9 @@ using namespace quillo;
 using namespace quillo::test;
 namespace colour = quillo::ui::colour;
 
+Q_DECLARE_METATYPE(quillo::ScreenId)
+Q_DECLARE_METATYPE(QList<quillo::test::LayoutRow>)
+
 class LayoutTest : public QObject {
     Q_OBJECT
 
@@ -255,50 +258,45 @@ private slots:
                      });
     }
 
-    void form7() {
-        Workspace ws;
-        auto* screen = ws.host.show(ScreenId::PayrollPrompt);
-        QVERIFY(screen);
-        QCOMPARE(screen->windowTitle(), u"パスワード"_s);
-        verifyClientSize(screen, 2940, 1545);
-        verifyLayout(screen, {
-                                 {u"Label2"_s,
-                                  {120, 60, 2595, 255},
-                                  u"現在のパスワードは空白です"_s,
-                                  colour::lightGreen},
-                                 {u"Text1"_s, {300, 360, 2295, 375}, QString()},
-                                 {u"Command1"_s, {780, 840, 1455, 495}, u"OK"_s},
-                             });
-        const auto horizontalAlignment = [screen](const char* name) {
-            const QVariant alignment =
-                screen->findChild<QWidget*>(QLatin1StringView(name))->property("alignment");
-            return alignment.value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
-        };
-        QCOMPARE(horizontalAlignment("Label2"), Qt::AlignHCenter);
-        QCOMPARE(horizontalAlignment("Text1"), Qt::AlignHCenter);
+    // The two password prompts differ only in their numbers and the OK's
+    // caption.
+    void passwordPrompts_data() {
+        QTest::addColumn<ScreenId>("screen");
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QList<LayoutRow>>("rows");
+        QTest::addColumn<Qt::Alignment>("entryAlignment");
+        const QString blank = u"現在のパスワードは空白です"_s;
+        QTest::newRow("Form7, before the payroll screen")
+            << ScreenId::PayrollPrompt << QSize(2940, 1545)
+            << QList<LayoutRow>{{u"Label2"_s, {120, 60, 2595, 255}, blank, colour::lightGreen},
+                                {u"Text1"_s, {300, 360, 2295, 375}, QString()},
+                                {u"Command1"_s, {780, 840, 1455, 495}, u"OK"_s}}
+            << Qt::Alignment(Qt::AlignHCenter);
+        QTest::newRow("Form8, before the settings screen")
+            << ScreenId::SettingsPrompt << QSize(3240, 1410)
+            << QList<LayoutRow>{{u"Label2"_s, {360, 0, 2655, 255}, blank, colour::lightGreen},
+                                {u"Text1"_s, {360, 300, 2595, 375}, QString()},
+                                {u"Command1"_s, {1020, 780, 1455, 495}, u"ＯＫ"_s}}
+            << Qt::Alignment(Qt::AlignLeft);
     }
-
-    void form8() {
+    void passwordPrompts() {
+        QFETCH(ScreenId, screen);
+        QFETCH(QSize, client);
+        QFETCH(QList<LayoutRow>, rows);
+        QFETCH(Qt::Alignment, entryAlignment);
         Workspace ws;
-        auto* screen = ws.host.show(ScreenId::SettingsPrompt);
-        QVERIFY(screen);
-        QCOMPARE(screen->windowTitle(), u"パスワード"_s);
-        verifyClientSize(screen, 3240, 1410);
-        verifyLayout(screen, {
-                                 {u"Label2"_s,
-                                  {360, 0, 2655, 255},
-                                  u"現在のパスワードは空白です"_s,
-                                  colour::lightGreen},
-                                 {u"Text1"_s, {360, 300, 2595, 375}, QString()},
-                                 {u"Command1"_s, {1020, 780, 1455, 495}, u"ＯＫ"_s},
-                             });
-        const auto horizontalAlignment = [screen](const char* name) {
+        auto* prompt = ws.host.show(screen);
+        QVERIFY(prompt);
+        QCOMPARE(prompt->windowTitle(), u"パスワード"_s);
+        verifyClientSize(prompt, client.width(), client.height());
+        verifyLayout(prompt, rows);
+        const auto horizontalAlignment = [prompt](const char* name) {
             const QVariant alignment =
-                screen->findChild<QWidget*>(QLatin1StringView(name))->property("alignment");
+                prompt->findChild<QWidget*>(QLatin1StringView(name))->property("alignment");
             return alignment.value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
         };
         QCOMPARE(horizontalAlignment("Label2"), Qt::AlignHCenter);
-        QCOMPARE(horizontalAlignment("Text1"), Qt::AlignLeft);
+        QCOMPARE(horizontalAlignment("Text1"), entryAlignment);
     }
 
     void form6() {

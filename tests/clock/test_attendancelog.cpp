@@ -183,6 +183,11 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(legacy);
         }
+        // What an archiving killed mid-write left goes with the next one.
+        QVERIFY(QDir(dir.path()).mkdir(u"archive"_s));
+        QFile leftover(dir.filePath(u"archive/.山田 花子_2026-04-14_18-00-00.tmp-0123456789ab"_s));
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.close();
         AttendanceLog log(QDir(dir.path()), u"山田 花子"_s);
         QVERIFY(log.clear(kClearedAt));
         QVERIFY(log.clear(kClearedAt)); // empty now: nothing more to keep
@@ -192,7 +197,8 @@ private slots:
 
         const QDir archive(AttendanceLog::archiveFolder(QDir(dir.path())));
         QCOMPARE(archive.path(), dir.filePath(u"archive"_s));
-        QCOMPARE(archive.entryList(QDir::Files, QDir::Name),
+        // Only the archives: no temporary file of their writing stays behind.
+        QCOMPARE(archive.entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  (QStringList{u"山田 花子_2026-04-15_18-30-05"_s,
                               u"山田 花子_2026-04-15_18-30-05_2"_s}));
         QCOMPARE(bytesOf(archive.filePath(u"山田 花子_2026-04-15_18-30-05"_s)), legacy);
@@ -212,7 +218,9 @@ private slots:
             const auto cleared = log.clear(kClearedAt);
             QVERIFY2(cleared.ok, qPrintable(cleared.error));
         }
-        QCOMPARE(QDir(AttendanceLog::archiveFolder(QDir(dir.path()))).entryList(QDir::Files).size(),
+        QCOMPARE(QDir(AttendanceLog::archiveFolder(QDir(dir.path())))
+                     .entryList(QDir::Files | QDir::Hidden)
+                     .size(),
                  12);
     }
 

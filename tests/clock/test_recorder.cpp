@@ -49,7 +49,11 @@ struct Shop {
         return createScreen(id, context);
     }};
     QDir logs{ws.path() + u"/logs"_s};
-    ScreenContext context{ws.store(), ws.clock, ws.messages, host, logs, {}};
+    ScreenContext context{.store = ws.store(),
+                          .clock = ws.clock,
+                          .messages = ws.messages,
+                          .host = host,
+                          .logDir = logs};
 
     // An empty store: no names, no rounding unit.
     Shop() {
@@ -527,7 +531,11 @@ private slots:
         QVERIFY2(opened.store, qPrintable(opened.error));
         SettingsStore& store = *opened.store;
         Shop shop;
-        ScreenContext onDisk{store, shop.ws.clock, shop.ws.messages, shop.host, shop.logs, {}};
+        ScreenContext onDisk{.store = store,
+                             .clock = shop.ws.clock,
+                             .messages = shop.ws.messages,
+                             .host = shop.host,
+                             .logDir = shop.logs};
         shop.host.setContext(&onDisk);
         for (const auto& [key, value] : {std::pair{keys::name(1), u"佐藤"_s},
                                          {keys::openShift(1), u"9:30:00"_s},

@@ -28,6 +28,7 @@ private slots:
         QTest::newRow("leading dot") << u".5"_s << 0.5;
         QTest::newRow("dangling exponent") << u"3e"_s << 3.0;
         QTest::newRow("fullwidth digits are not a number") << u"９００"_s << 0.0;
+        QTest::newRow("ideographic space stops the number") << u"　900"_s << 0.0;
     }
     void lenient() {
         QFETCH(QString, text);
@@ -54,6 +55,7 @@ private slots:
         QTest::newRow("halfwidth then fullwidth") << u"9００"_s << false;
         QTest::newRow("second number after a blank") << u"900 50"_s << false;
         QTest::newRow("second number after a fullwidth blank") << u"900　50"_s << false;
+        QTest::newRow("ideographic space before the digits") << u"　900"_s << false;
         QTest::newRow("a word before the number") << u"時給900"_s << false;
         QTest::newRow("yen sign before the number") << u"¥900"_s << false;
         QTest::newRow("second point") << u"1.5.3"_s << false;

@@ -432,7 +432,11 @@ private slots:
         QVERIFY(AttendanceLog(QDir(ws.path()), u"山田"_s).appendClockOut(u"17:00:00"_s));
         QTemporaryDir stick;
         QString chosen;
-        ws.context.chooseFolder = [&chosen](QWidget*) { return chosen; };
+        QString title;
+        ws.context.chooseFolder = [&](QWidget*, const QString& asked) {
+            title = asked;
+            return chosen;
+        };
         ws.clock.set(QDateTime(QDate(2026, 4, 15), QTime(18, 30, 5)));
         auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
         const QStringList shown = screenSnapshot(screen);
@@ -440,12 +444,13 @@ private slots:
         click(screen->copyRecordsButton); // cancelled
         QVERIFY(ws.messages.messages.isEmpty());
         QCOMPARE(QDir(stick.path()).isEmpty(), true);
+        QCOMPARE(title, u"記録のコピー先のフォルダを選んでください"_s);
 
         chosen = stick.path();
         click(screen->copyRecordsButton);
         const QString copy = stick.filePath(u"quillo-20260415-183005"_s);
         QCOMPARE(ws.messages.texts(),
-                 QStringList{u"設定データと勤務記録を "_s + copy + u" にコピーしました。"_s});
+                 QStringList{u"設定データと出退勤記録を "_s + copy + u" にコピーしました。"_s});
         QCOMPARE(readBytes(copy + u"/attendance/山田"_s), readBytes(ws.logPath(u"山田"_s)));
         auto copied = SettingsStore::open(copy + u"/quillo.db"_s);
         QVERIFY(copied.store);
@@ -470,10 +475,13 @@ private slots:
         seedPeriod(ws);
         QTemporaryDir stick;
         QString chosen = stick.path();
-        ws.context.chooseFolder = [&chosen](QWidget*) { return chosen; };
-        ws.context.printToPdf = [](const QStringList& lines, const QString& fontFamily,
-                                   const QString& path) -> Result {
-            return printDocument(openPdfPrinter(path).get(), lines, fontFamily);
+        QStringList titles;
+        ws.context.chooseFolder = [&](QWidget*, const QString& title) {
+            titles << title;
+            return chosen;
+        };
+        ws.context.pdfDocument = [](const QStringList& lines, const QString& fontFamily) {
+            return pdfDocument(lines, fontFamily);
         };
         auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
         screen->Option3->click(); // shown, not saved: the files follow the screen
@@ -486,6 +494,9 @@ private slots:
         click(screen->exportPdfButton);
         QCOMPARE(ws.messages.texts(), (QStringList{stem + u".csv に書き出しました。"_s,
                                                    stem + u".pdf に書き出しました。"_s}));
+        // The folder dialog says what the folder is for.
+        QCOMPARE(titles, (QStringList{u"CSVファイルの書き出し先のフォルダを選んでください"_s,
+                                      u"PDFファイルの書き出し先のフォルダを選んでください"_s}));
         const auto rows = test::readCsv(readBytes(stem + u".csv"_s));
         QVERIFY(rows);
         const PayrollGrid shown = screen->shownGrid();

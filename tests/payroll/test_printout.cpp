@@ -4,6 +4,7 @@
 
 #include "common/textconv.h"
 #include "pdftext.h"
+#include "support/smalldisk.h"
 #include "ui/uikit.h"
 
 #include <QFile>
@@ -192,6 +193,30 @@ private slots:
         const PrintResult printed = printDocument(printer.get(), lines);
         QVERIFY2(printed.ok, qPrintable(printed.error));
         QCOMPARE(pdfPageCount(bytesOf(path)), printed.pages);
+    }
+
+    // Printed into a file on a full disk: the job fails saying why, and the
+    // file it would have replaced stays whole.
+    void aFullDiskKeepsTheOldPrintout() {
+        SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP(disk.why());
+        const QStringList lines = printoutLines(kStart, kEnd, fixtureGrid());
+        const QString path = disk.filePath(u"summary.pdf"_s);
+        const PrintResult first = printDocument(pdfPrinter(path, QPageSize(QPageSize::A4)).get(),
+                                                lines, gothic());
+        QVERIFY2(first.ok, qPrintable(first.error));
+        const QByteArray whole = bytesOf(path);
+        QCOMPARE(pdfPageCount(whole), first.pages);
+        QVERIFY(disk.fillLeaving(whole.size() / 2));
+
+        const PrintResult full = printDocument(pdfPrinter(path, QPageSize(QPageSize::A4)).get(),
+                                               lines, gothic());
+        QVERIFY(!full.ok);
+        QVERIFY2(full.error.contains(path), qPrintable(full.error));
+        QCOMPARE(bytesOf(path), whole);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{u"filler"_s, u"summary.pdf"_s}));
     }
 };
 

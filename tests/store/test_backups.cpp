@@ -159,37 +159,49 @@ private slots:
     }
 
     void keepsTheLastThirtyDaysAndTheFirstOfEachMonth_data() {
+        QTest::addColumn<QDate>("today");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QStringList>("expired");
         QTest::newRow("within 30 days, today included")
+            << kToday
             << QStringList{u"quillo-20260317.db"_s, u"quillo-20260318.db"_s,
                            u"quillo-20260415.db"_s}
             << QStringList{};
         QTest::newRow("30 days back and older goes, unless first of its month")
+            << kToday
             << QStringList{u"quillo-20260310.db"_s, u"quillo-20260316.db"_s,
                            u"quillo-20260317.db"_s}
             << QStringList{u"quillo-20260316.db"_s};
         QTest::newRow("first of each month stays for good")
+            << kToday
             << QStringList{u"quillo-20250102.db"_s, u"quillo-20250103.db"_s,
                            u"quillo-20251231.db"_s, u"quillo-20260205.db"_s,
                            u"quillo-20260220.db"_s}
             << QStringList{u"quillo-20250103.db"_s, u"quillo-20260220.db"_s};
         QTest::newRow("only this program's own file names")
-            << QStringList{u"quillo-20260101.db"_s,        u"quillo-20260102.db.part"_s,
-                           u"Quillo-20260102.db"_s,        u"quillo-20260102.db~"_s,
-                           u"quillo-20260102-2.db"_s,      u"quillo-20260231.db"_s,
-                           u"quillo-2026010.db"_s,         u"my quillo-20260102.db"_s,
-                           u"quillo-20260103.db.damaged"_s}
+            << kToday << QStringList{u"quillo-20260101.db"_s,        u"quillo-20260102.db.part"_s,
+                                     u"Quillo-20260102.db"_s,        u"quillo-20260102.db~"_s,
+                                     u"quillo-20260102-2.db"_s,      u"quillo-20260231.db"_s,
+                                     u"quillo-2026010.db"_s,         u"my quillo-20260102.db"_s,
+                                     u"quillo-20260103.db.damaged"_s}
             << QStringList{};
         QTest::newRow("a clock set back removes nothing dated later")
+            << kToday
             << QStringList{u"quillo-20260101.db"_s, u"quillo-20260501.db"_s,
                            u"quillo-20260502.db"_s}
             << QStringList{};
+        // The same month of another year is a month of its own.
+        QTest::newRow("across years")
+            << QDate(2027, 3, 15)
+            << QStringList{u"quillo-20260105.db"_s, u"quillo-20270110.db"_s,
+                           u"quillo-20270111.db"_s}
+            << QStringList{u"quillo-20270111.db"_s};
     }
     void keepsTheLastThirtyDaysAndTheFirstOfEachMonth() {
+        QFETCH(QDate, today);
         QFETCH(QStringList, files);
         QFETCH(QStringList, expired);
-        QCOMPARE(backups::expiredBackups(files, kToday), expired);
+        QCOMPARE(backups::expiredBackups(files, today), expired);
     }
 
     // The day's backup removes what is no longer kept, and nothing else.
@@ -201,14 +213,18 @@ private slots:
         for (const QString& name : {u"quillo-20260301.db"_s, u"quillo-20260302.db"_s,
                                     u"quillo-20260302.db.old"_s, u"notes.txt"_s})
             makeFile(folder + u'/' + name);
-        // A copy cut short by a crash on this day leaves no trace.
-        makeFile(folder + u"/quillo-20260415.db.part"_s, "torn");
-        makeFile(folder + u"/quillo-20260415.db.part-journal"_s, "torn");
+        // A copy cut short by a crash, on this day or an earlier one, leaves
+        // no trace; a name that only looks like one stays.
+        for (const QString& name :
+             {u"quillo-20260415.db.part"_s, u"quillo-20260415.db.part-journal"_s,
+              u"quillo-20260320.db.part"_s, u"quillo-20260320.db.part-journal"_s})
+            makeFile(folder + u'/' + name, "torn");
+        makeFile(folder + u"/quillo-20260320.db.partial"_s);
 
         QVERIFY(backups::makeDailyBackup(*store, kToday));
         QCOMPARE(filesIn(folder),
                  (QStringList{u"notes.txt"_s, u"quillo-20260301.db"_s, u"quillo-20260302.db.old"_s,
-                              u"quillo-20260415.db"_s}));
+                              u"quillo-20260320.db.partial"_s, u"quillo-20260415.db"_s}));
     }
 
     void failedBackupSaysWhereAndWhy() {

@@ -16,6 +16,7 @@ using namespace quillo;
 Q_DECLARE_METATYPE(quillo::RoundingUnit)
 Q_DECLARE_METATYPE(quillo::BreakChoice)
 Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(std::optional<quillo::BreakChoice>)
 
 namespace {
 
@@ -51,41 +52,55 @@ private slots:
     void cleanup() { m_store.reset(); }
 
     // The texts the settings screen saves, at the keys every reader reads,
-    // and read back as they were written.
+    // and read back as they were written, over what an earlier save left.
+    void writtenAndReadBack_data() {
+        QTest::addColumn<RoundingUnit>("unit");
+        QTest::addColumn<std::optional<BreakChoice>>("choice");
+        QTest::addColumn<QStringList>("rounding"); // myd41, myd42, myd43
+        QTest::addColumn<QStringList>("breaks");   // myd54, myd55, myd56
+        const QStringList first{u"True"_s, u"False"_s, u"False"_s};
+        const QStringList second{u"False"_s, u"True"_s, u"False"_s};
+        const QStringList last{u"False"_s, u"False"_s, u"True"_s};
+        const QStringList none{u"False"_s, u"False"_s, u"False"_s};
+        QTest::newRow("15 minutes, 60 minutes")
+            << RoundingUnit::FifteenMinutes << std::optional(BreakChoice::SixtyMinutes) << last
+            << last;
+        QTest::newRow("30 minutes, 30 minutes")
+            << RoundingUnit::ThirtyMinutes << std::optional(BreakChoice::ThirtyMinutes) << second
+            << second;
+        QTest::newRow("1 hour, no break")
+            << RoundingUnit::OneHour << std::optional(BreakChoice::None) << first << first;
+        QTest::newRow("exact minutes, no option shown")
+            << RoundingUnit::Exact << std::optional<BreakChoice>() << none << none;
+    }
     void writtenAndReadBack() {
-        const QList<StoreKey> rounding{
+        QFETCH(RoundingUnit, unit);
+        QFETCH(std::optional<BreakChoice>, choice);
+        QFETCH(QStringList, rounding);
+        QFETCH(QStringList, breaks);
+        const QList<StoreKey> roundingKeys{
             {u"mysave1"_s, u"myd41"_s}, {u"mysave1"_s, u"myd42"_s}, {u"mysave1"_s, u"myd43"_s}};
-        const QList<StoreKey> breaks{
+        const QList<StoreKey> breakKeys{
             {u"mysave1"_s, u"myd54"_s}, {u"mysave1"_s, u"myd55"_s}, {u"mysave1"_s, u"myd56"_s}};
         const QStringList fresh{kAbsent, kAbsent, kAbsent};
         Result status;
         QCOMPARE(readRounding(*m_store, status), texts(fresh));
         QCOMPARE(readBreak(*m_store, status), texts(fresh));
-        QVERIFY(status.ok);
 
-        const auto save = [this](RoundingUnit unit, std::optional<BreakChoice> choice) {
+        const auto save = [this](RoundingUnit u, std::optional<BreakChoice> c) {
             SettingsStore::Batch batch(*m_store);
-            writeRounding(batch, unit);
-            writeBreak(batch, choice);
+            writeRounding(batch, u);
+            writeBreak(batch, c);
             QVERIFY(batch.commit());
         };
-        save(RoundingUnit::FifteenMinutes, BreakChoice::SixtyMinutes);
-        const QStringList last{u"False"_s, u"False"_s, u"True"_s};
-        QCOMPARE(stored(rounding), last);
-        QCOMPARE(stored(breaks), last);
-        QCOMPARE(readRounding(*m_store, status), texts(last));
-        QCOMPARE(readBreak(*m_store, status), texts(last));
-
-        save(RoundingUnit::OneHour, BreakChoice::None);
-        const QStringList first{u"True"_s, u"False"_s, u"False"_s};
-        QCOMPARE(stored(rounding), first);
-        QCOMPARE(stored(breaks), first);
-
-        // A settings screen that shows no option selected.
-        save(RoundingUnit::Exact, std::nullopt);
-        const QStringList none{u"False"_s, u"False"_s, u"False"_s};
-        QCOMPARE(stored(rounding), none);
-        QCOMPARE(stored(breaks), none);
+        // An earlier save of other choices, which this one replaces whole.
+        save(unit == RoundingUnit::OneHour ? RoundingUnit::FifteenMinutes : RoundingUnit::OneHour,
+             choice == BreakChoice::None ? BreakChoice::SixtyMinutes : BreakChoice::None);
+        save(unit, choice);
+        QCOMPARE(stored(roundingKeys), rounding);
+        QCOMPARE(stored(breakKeys), breaks);
+        QCOMPARE(readRounding(*m_store, status), texts(rounding));
+        QCOMPARE(readBreak(*m_store, status), texts(breaks));
         QVERIFY(status.ok);
     }
 

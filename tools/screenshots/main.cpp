@@ -82,7 +82,11 @@ public:
             fail(opened.error);
         m_store = std::move(opened.store);
         m_context = std::make_unique<ScreenContext>(
-            ScreenContext{*m_store, m_clock, m_messages, m_host, QDir(m_work.path()), {}});
+            ScreenContext{.store = *m_store,
+                          .clock = m_clock,
+                          .messages = m_messages,
+                          .host = m_host,
+                          .logDir = QDir(m_work.path())});
         m_host.setContext(m_context.get());
     }
 

@@ -12,10 +12,8 @@ PrintResult DefaultPrinterPlugin::printOnDefaultPrinter(const QStringList& lines
     return printDocument(printer.get(), lines, fontFamily);
 }
 
-PrintResult DefaultPrinterPlugin::printToPdf(const QStringList& lines, const QString& fontFamily,
-                                             const QString& path) {
-    const std::unique_ptr<QPrinter> printer = openPdfPrinter(path);
-    return printDocument(printer.get(), lines, fontFamily);
+Document DefaultPrinterPlugin::pdfDocument(const QStringList& lines, const QString& fontFamily) {
+    return quillo::pdfDocument(lines, fontFamily);
 }
 
 } // namespace quillo

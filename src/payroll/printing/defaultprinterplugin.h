@@ -1,6 +1,6 @@
 #pragma once
 // The root object of the print plugin: the summary on the system's default
-// printer, through Qt's print support and the print server, or in a PDF file.
+// printer, through Qt's print support and the print server, or as a PDF document.
 
 #include "payroll/printservice.h"
 
@@ -14,8 +14,7 @@ class DefaultPrinterPlugin final : public QObject, public PrintService {
     Q_INTERFACES(quillo::PrintService)
 public:
     PrintResult printOnDefaultPrinter(const QStringList& lines, const QString& fontFamily) override;
-    PrintResult printToPdf(const QStringList& lines, const QString& fontFamily,
-                           const QString& path) override;
+    Document pdfDocument(const QStringList& lines, const QString& fontFamily) override;
 };
 
 } // namespace quillo

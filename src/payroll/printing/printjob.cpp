@@ -2,11 +2,16 @@
 
 #include "pagepainter.h"
 
+#include "common/durablefile.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cups/cups.h>
 
 using namespace Qt::StringLiterals;
@@ -56,37 +61,62 @@ std::unique_ptr<QPrinter> openPdfPrinter(const QString& path) {
     return printer;
 }
 
+PrintResult paintPdf(const QPrinter& printer, const QStringList& lines, const QString& fontFamily,
+                     QByteArray& bytes) {
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(printer.resolution());
+    writer.setPageLayout(printer.pageLayout());
+    writer.setTitle(printer.docName());
+    writer.setCreator(printer.creator());
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return failed(u"印刷を始められません"_s);
+    const PrintResult painted = paintLines(painter, writer, lines, fontFamily);
+    if (!painter.end() && painted.ok)
+        return failed(u"印刷データを作れません"_s);
+    if (!painted.ok)
+        bytes.clear();
+    return painted;
+}
+
+Document pdfDocument(const QStringList& lines, const QString& fontFamily) {
+    Document document;
+    static_cast<Result&>(document) = paintPdf(*openPdfPrinter(), lines, fontFamily, document.bytes);
+    return document;
+}
+
 PrintResult printDocument(QPrinter* printer, const QStringList& lines, const QString& fontFamily) {
     if (!printer)
         return failed(u"既定のプリンターがありません"_s);
     if (!printer->isValid())
         return failed(u"プリンター "_s + printer->printerName() + u" を使えません"_s);
 
-    // Qt's own hand-over to the queue neither reports a refusal nor can take
-    // back a document begun, so a job for a queue is first written to a file
-    // of ours and sent only once it is complete.
-    const bool toQueue =
-        printer->outputFormat() == QPrinter::NativeFormat && printer->outputFileName().isEmpty();
-    QTemporaryFile spool(QDir::tempPath() + u"/quillo-print-XXXXXX.job"_s);
-    if (toQueue) {
-        if (!spool.open())
-            return failed(u"印刷データを作れません："_s + spool.errorString());
-        printer->setOutputFileName(spool.fileName());
-    }
+    QByteArray bytes;
+    const PrintResult painted = paintPdf(*printer, lines, fontFamily, bytes);
+    if (!painted.ok)
+        return painted;
 
-    QPainter painter;
-    if (!painter.begin(printer))
-        return failed(u"印刷を始められません"_s);
-    const PrintResult painted = paintLines(painter, *printer, lines, fontFamily);
-    if (!painted.ok || printer->printerState() == QPrinter::Error) {
-        printer->abort();
-        painter.end();
-        return failed(painted.ok ? u"プリンターがエラーを返しました"_s : painted.error);
+    // Qt's file writers report a full disk as success (a short file and no
+    // error, QSaveFile too), so files are written here with every write
+    // checked.
+    const QString target = printer->outputFileName();
+    if (!target.isEmpty()) {
+        if (!durable::replaceFile(target, bytes))
+            return failed(u"印刷データを書けません（"_s + target + u"："_s +
+                          durable::reasonText(errno) + u"）"_s);
+        return painted;
     }
-    if (!painter.end() || printer->printerState() == QPrinter::Error)
-        return failed(u"印刷データを作れません"_s);
-    if (!toQueue)
-        return {Result{}, painted.pages};
+    // Qt's own hand-over to the queue neither reports a refusal nor can take
+    // back a document begun, so the job goes to the queue from a file of ours,
+    // and only once that file holds the whole document.
+    QTemporaryFile spool(QDir::tempPath() + u"/quillo-print-XXXXXX.job"_s);
+    if (!spool.open())
+        return failed(u"印刷データを作れません："_s + spool.errorString());
+    if (!durable::writeAll(int(spool.handle()), bytes))
+        return failed(u"印刷データを作れません："_s + durable::reasonText(errno));
     return submit(*printer, spool.fileName(), painted.pages);
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 // Printing the summary lines as one document on a QPrinter: the default
-// printer in the shop, a PDF file in tests.
+// printer in the shop, a PDF file or document in tests and exports.
+//
+// The pages are always painted into memory first. Qt's own writers of a
+// print file ignore failed writes (a full disk gives a short file and no
+// error), so the document is written out here with every write checked, or
+// handed to the export to write.
 
 #include "payroll/printservice.h"
 
+#include <QByteArray>
 #include <memory>
 
 class QPrinter;
@@ -14,12 +20,21 @@ namespace quillo {
 // server, no queue).
 std::unique_ptr<QPrinter> openDefaultPrinter();
 
-// A printer that writes the pages into a PDF file at path, on A4 paper.
-std::unique_ptr<QPrinter> openPdfPrinter(const QString& path);
+// A printer that writes the pages as PDF on A4 paper, into the file at path
+// when one is given.
+std::unique_ptr<QPrinter> openPdfPrinter(const QString& path = {});
 
-// Paints the lines in the given typeface and hands the document over. On any
-// failure after the document was begun the job is abandoned rather than sent
-// half done.
+// Paints the lines in the given typeface on the printer's paper, at its
+// resolution, as a PDF document into bytes.
+PrintResult paintPdf(const QPrinter& printer, const QStringList& lines, const QString& fontFamily,
+                     QByteArray& bytes);
+
+// The lines in the given typeface on A4 paper, as a PDF document.
+Document pdfDocument(const QStringList& lines, const QString& fontFamily = {});
+
+// Paints the lines in the given typeface and hands the document over: to the
+// printer's queue, or into its output file (whole or not at all). Nothing is
+// sent or written unless the whole document was made.
 PrintResult printDocument(QPrinter* printer, const QStringList& lines,
                           const QString& fontFamily = {});
 
