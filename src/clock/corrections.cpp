@@ -209,20 +209,6 @@ CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger
 }
 
 QString trailText(const QList<Correction>& trail) {
-    static const QHash<QString, QString> columns{{u"added"_s, u"追加"_s},
-                                                 {u"period_id"_s, u"期間"_s},
-                                                 {u"name"_s, u"氏名"_s},
-                                                 {u"clock_in"_s, u"出勤"_s},
-                                                 {u"clock_out"_s, u"退勤"_s},
-                                                 {u"rounded_in"_s, u"出勤（丸め）"_s},
-                                                 {u"rounded_out"_s, u"退勤（丸め）"_s},
-                                                 {u"unit_in"_s, u"出勤の丸め単位"_s},
-                                                 {u"unit_out"_s, u"退勤の丸め単位"_s},
-                                                 {u"minutes"_s, u"分"_s},
-                                                 {u"days"_s, u"日数"_s},
-                                                 {u"open"_s, u"未退勤"_s},
-                                                 {u"over_long"_s, u"要確認"_s},
-                                                 {u"withdrawn"_s, u"取消"_s}};
     // Moments read as the screen shows them; other values as stored.
     const auto value = [](const QString& stored) {
         if (stored.isEmpty())
@@ -234,7 +220,7 @@ QString trailText(const QList<Correction>& trail) {
     for (const Correction& entry : trail) {
         const auto at = isoMoment(entry.at);
         QString line =
-            (at ? momentText(*at) : entry.at) + u"  "_s + columns.value(entry.what, entry.what);
+            (at ? momentText(*at) : entry.at) + u"  "_s + Ledger::trailCaption(entry.what);
         if (entry.what != u"added"_s)
             line += u"："_s + value(entry.oldValue) + u" → "_s + value(entry.newValue);
         lines.append(line + u"（理由："_s + entry.reason + u"）"_s);

@@ -1,6 +1,7 @@
 #include "backups.h"
 
 #include "common/durablefile.h"
+#include "store/storetexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,8 @@ QDate dayOf(const QString& fileName) {
 }
 
 Result failed(const QString& what, const QString& path, int error) {
-    return {false, what + u"（"_s + path + u"：" + durable::reasonText(error) + u"）"_s};
+    return Result::failed(Failure::OutputNotWritable,
+                          what + u"（"_s + path + u"：" + durable::reasonText(error) + u"）"_s);
 }
 
 } // namespace
@@ -40,7 +42,7 @@ QString folderFor(const QString& storePath) {
 
 Result copyStore(const SettingsStore& store, const QString& targetFile) {
     if (QFileInfo::exists(targetFile))
-        return failed(u"設定データのバックアップを作れません"_s, targetFile, EEXIST);
+        return storetexts::cannotBackUp(targetFile, durable::reasonText(EEXIST));
     // This very copy cut short before, and SQLite's journal of it.
     const QString part = targetFile + u".part"_s;
     QFile::remove(part);
@@ -61,7 +63,9 @@ Result makeDailyBackup(const SettingsStore& store, const QDate& today) {
     for (const QString& name : unfinishedBackups(QDir(folder).entryList(QDir::Files))) {
         const QString path = folder + u'/' + name;
         if (!QFile::remove(path))
-            return {false, u"途中で止まったバックアップを削除できません（"_s + path + u"）"_s};
+            return Result::failed(Failure::OutputNotWritable,
+                                  u"途中で止まったバックアップを削除できません（"_s + path +
+                                      u"）"_s);
     }
     const QString target = folder + u'/' + fileNameFor(today);
     if (!QFileInfo::exists(target)) {
@@ -73,7 +77,8 @@ Result makeDailyBackup(const SettingsStore& store, const QDate& today) {
     for (const QString& name : expired) {
         const QString path = folder + u'/' + name;
         if (!QFile::remove(path))
-            return {false, u"古いバックアップを削除できません（"_s + path + u"）"_s};
+            return Result::failed(Failure::OutputNotWritable,
+                                  u"古いバックアップを削除できません（"_s + path + u"）"_s);
     }
     if (!expired.isEmpty() && !durable::syncFolder(folder))
         return failed(u"バックアップのフォルダを保存できません"_s, folder, errno);

@@ -1,9 +1,7 @@
 #include "ledger.h"
 
-#include "common/datetimetext.h"
-
-#include "common/textconv.h"
-#include "store/keys.h"
+#include "store/schema.h"
+#include "store/shiftcolumns.h"
 
 #include <QUuid>
 #include <sqlite3.h>
@@ -13,185 +11,117 @@ using namespace Qt::StringLiterals;
 namespace quillo {
 namespace {
 
-// Indexed for what a punch reads (a slot's open shift, the open period) and
-// what a period's screen and totals read (a slot's rows of one period), so a
-// punch costs the same with five years of shifts as with none.
-const char* const kSchema =
-    "CREATE TABLE periods ("
-    " id TEXT PRIMARY KEY, opened_at TEXT NOT NULL, closed_at TEXT);"
-    "CREATE INDEX periods_open ON periods (closed_at) WHERE closed_at IS NULL;"
-    "CREATE TABLE shifts ("
-    " id TEXT PRIMARY KEY,"
-    " period_id TEXT NOT NULL REFERENCES periods (id),"
-    " slot INTEGER NOT NULL, name TEXT NOT NULL,"
-    " kind TEXT NOT NULL CHECK (kind IN ('worked', 'opening')),"
-    " clock_in TEXT, clock_out TEXT, rounded_in TEXT, rounded_out TEXT,"
-    " unit_in INTEGER, unit_out INTEGER,"
-    " minutes REAL NOT NULL, days REAL NOT NULL,"
-    " open INTEGER NOT NULL, over_long INTEGER NOT NULL,"
-    " corrected INTEGER NOT NULL, withdrawn INTEGER NOT NULL,"
-    " recorded_at TEXT NOT NULL);"
-    "CREATE INDEX shifts_by_period ON shifts (period_id, slot);"
-    "CREATE INDEX shifts_open ON shifts (slot) WHERE open = 1;"
-    "CREATE TABLE corrections ("
-    " id TEXT PRIMARY KEY,"
-    " shift_id TEXT NOT NULL REFERENCES shifts (id),"
-    " at TEXT NOT NULL, what TEXT NOT NULL, old TEXT, new TEXT, reason TEXT NOT NULL);"
-    "CREATE INDEX corrections_by_shift ON corrections (shift_id);";
+// The statements made from the column table are made once each: the store
+// keeps its prepared statements by the text's address.
+QByteArray selectShifts() {
+    return "SELECT " + shiftcolumns::readList() + " FROM shifts";
+}
 
-const char* const kHasLedger =
-    "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'shifts'";
+const char* insertShiftSql() {
+    static const QByteArray sql = shiftcolumns::insertStatement(schema::kVersion);
+    return sql.constData();
+}
 
-#define QUILLO_SHIFT_COLUMNS                                                                       \
-    "id, period_id, slot, name, kind, clock_in, clock_out, rounded_in, rounded_out, unit_in,"      \
-    " unit_out, minutes, days, open, over_long, corrected, withdrawn, recorded_at"
+// Every write of a row counts one more revision and records its moment.
+const char* const kRevised =
+    ", revision = revision + 1, changed_at = :at, changed_at_utc = :at_utc";
 
-const char* const kInsertShift =
-    "INSERT INTO shifts (" QUILLO_SHIFT_COLUMNS ") VALUES"
-    " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)";
 // A clock-out nearly always falls in the period its clock-in did. Naming
 // period_id in the SET list would rewrite the row's shifts_by_period entry even
 // when it stays the same, one more page for every clock-out to sync; so the
 // close first tries the period it has, and only a shift that was open across a
 // reset is moved.
-const char* const kCloseShiftInItsPeriod =
-    "UPDATE shifts SET clock_out = ?7, rounded_out = ?9, unit_out = ?11, minutes = ?12,"
-    " days = ?13, open = ?14, over_long = ?15 WHERE id = ?1 AND open = 1 AND period_id = ?2";
-const char* const kCloseShift =
-    "UPDATE shifts SET period_id = ?2, clock_out = ?7, rounded_out = ?9, unit_out = ?11,"
-    " minutes = ?12, days = ?13, open = ?14, over_long = ?15 WHERE id = ?1 AND open = 1";
-const char* const kChangeShift =
-    "UPDATE shifts SET period_id = ?2, name = ?4, clock_in = ?6, clock_out = ?7,"
-    " rounded_in = ?8, rounded_out = ?9, unit_in = ?10, unit_out = ?11, minutes = ?12,"
-    " days = ?13, open = ?14, over_long = ?15, corrected = ?16, withdrawn = ?17 WHERE id = ?1";
-const char* const kOpenShift =
-    "SELECT " QUILLO_SHIFT_COLUMNS " FROM shifts WHERE slot = ?1 AND open = 1"
-    " ORDER BY clock_in DESC LIMIT 1";
-const char* const kShiftById = "SELECT " QUILLO_SHIFT_COLUMNS " FROM shifts WHERE id = ?1";
-const char* const kPeriodShifts =
-    "SELECT " QUILLO_SHIFT_COLUMNS " FROM shifts WHERE period_id = ?1 AND slot = ?2"
-    " ORDER BY coalesce(clock_in, clock_out, recorded_at) DESC, recorded_at DESC";
-const char* const kAllPeriodShifts =
-    "SELECT " QUILLO_SHIFT_COLUMNS " FROM shifts WHERE period_id = ?1"
-    " ORDER BY slot, coalesce(clock_in, clock_out, recorded_at) DESC, recorded_at DESC";
-const char* const kSums = "SELECT total(minutes), total(days) FROM shifts"
-                          " WHERE period_id = ?1 AND slot = ?2 AND withdrawn = 0";
+const char* closeShiftInItsPeriodSql() {
+    static const QByteArray sql =
+        "UPDATE shifts SET " +
+        shiftcolumns::assignments([](const shiftcolumns::Column& c) { return c.closes; }) +
+        kRevised + " WHERE id = :id AND open = 1 AND period_id = :period_id";
+    return sql.constData();
+}
+
+const char* closeShiftSql() {
+    static const QByteArray sql =
+        "UPDATE shifts SET period_id = :period_id, " +
+        shiftcolumns::assignments([](const shiftcolumns::Column& c) { return c.closes; }) +
+        kRevised + " WHERE id = :id AND open = 1";
+    return sql.constData();
+}
+
+// The columns the owner can change, and the flag that says they did.
+const char* changeShiftSql() {
+    static const QByteArray sql =
+        "UPDATE shifts SET " + shiftcolumns::assignments([](const shiftcolumns::Column& c) {
+            return c.caption != nullptr || QByteArrayView(c.name) == "corrected";
+        }) +
+        kRevised + " WHERE id = :id";
+    return sql.constData();
+}
+
+const char* openShiftSql() {
+    static const QByteArray sql =
+        selectShifts() + " WHERE slot = :slot AND open = 1 ORDER BY clock_in_utc DESC LIMIT 1";
+    return sql.constData();
+}
+
+const char* shiftByIdSql() {
+    static const QByteArray sql = selectShifts() + " WHERE id = :id";
+    return sql.constData();
+}
+
+// Newest first by clock-in; an opening balance, having none, by when it was written.
+const char* periodShiftsSql() {
+    static const QByteArray sql =
+        selectShifts() + " WHERE period_id = :period_id AND slot = :slot"
+                         " ORDER BY coalesce(clock_in_utc, clock_out_utc, recorded_at_utc) DESC,"
+                         " recorded_at_utc DESC";
+    return sql.constData();
+}
+
+const char* allPeriodShiftsSql() {
+    static const QByteArray sql = selectShifts() +
+                                  " WHERE period_id = :period_id ORDER BY slot,"
+                                  " coalesce(clock_in_utc, clock_out_utc, recorded_at_utc) DESC,"
+                                  " recorded_at_utc DESC";
+    return sql.constData();
+}
+
+const char* const kSums = "SELECT coalesce(sum(minutes), 0), coalesce(sum(days), 0) FROM shifts"
+                          " WHERE period_id = :period_id AND slot = :slot AND withdrawn = 0";
+const char* const kRevision = "SELECT revision, changed_at FROM shifts WHERE id = :id";
 const char* const kOpenPeriod =
     "SELECT id, opened_at, closed_at FROM periods WHERE closed_at IS NULL";
-const char* const kPeriods = "SELECT id, opened_at, closed_at FROM periods ORDER BY rowid";
-const char* const kInsertPeriod = "INSERT INTO periods (id, opened_at) VALUES (?1, ?2)";
-const char* const kClosePeriod = "UPDATE periods SET closed_at = ?2 WHERE id = ?1";
+const char* const kPeriods = "SELECT id, opened_at, closed_at FROM periods ORDER BY seq";
+// Numbered after the last, in the same statement, so two never share a number.
+const char* const kInsertPeriod =
+    "INSERT INTO periods (id, seq, opened_at, opened_at_utc)"
+    " SELECT :id, coalesce(max(seq), 0) + 1, :opened_at, :opened_at_utc FROM periods";
+const char* const kClosePeriod =
+    "UPDATE periods SET closed_at = :closed_at, closed_at_utc = :closed_at_utc WHERE id = :id";
 const char* const kTrail = "SELECT id, shift_id, at, what, old, new, reason FROM corrections"
-                           " WHERE shift_id = ?1 ORDER BY rowid";
+                           " WHERE shift_id = :shift_id ORDER BY seq";
 const char* const kInsertCorrection =
-    "INSERT INTO corrections (id, shift_id, at, what, old, new, reason)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+    "INSERT INTO corrections (id, shift_id, seq, at, at_utc, what, old, new, reason)"
+    " SELECT :id, :shift_id, coalesce(max(seq), 0) + 1, :at, :at_utc, :what, :old, :new,"
+    " :reason FROM corrections WHERE shift_id = :shift_id";
+const char* const kShopId = "SELECT id FROM shop";
 
-bool bindText(sqlite::Statement& statement, int index, const QString& text) {
+int parameter(const sqlite::Statement& statement, const char* name) {
+    return statement.parameterIndex(name);
+}
+
+bool bindText(sqlite::Statement& statement, const char* name, const QString& text) {
+    const int index = parameter(statement, name);
     return text.isEmpty() ? statement.bindNull(index) : statement.bind(index, text);
-}
-
-// Binds the row's values as ?1..?18 in column order; a statement that names
-// fewer of them takes only those (binding past its last one would fail).
-bool bindShift(sqlite::Statement& statement, const ShiftRow& row) {
-    const int count = statement.parameterCount();
-    bool ok = true;
-    const auto text = [&](int index, const QString& value) {
-        if (ok && index <= count)
-            ok = value.isEmpty() ? statement.bindNull(index) : statement.bind(index, value);
-    };
-    const auto number = [&](int index, qint64 value, bool null = false) {
-        if (ok && index <= count)
-            ok = null ? statement.bindNull(index) : statement.bind(index, value);
-    };
-    const auto real = [&](int index, double value) {
-        if (ok && index <= count)
-            ok = statement.bind(index, value);
-    };
-    text(1, row.id);
-    text(2, row.periodId);
-    number(3, row.slot);
-    // The name may be empty (a slot cleared while its shift was open).
-    if (ok && count >= 4)
-        ok = statement.bind(4, row.name.isNull() ? u""_s : row.name);
-    text(5, row.kind == ShiftKind::Worked ? u"worked"_s : u"opening"_s);
-    text(6, row.clockIn);
-    text(7, row.clockOut);
-    text(8, row.roundedIn);
-    text(9, row.roundedOut);
-    number(10, row.unitIn, row.unitIn == kUnknownUnit);
-    number(11, row.unitOut, row.unitOut == kUnknownUnit);
-    real(12, row.minutes);
-    real(13, row.days);
-    number(14, row.open);
-    number(15, row.overLong);
-    number(16, row.corrected);
-    number(17, row.withdrawn);
-    text(18, row.recordedAt);
-    return ok;
-}
-
-ShiftRow shiftAt(const sqlite::Statement& query) {
-    ShiftRow row;
-    row.id = query.columnText(0);
-    row.periodId = query.columnText(1);
-    row.slot = int(query.columnInteger(2));
-    row.name = query.columnText(3);
-    row.kind = query.columnText(4) == u"opening"_s ? ShiftKind::OpeningBalance : ShiftKind::Worked;
-    row.clockIn = query.columnText(5);
-    row.clockOut = query.columnText(6);
-    row.roundedIn = query.columnText(7);
-    row.roundedOut = query.columnText(8);
-    row.unitIn = query.columnIsNull(9) ? kUnknownUnit : int(query.columnInteger(9));
-    row.unitOut = query.columnIsNull(10) ? kUnknownUnit : int(query.columnInteger(10));
-    row.minutes = query.columnReal(11);
-    row.days = query.columnReal(12);
-    row.open = query.columnInteger(13) != 0;
-    row.overLong = query.columnInteger(14) != 0;
-    row.corrected = query.columnInteger(15) != 0;
-    row.withdrawn = query.columnInteger(16) != 0;
-    row.recordedAt = query.columnText(17);
-    return row;
-}
-
-QString unitText(int unit) {
-    return unit == kUnknownUnit ? QString() : QString::number(unit);
-}
-
-QString flagText(bool flag) {
-    return flag ? u"1"_s : u"0"_s;
 }
 
 // The columns the owner can change, with their values as the trail shows them.
 QList<std::pair<const char*, QString>> changeableColumns(const ShiftRow& row) {
-    return {{"period_id", row.periodId},
-            {"name", row.name},
-            {"clock_in", row.clockIn},
-            {"clock_out", row.clockOut},
-            {"rounded_in", row.roundedIn},
-            {"rounded_out", row.roundedOut},
-            {"unit_in", unitText(row.unitIn)},
-            {"unit_out", unitText(row.unitOut)},
-            {"minutes", numberToText(row.minutes)},
-            {"days", numberToText(row.days)},
-            {"open", flagText(row.open)},
-            {"over_long", flagText(row.overLong)},
-            {"withdrawn", flagText(row.withdrawn)}};
-}
-
-// The period a store had when its ledger was made began at its last reset:
-// the owner may still correct what happened since then. Without a reset date
-// that reads as a date and time no later than now, it begins now.
-QString firstPeriodStart(const QString& resetDateText, const QString& now) {
-    const auto minutes = minutesSinceZeroDay(resetDateText);
-    const auto until = isoMoment(now);
-    if (!minutes || !until)
-        return now;
-    const QDateTime reset = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addSecs(*minutes * 60);
-    // A time of day alone reads as a moment of the zero day.
-    if (!reset.isValid() || reset.date() <= QDate(1899, 12, 31) || reset > *until)
-        return now;
-    return isoMomentText(reset);
+    QList<std::pair<const char*, QString>> changeable;
+    for (const shiftcolumns::Column& column : shiftcolumns::columns()) {
+        if (column.caption)
+            changeable.append({column.name, shiftcolumns::valueText(column.value(row))});
+    }
+    return changeable;
 }
 
 } // namespace
@@ -200,125 +130,67 @@ QString Ledger::newId() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-sqlite::Statement& Ledger::statement(const char* sql) const {
-    auto found = m_statements.find(sql);
-    if (found == m_statements.end())
-        found = m_statements.emplace(sql, sqlite::Statement(m_store.m_db.handle(), sql)).first;
-    found->second.reset();
-    return found->second;
+QString Ledger::trailCaption(const QString& what) {
+    if (what == u"added"_s)
+        return u"追加"_s;
+    const shiftcolumns::Column* column = shiftcolumns::find(what);
+    return column && column->caption ? QString::fromUtf16(column->caption) : what;
 }
 
-Result Ledger::run(sqlite::Statement& write) const {
-    const int code = write.valid() ? write.step() : SQLITE_ERROR;
-    write.reset();
-    if (code != SQLITE_DONE)
-        return {false, m_store.failure(u"設定データに書き込めません"_s)};
-    return {};
-}
-
-Result Ledger::writeShift(const char* sql, const ShiftRow& row) {
-    if (const int code = m_store.injected(SettingsStore::Operation::Write); code != SQLITE_OK)
-        return {false, m_store.failure(u"設定データに書き込めません"_s, code)};
-    sqlite::Statement& write = statement(sql);
-    if (!write.valid() || !bindShift(write, row))
-        return {false, m_store.failure(u"設定データに書き込めません"_s)};
-    return run(write);
+Result Ledger::writeShift(const char* sql, const ShiftRow& row, const QString& at) {
+    if (const int code = m_file.injected(StoreOperation::Write); code != SQLITE_OK)
+        return m_file.writeFailure(code);
+    sqlite::Statement& write = m_file.statement(sql);
+    if (!write.valid() || !shiftcolumns::bind(write, row) ||
+        !shiftcolumns::bindMoment(write, "at", at))
+        return m_file.writeFailure();
+    return m_file.run(write);
 }
 
 Result Ledger::writeCorrection(const Correction& entry) {
-    if (const int code = m_store.injected(SettingsStore::Operation::Write); code != SQLITE_OK)
-        return {false, m_store.failure(u"設定データに書き込めません"_s, code)};
-    sqlite::Statement& write = statement(kInsertCorrection);
-    const bool bound = write.valid() && write.bind(1, entry.id) && write.bind(2, entry.shiftId) &&
-                       write.bind(3, entry.at) && write.bind(4, entry.what) &&
-                       bindText(write, 5, entry.oldValue) && bindText(write, 6, entry.newValue) &&
-                       write.bind(7, entry.reason);
+    if (const int code = m_file.injected(StoreOperation::Write); code != SQLITE_OK)
+        return m_file.writeFailure(code);
+    sqlite::Statement& write = m_file.statement(kInsertCorrection);
+    const bool bound = write.valid() && write.bind(parameter(write, ":id"), entry.id) &&
+                       write.bind(parameter(write, ":shift_id"), entry.shiftId) &&
+                       shiftcolumns::bindMoment(write, "at", entry.at) &&
+                       write.bind(parameter(write, ":what"), entry.what) &&
+                       bindText(write, ":old", entry.oldValue) &&
+                       bindText(write, ":new", entry.newValue) &&
+                       write.bind(parameter(write, ":reason"), entry.reason);
     if (!bound)
-        return {false, m_store.failure(u"設定データに書き込めません"_s)};
-    return run(write);
+        return m_file.writeFailure();
+    return m_file.run(write);
 }
 
 bool Ledger::readShifts(sqlite::Statement& query, QList<ShiftRow>& rows, Result& status) const {
     int code = SQLITE_ERROR;
-    if (const int injected = m_store.injected(SettingsStore::Operation::Read);
-        injected != SQLITE_OK) {
+    if (const int injected = m_file.injected(StoreOperation::Read); injected != SQLITE_OK) {
         query.reset();
         if (status.ok)
-            status = {false, m_store.failure(u"設定データを読み込めません"_s, injected)};
+            status = m_file.readFailure(injected);
         return false;
     }
     while (query.valid() && (code = query.step()) == SQLITE_ROW)
-        rows.append(shiftAt(query));
+        rows.append(shiftcolumns::read(query));
     query.reset();
     if (code != SQLITE_DONE) {
         if (status.ok)
-            status = {false, m_store.failure(u"設定データを読み込めません"_s)};
+            status = m_file.readFailure();
         return false;
     }
     return true;
 }
 
-Result Ledger::prepare(const QString& now) {
-    sqlite::Connection& db = m_store.m_db;
-    if (db.queryText(kHasLedger))
-        return {};
-    const auto failed = [this, &db] {
-        Result status{false, m_store.failure(u"設定データを開けません"_s)};
-        db.exec("ROLLBACK");
-        return status;
-    };
-    if (!db.exec("BEGIN IMMEDIATE"))
-        return failed();
-    // Another copy (a tool, a test) may have made it while this one waited.
-    if (db.queryText(kHasLedger))
-        return db.exec("COMMIT") ? Result{} : failed();
-    if (!db.exec(kSchema))
-        return failed();
-    const QString periodId = newId();
-    Result readReset;
-    const QString opened =
-        firstPeriodStart(m_store.readValue(keys::resetDate(), readReset), now);
-    if (!readReset) {
-        db.exec("ROLLBACK");
-        return {false, readReset.error};
-    }
-    sqlite::Statement& period = statement(kInsertPeriod);
-    if (!period.bind(1, periodId) || !period.bind(2, opened) || !run(period))
-        return failed();
-    // The totals as the payroll reads them, so that from here on every slot's
-    // keys equal its open period's sum. Slots with nothing to carry get no row.
-    for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
-        Result read;
-        ShiftRow balance;
-        balance.minutes = lenientNumber(m_store.readValue(keys::workedMinutes(slot), read));
-        balance.days = lenientNumber(m_store.readValue(keys::workedDays(slot), read));
-        balance.name = m_store.readValue(keys::name(slot), read);
-        if (!read) {
-            db.exec("ROLLBACK");
-            return {false, read.error};
-        }
-        if (balance.minutes == 0 && balance.days == 0)
-            continue;
-        balance.id = newId();
-        balance.periodId = periodId;
-        balance.slot = slot;
-        balance.kind = ShiftKind::OpeningBalance;
-        balance.recordedAt = now;
-        if (!writeShift(kInsertShift, balance))
-            return failed();
-    }
-    return db.exec("COMMIT") ? Result{} : failed();
-}
-
 QList<Period> Ledger::readPeriods(const char* sql, Result& status) const {
     QList<Period> found;
-    sqlite::Statement& query = statement(sql);
+    sqlite::Statement& query = m_file.statement(sql);
     int code = SQLITE_ERROR;
     while (query.valid() && (code = query.step()) == SQLITE_ROW)
         found.append({query.columnText(0), query.columnText(1), query.columnText(2)});
     query.reset();
     if (code != SQLITE_DONE && status.ok)
-        status = {false, m_store.failure(u"設定データを読み込めません"_s)};
+        status = m_file.readFailure();
     return found;
 }
 
@@ -328,7 +200,7 @@ Period Ledger::openPeriod(Result& status) const {
     // the same commit that closes one, so none open is a damaged file.
     if (open.isEmpty()) {
         if (status.ok)
-            status = {false, m_store.failure(u"設定データを読み込めません"_s, SQLITE_CORRUPT)};
+            status = m_file.readFailure(SQLITE_CORRUPT);
         return {};
     }
     return open.first();
@@ -339,74 +211,103 @@ QList<Period> Ledger::periods(Result& status) const {
 }
 
 std::optional<ShiftRow> Ledger::openShift(int slot, Result& status) const {
-    sqlite::Statement& query = statement(kOpenShift);
+    sqlite::Statement& query = m_file.statement(openShiftSql());
     QList<ShiftRow> rows;
-    if (!query.bind(1, qint64(slot)) || !readShifts(query, rows, status) || rows.isEmpty())
+    if (!query.bind(parameter(query, ":slot"), qint64(slot)) || !readShifts(query, rows, status) ||
+        rows.isEmpty())
         return std::nullopt;
     return rows.first();
 }
 
 std::optional<ShiftRow> Ledger::shift(const QString& id, Result& status) const {
-    sqlite::Statement& query = statement(kShiftById);
+    sqlite::Statement& query = m_file.statement(shiftByIdSql());
     QList<ShiftRow> rows;
-    if (!query.bind(1, id) || !readShifts(query, rows, status) || rows.isEmpty())
+    if (!query.bind(parameter(query, ":id"), id) || !readShifts(query, rows, status) ||
+        rows.isEmpty())
         return std::nullopt;
     return rows.first();
 }
 
 QList<ShiftRow> Ledger::shifts(const QString& periodId, int slot, Result& status) const {
-    sqlite::Statement& query = statement(kPeriodShifts);
+    sqlite::Statement& query = m_file.statement(periodShiftsSql());
     QList<ShiftRow> rows;
-    if (query.bind(1, periodId) && query.bind(2, qint64(slot)))
+    if (query.bind(parameter(query, ":period_id"), periodId) &&
+        query.bind(parameter(query, ":slot"), qint64(slot)))
         readShifts(query, rows, status);
     return rows;
 }
 
 QList<ShiftRow> Ledger::shifts(const QString& periodId, Result& status) const {
-    sqlite::Statement& query = statement(kAllPeriodShifts);
+    sqlite::Statement& query = m_file.statement(allPeriodShiftsSql());
     QList<ShiftRow> rows;
-    if (query.bind(1, periodId))
+    if (query.bind(parameter(query, ":period_id"), periodId))
         readShifts(query, rows, status);
     return rows;
 }
 
 LedgerSums Ledger::sums(const QString& periodId, int slot, Result& status) const {
-    sqlite::Statement& query = statement(kSums);
-    const int code =
-        query.bind(1, periodId) && query.bind(2, qint64(slot)) ? query.step() : SQLITE_ERROR;
+    sqlite::Statement& query = m_file.statement(kSums);
+    const int code = query.bind(parameter(query, ":period_id"), periodId) &&
+                             query.bind(parameter(query, ":slot"), qint64(slot))
+                         ? query.step()
+                         : SQLITE_ERROR;
     LedgerSums sums;
     if (code == SQLITE_ROW)
         sums = {query.columnReal(0), query.columnReal(1)};
     else if (status.ok)
-        status = {false, m_store.failure(u"設定データを読み込めません"_s)};
+        status = m_file.readFailure();
     query.reset();
     return sums;
 }
 
 QList<Correction> Ledger::trail(const QString& shiftId, Result& status) const {
     QList<Correction> entries;
-    sqlite::Statement& query = statement(kTrail);
-    int code = query.bind(1, shiftId) ? SQLITE_ROW : SQLITE_ERROR;
+    sqlite::Statement& query = m_file.statement(kTrail);
+    int code = query.bind(parameter(query, ":shift_id"), shiftId) ? SQLITE_ROW : SQLITE_ERROR;
     while (code == SQLITE_ROW && (code = query.step()) == SQLITE_ROW)
         entries.append({query.columnText(0), query.columnText(1), query.columnText(2),
                         query.columnText(3), query.columnText(4), query.columnText(5),
                         query.columnText(6)});
     query.reset();
     if (code != SQLITE_DONE && status.ok)
-        status = {false, m_store.failure(u"設定データを読み込めません"_s)};
+        status = m_file.readFailure();
     return entries;
 }
 
+std::optional<ShiftRevision> Ledger::revision(const QString& shiftId, Result& status) const {
+    sqlite::Statement& query = m_file.statement(kRevision);
+    const int code = query.bind(parameter(query, ":id"), shiftId) ? query.step() : SQLITE_ERROR;
+    std::optional<ShiftRevision> found;
+    if (code == SQLITE_ROW)
+        found = ShiftRevision{query.columnInteger(0), query.columnText(1)};
+    else if (code != SQLITE_DONE && status.ok)
+        status = m_file.readFailure();
+    query.reset();
+    return found;
+}
+
+QString Ledger::shopId(Result& status) const {
+    sqlite::Statement& query = m_file.statement(kShopId);
+    const int code = query.step();
+    QString id;
+    if (code == SQLITE_ROW)
+        id = query.columnText(0);
+    else if (status.ok)
+        status = m_file.readFailure(code == SQLITE_DONE ? SQLITE_CORRUPT : SQLITE_OK);
+    query.reset();
+    return id;
+}
+
 void Ledger::insertShift(SettingsStore::Batch& batch, const ShiftRow& row) {
-    batch.apply([this, &row] { return writeShift(kInsertShift, row); });
+    batch.apply([this, &row] { return writeShift(insertShiftSql(), row); });
 }
 
 void Ledger::closeShift(SettingsStore::Batch& batch, const ShiftRow& row) {
     batch.apply([this, &row] {
-        const Result closed = writeShift(kCloseShiftInItsPeriod, row);
-        if (!closed || sqlite3_changes(m_store.m_db.handle()) > 0)
+        const Result closed = writeShift(closeShiftInItsPeriodSql(), row, row.clockOut);
+        if (!closed || m_file.changes() > 0)
             return closed;
-        return writeShift(kCloseShift, row);
+        return writeShift(closeShiftSql(), row, row.clockOut);
     });
 }
 
@@ -426,7 +327,7 @@ Result Ledger::change(const ShiftRow& changed, const QString& at, const QString&
     if (!read)
         return read;
     if (!old)
-        return {false, m_store.failure(u"設定データに書き込めません"_s, SQLITE_NOTFOUND)};
+        return m_file.writeFailure(SQLITE_NOTFOUND);
     const auto before = changeableColumns(*old);
     const auto after = changeableColumns(changed);
     for (qsizetype i = 0; i < before.size(); ++i) {
@@ -440,7 +341,7 @@ Result Ledger::change(const ShiftRow& changed, const QString& at, const QString&
     }
     ShiftRow row = changed;
     row.corrected = true;
-    return writeShift(kChangeShift, row);
+    return writeShift(changeShiftSql(), row, at);
 }
 
 void Ledger::changeShift(SettingsStore::Batch& batch, const ShiftRow& changed, const QString& at,
@@ -456,7 +357,7 @@ void Ledger::withdrawShift(SettingsStore::Batch& batch, const QString& shiftId, 
         if (!read)
             return read;
         if (!row)
-            return {false, m_store.failure(u"設定データに書き込めません"_s, SQLITE_NOTFOUND)};
+            return m_file.writeFailure(SQLITE_NOTFOUND);
         // As a change, so the flag's old and new value go to the trail.
         row->withdrawn = true;
         return change(*row, at, reason);
@@ -469,15 +370,17 @@ void Ledger::closePeriod(SettingsStore::Batch& batch, const QString& at) {
         const Period open = openPeriod(read);
         if (!read)
             return read;
-        sqlite::Statement& close = statement(kClosePeriod);
-        if (!close.bind(1, open.id) || !close.bind(2, at))
-            return {false, m_store.failure(u"設定データに書き込めません"_s)};
-        if (const Result closed = run(close); !closed)
+        sqlite::Statement& close = m_file.statement(kClosePeriod);
+        if (!close.bind(parameter(close, ":id"), open.id) ||
+            !shiftcolumns::bindMoment(close, "closed_at", at))
+            return m_file.writeFailure();
+        if (const Result closed = m_file.run(close); !closed)
             return closed;
-        sqlite::Statement& next = statement(kInsertPeriod);
-        if (!next.bind(1, newId()) || !next.bind(2, at))
-            return {false, m_store.failure(u"設定データに書き込めません"_s)};
-        return run(next);
+        sqlite::Statement& next = m_file.statement(kInsertPeriod);
+        if (!next.bind(parameter(next, ":id"), newId()) ||
+            !shiftcolumns::bindMoment(next, "opened_at", at))
+            return m_file.writeFailure();
+        return m_file.run(next);
     });
 }
 

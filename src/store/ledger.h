@@ -10,24 +10,30 @@
 // is withdrawn by a flag, a change keeps the old values in the trail, and a
 // period reset closes the period and opens the next.
 //
-// Every shift, correction and period has a UUID for its id, so that the
-// records of several shops can one day be copied into one database as new
-// rows, never merged.
+// Every shift, correction and period has a UUID for its id, and the store a
+// UUID of its own (the shop's), so that the records of several shops can one
+// day be copied into one database as new rows, never merged. Every moment is
+// kept twice, as the local text with its offset and as a UTC instant, and
+// every order is by the instants and numbers kept for it, never by how SQLite
+// happens to store the rows.
 //
-// Tables (see the README for the columns):
-//   periods      one row per pay period; exactly one is open (closed_at null)
+// Tables (see the README for the columns; made by store/schema.cpp, the
+// shifts' columns listed in store/shiftcolumns.cpp):
+//   shop         one row: the shop's id
+//   periods      one row per pay period, numbered; exactly one is open (closed_at null)
 //   shifts       one row per shift, and one opening balance per slot for the
-//                totals a store had when the ledger was made
+//                totals a store had when the ledger was made; each with a
+//                revision that grows with every write and the moment of the last
 //   corrections  append-only trail of the owner's changes to shifts
 //
 // Reads take a Result& that records the first failure, as the store's do.
 
 #include "store/settingsstore.h"
+#include "store/storefile.h"
 
 #include <QList>
 #include <QString>
 #include <optional>
-#include <unordered_map>
 
 namespace quillo {
 
@@ -95,8 +101,20 @@ struct LedgerSums {
     friend bool operator==(const LedgerSums&, const LedgerSums&) = default;
 };
 
+// How many times a shift's row was written (1 when first written) and when
+// it last was.
+struct ShiftRevision {
+    qint64 revision = 0;
+    QString changedAt;
+};
+
 class Ledger {
 public:
+    // The ledger in the store's file; the store makes it when it opens.
+    explicit Ledger(StoreFile& file) : m_file(file) {}
+    Ledger(const Ledger&) = delete;
+    Ledger& operator=(const Ledger&) = delete;
+
     // --- reads ---
     Period openPeriod(Result& status) const;
     QList<Period> periods(Result& status) const; // in the order they were opened
@@ -114,6 +132,13 @@ public:
     LedgerSums sums(const QString& periodId, int slot, Result& status) const;
     // A shift's corrections, oldest first.
     QList<Correction> trail(const QString& shiftId, Result& status) const;
+    std::optional<ShiftRevision> revision(const QString& shiftId, Result& status) const;
+    // The shop's id, made once with the ledger's second version.
+    QString shopId(Result& status) const;
+    // The owner's words for a trail entry's "what": the changed column's
+    // caption, "追加" for an added shift, and a name this version does not
+    // know as it stands.
+    static QString trailCaption(const QString& what);
 
     // --- writes, each joining the batch; the first failure fails the batch ---
     // A new row as given (a punch's clock-in, a clock-out with no open row).
@@ -143,24 +168,14 @@ public:
     static QString newId(); // a UUID without braces
 
 private:
-    friend class SettingsStore;
-    explicit Ledger(SettingsStore& store) : m_store(store) {}
-    // Makes the tables when the file has none: an older store's totals
-    // become one opening balance per slot in a first open period.
-    Result prepare(const QString& now);
-
-    sqlite::Statement& statement(const char* sql) const;
     // A read statement's rows into the list; false and the status set on failure.
     bool readShifts(sqlite::Statement& query, QList<ShiftRow>& rows, Result& status) const;
-    Result run(sqlite::Statement& write) const;
-    Result writeShift(const char* sql, const ShiftRow& row);
+    Result writeShift(const char* sql, const ShiftRow& row, const QString& at = {});
     Result writeCorrection(const Correction& entry);
     Result change(const ShiftRow& changed, const QString& at, const QString& reason);
     QList<Period> readPeriods(const char* sql, Result& status) const;
 
-    SettingsStore& m_store;
-    // Prepared once each, keyed by the SQL text's own address.
-    mutable std::unordered_map<const char*, sqlite::Statement> m_statements;
+    StoreFile& m_file;
 };
 
 } // namespace quillo

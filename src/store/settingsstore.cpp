@@ -2,6 +2,8 @@
 
 #include "common/datetimetext.h"
 #include "store/ledger.h"
+#include "store/schema.h"
+#include "store/storetexts.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -13,9 +15,14 @@ using namespace Qt::StringLiterals;
 namespace quillo {
 namespace {
 
-const char* const kSchema = "CREATE TABLE IF NOT EXISTS settings ("
-                            " section TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,"
-                            " PRIMARY KEY (section, key)) WITHOUT ROWID";
+const char* const kRead = "SELECT value FROM settings WHERE section = ?1 AND key = ?2";
+const char* const kReadAll = "SELECT section, key, value FROM settings";
+// Screens write back every key they hold, most of them unchanged; a row
+// whose value stays is not rewritten, which spares a punch the work of
+// rewriting its thirty running-state rows for the three that change.
+const char* const kWrite = "INSERT INTO settings (section, key, value) VALUES (?1, ?2, ?3)"
+                           " ON CONFLICT (section, key) DO UPDATE SET value = excluded.value"
+                           " WHERE settings.value <> excluded.value";
 
 bool configure(sqlite::Connection& db) {
     // A small write-ahead log that is checkpointed often and kept on disk
@@ -32,11 +39,10 @@ bool configure(sqlite::Connection& db) {
     // the program runs.
     // busy_timeout only matters for a second process that slipped past the
     // single-instance lock (tests, tools); the program itself is the only writer.
-    return db.exec("PRAGMA busy_timeout = 2000") &&
+    return db.exec("PRAGMA busy_timeout = 2000") && db.exec("PRAGMA foreign_keys = ON") &&
            db.queryText("PRAGMA journal_mode = WAL").value_or(QString()) == u"wal"_s &&
            db.exec("PRAGMA synchronous = FULL") && db.exec("PRAGMA wal_autocheckpoint = 64") &&
-           db.exec("PRAGMA journal_size_limit = 1048576") &&
-           db.exec(kSchema);
+           db.exec("PRAGMA journal_size_limit = 1048576");
 }
 
 // A file that SQLite cannot read as a database, or whose pages are damaged.
@@ -66,61 +72,46 @@ QString keepAside(const QString& path) {
 
 } // namespace
 
-SettingsStore::SettingsStore(QString path) : m_path(std::move(path)) {}
+SettingsStore::SettingsStore(const QString& path) : m_file(path) {}
 
 SettingsStore::~SettingsStore() = default;
 
-int SettingsStore::injected(Operation operation) const {
-    return m_faultHook ? m_faultHook(operation) : SQLITE_OK;
-}
-
-QString SettingsStore::failure(const QString& what, int injectedCode) const {
-    const QString reason = injectedCode != SQLITE_OK
-                               ? QString::fromUtf8(sqlite3_errstr(injectedCode))
-                               : m_db.errorText();
-    return what + u"（"_s + m_path + u"：" + reason + u"）"_s;
-}
-
-void SettingsStore::prepareStatements() {
-    m_read = sqlite::Statement(m_db.handle(),
-                               "SELECT value FROM settings WHERE section = ? AND key = ?");
-    // Screens write back every key they hold, most of them unchanged; a row
-    // whose value stays is not rewritten, which spares a punch the work of
-    // rewriting its thirty running-state rows for the three that change.
-    m_write = sqlite::Statement(m_db.handle(),
-                                "INSERT INTO settings (section, key, value) VALUES (?, ?, ?)"
-                                " ON CONFLICT (section, key) DO UPDATE SET value = excluded.value"
-                                " WHERE value IS NOT excluded.value");
-}
-
-SettingsStore::Opened SettingsStore::open(const QString& path) {
+SettingsStore::Opened SettingsStore::open(const QString& path, FaultHook faults) {
     Opened result;
-    const auto failed = [&result](const QString& error) {
-        result.ok = false;
-        result.error = error;
+    const auto failed = [&result](const Result& why) {
+        static_cast<Result&>(result) = why;
         return std::move(result);
     };
     const QFileInfo info(path);
     std::unique_ptr<SettingsStore> store(new SettingsStore(info.absoluteFilePath()));
-    bool opened = store->m_db.open(store->m_path);
-    if (opened && info.exists() && looksDamaged(store->m_db)) {
-        store->m_db.close();
-        result.keptAside = keepAside(store->m_path);
+    StoreFile& file = store->m_file;
+    sqlite::Connection& db = file.connection();
+    bool opened = db.open(file.path());
+    if (opened && info.exists() && looksDamaged(db)) {
+        db.close();
+        result.keptAside = keepAside(file.path());
         if (result.keptAside.isEmpty())
-            return failed(u"設定データが壊れていて、退避もできません（"_s + store->m_path +
-                          u"）"_s);
-        opened = store->m_db.open(store->m_path);
+            return failed(storetexts::damagedAndStuck(file.path()));
+        opened = db.open(file.path());
     }
-    if (!opened || !configure(store->m_db))
-        return failed(store->failure(u"設定データを開けません"_s));
-    store->prepareStatements();
-    if (!store->m_read.valid() || !store->m_write.valid())
-        return failed(store->failure(u"設定データを開けません"_s));
-    store->m_ledger.reset(new Ledger(*store));
-    if (const Result prepared =
-            store->m_ledger->prepare(isoMomentText(QDateTime::currentDateTime()));
-        !prepared)
-        return failed(prepared.error);
+    // A newer program's file is refused before anything here writes to it.
+    if (opened) {
+        const schema::Version found = schema::fileVersion(file);
+        if (!found)
+            return failed(storetexts::cannotOpen(file.path(), file.reason()));
+        if (found.version > schema::kVersion)
+            return failed(storetexts::newerVersion(file.path(), found.version, schema::kVersion));
+    }
+    if (!opened || !configure(db))
+        return failed(storetexts::cannotOpen(file.path(), file.reason()));
+    file.setFaultHook(std::move(faults));
+    if (const Result upgraded = schema::upgrade(file, isoMomentText(QDateTime::currentDateTime()));
+        !upgraded)
+        return failed(upgraded);
+    file.setFaultHook({});
+    if (!file.statement(kRead).valid() || !file.statement(kWrite).valid())
+        return failed(storetexts::cannotOpen(file.path(), file.reason()));
+    store->m_ledger = std::make_unique<Ledger>(file);
     result.store = std::move(store);
     return result;
 }
@@ -129,27 +120,28 @@ SettingsStore::Opened SettingsStore::openReadOnly(const QString& path) {
     Opened result;
     const QFileInfo info(path);
     std::unique_ptr<SettingsStore> store(new SettingsStore(info.absoluteFilePath()));
-    const auto failed = [&result, &store](const QString& why) {
-        result.ok = false;
-        result.error = u"設定データを読み込めません（"_s + store->m_path + u"："_s + why + u"）"_s;
+    StoreFile& file = store->m_file;
+    const auto failed = [&result](const Result& why) {
+        static_cast<Result&>(result) = why;
         return std::move(result);
     };
     if (!info.isFile())
-        return failed(u"ファイルがありません"_s);
-    sqlite::Connection& db = store->m_db;
-    if (!db.openReadOnly(store->m_path) || !db.exec("PRAGMA busy_timeout = 2000"))
-        return failed(db.errorText());
-    // Both tables, or the file is not a store this program has opened.
-    const auto tables = db.queryText("SELECT count(*) FROM sqlite_master WHERE type = 'table'"
-                                     " AND name IN ('settings', 'shifts')");
-    if (!tables)
-        return failed(db.errorText());
-    if (*tables != u"2"_s)
-        return failed(u"設定データではありません"_s);
-    store->prepareStatements();
-    if (!store->m_read.valid() || !store->m_write.valid())
-        return failed(db.errorText());
-    store->m_ledger.reset(new Ledger(*store));
+        return failed(storetexts::cannotRead(file.path(), storetexts::noFile()));
+    sqlite::Connection& db = file.connection();
+    if (!db.openReadOnly(file.path()) || !db.exec("PRAGMA busy_timeout = 2000"))
+        return failed(file.readFailure());
+    const schema::Version found = schema::fileVersion(file);
+    if (!found)
+        return failed(found);
+    if (found.version == 0)
+        return failed(storetexts::cannotRead(file.path(), storetexts::notAStore()));
+    if (found.version > schema::kVersion)
+        return failed(storetexts::newerVersion(file.path(), found.version, schema::kVersion));
+    if (found.version < schema::kVersion)
+        return failed(storetexts::olderVersion(file.path(), found.version, schema::kVersion));
+    if (!file.statement(kRead).valid() || !file.statement(kWrite).valid())
+        return failed(file.readFailure());
+    store->m_ledger = std::make_unique<Ledger>(file);
     result.store = std::move(store);
     return result;
 }
@@ -161,20 +153,20 @@ QString SettingsStore::readValue(const QString& section, const QString& key, Res
             status = m_held->status;
         return m_held->values.value({section, key}, defaultValue);
     }
-    if (const int code = injected(Operation::Read); code != SQLITE_OK) {
+    if (const int code = m_file.injected(Operation::Read); code != SQLITE_OK) {
         if (status.ok)
-            status = {false, failure(u"設定データを読み込めません"_s, code)};
+            status = m_file.readFailure(code);
         return defaultValue;
     }
-    m_read.reset();
-    const bool bound = m_read.bind(1, section) && m_read.bind(2, key);
-    const int step = bound ? m_read.step() : SQLITE_ERROR;
+    sqlite::Statement& read = m_file.statement(kRead);
+    const bool bound = read.bind(1, section) && read.bind(2, key);
+    const int step = bound ? read.step() : SQLITE_ERROR;
     QString value = defaultValue;
     if (step == SQLITE_ROW)
-        value = m_read.columnText(0);
+        value = read.columnText(0);
     else if (step != SQLITE_DONE && status.ok)
-        status = {false, failure(u"設定データを読み込めません"_s)};
-    m_read.reset();
+        status = m_file.readFailure();
+    read.reset();
     return value;
 }
 
@@ -183,16 +175,17 @@ SettingsStore::ReadAtOnce::ReadAtOnce(const SettingsStore& store)
     if (!m_outermost)
         return;
     Held& held = store.m_held.emplace();
-    if (const int code = store.injected(Operation::Read); code != SQLITE_OK) {
-        held.status = {false, store.failure(u"設定データを読み込めません"_s, code)};
+    if (const int code = store.m_file.injected(Operation::Read); code != SQLITE_OK) {
+        held.status = store.m_file.readFailure(code);
         return;
     }
-    sqlite::Statement all(store.m_db.handle(), "SELECT section, key, value FROM settings");
+    sqlite::Statement& all = store.m_file.statement(kReadAll);
     int step = all.valid() ? all.step() : SQLITE_ERROR;
     for (; step == SQLITE_ROW; step = all.step())
         held.values.insert({all.columnText(0), all.columnText(1)}, all.columnText(2));
     if (step != SQLITE_DONE)
-        held.status = {false, store.failure(u"設定データを読み込めません"_s)};
+        held.status = store.m_file.readFailure();
+    all.reset();
 }
 
 SettingsStore::ReadAtOnce::~ReadAtOnce() {
@@ -202,15 +195,13 @@ SettingsStore::ReadAtOnce::~ReadAtOnce() {
 
 Result SettingsStore::put(const QString& section, const QString& key, const QString& value) {
     m_held.reset();
-    if (const int code = injected(Operation::Write); code != SQLITE_OK)
-        return {false, failure(u"設定データに書き込めません"_s, code)};
-    m_write.reset();
-    const bool ok = m_write.bind(1, section) && m_write.bind(2, key) && m_write.bind(3, value) &&
-                    m_write.step() == SQLITE_DONE;
-    Result status;
-    if (!ok)
-        status = {false, failure(u"設定データに書き込めません"_s)};
-    m_write.reset();
+    if (const int code = m_file.injected(Operation::Write); code != SQLITE_OK)
+        return m_file.writeFailure(code);
+    sqlite::Statement& write = m_file.statement(kWrite);
+    const bool ok = write.bind(1, section) && write.bind(2, key) && write.bind(3, value) &&
+                    write.step() == SQLITE_DONE;
+    const Result status = ok ? Result{} : m_file.writeFailure();
+    write.reset();
     return status;
 }
 
@@ -220,40 +211,37 @@ Result SettingsStore::writeValue(const QString& section, const QString& key, con
 }
 
 Result SettingsStore::backupTo(const QString& file) const {
-    const auto failedTo = [&file](const QString& reason) {
-        return Result{false, u"設定データのバックアップを作れません（"_s + file + u"：" +
-                                      reason + u"）"_s};
-    };
     sqlite::Connection target;
     if (!target.open(file))
-        return failedTo(target.errorText());
-    sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", m_db.handle(), "main");
+        return storetexts::cannotBackUp(file, target.errorText());
+    sqlite3_backup* backup =
+        sqlite3_backup_init(target.handle(), "main", m_file.connection().handle(), "main");
     if (!backup)
-        return failedTo(target.errorText());
+        return storetexts::cannotBackUp(file, target.errorText());
     // All pages in one step: the store is small, and one step is one
     // consistent snapshot of it.
     const int stepped = sqlite3_backup_step(backup, -1);
     const int finished = sqlite3_backup_finish(backup);
     if (stepped != SQLITE_DONE)
-        return failedTo(QString::fromUtf8(sqlite3_errstr(stepped)));
+        return storetexts::cannotBackUp(file, QString::fromUtf8(sqlite3_errstr(stepped)));
     if (finished != SQLITE_OK)
-        return failedTo(target.errorText());
+        return storetexts::cannotBackUp(file, target.errorText());
     return {};
 }
 
 SettingsStore::Batch::Batch(SettingsStore& store) : m_store(store) {
     Q_ASSERT(!store.m_inBatch);
-    if (store.m_db.exec("BEGIN IMMEDIATE")) {
+    if (store.m_file.connection().exec("BEGIN IMMEDIATE")) {
         m_open = true;
         store.m_inBatch = true;
     } else {
-        m_status = {false, store.failure(u"設定データに書き込めません"_s)};
+        m_status = store.m_file.writeFailure();
     }
 }
 
 SettingsStore::Batch::~Batch() {
     if (m_open) {
-        m_store.m_db.exec("ROLLBACK");
+        m_store.m_file.connection().exec("ROLLBACK");
         m_store.m_inBatch = false;
     }
 }
@@ -278,13 +266,13 @@ Result SettingsStore::Batch::commit() {
     if (!m_open)
         return m_status;
     if (m_status.ok) {
-        if (const int code = m_store.injected(Operation::Commit); code != SQLITE_OK)
-            m_status = {false, m_store.failure(u"設定データに書き込めません"_s, code)};
-        else if (!m_store.m_db.exec("COMMIT"))
-            m_status = {false, m_store.failure(u"設定データに書き込めません"_s)};
+        if (const int code = m_store.m_file.injected(Operation::Commit); code != SQLITE_OK)
+            m_status = m_store.m_file.writeFailure(code);
+        else if (!m_store.m_file.connection().exec("COMMIT"))
+            m_status = m_store.m_file.writeFailure();
     }
     if (!m_status.ok)
-        m_store.m_db.exec("ROLLBACK");
+        m_store.m_file.connection().exec("ROLLBACK");
     m_open = false;
     m_store.m_inBatch = false;
     return m_status;

@@ -8,7 +8,7 @@
 // write is on disk when it returns, and a batch of writes lands as one commit.
 
 #include "common/result.h"
-#include "store/sqlite.h"
+#include "store/storefile.h"
 
 #include <QHash>
 #include <QString>
@@ -33,16 +33,24 @@ public:
         QString keptAside; // a damaged file was renamed to this
     };
 
+    // For tests, which cannot make a real disk fail on one chosen read, write
+    // or commit: the hook is asked before each of them, and a SQLite result
+    // code other than SQLITE_OK makes that one fail as if SQLite had given it.
+    using Operation = StoreOperation;
+    using FaultHook = StoreFile::FaultHook;
+
     // Opens the store file, creating it when missing; its folder must exist
     // (the program makes it at start, before it takes the single-instance
     // lock that lives beside the file). A file that is not a sound database
     // is renamed aside (with a timestamp) and a fresh one started; keptAside
-    // then names where the old one went.
-    static Opened open(const QString& path);
+    // then names where the old one went. An older file is brought up to this
+    // program's version (store/schema.h); a newer one is refused as it is.
+    // faults is the test's hook for the open itself (the schema's steps).
+    static Opened open(const QString& path, FaultHook faults = {});
     // Opens an existing store for reading only, beside a running program
     // (readers of the write-ahead log do not block its writer): nothing is
-    // created, renamed or prepared, and a file without the settings and the
-    // ledger is refused. Every write fails.
+    // created, renamed or brought up to date, and a file that is not a store
+    // of this program's version is refused. Every write fails.
     static Opened openReadOnly(const QString& path);
 
     ~SettingsStore();
@@ -82,7 +90,7 @@ public:
         return writeValue(key.section, key.key, value);
     }
 
-    const QString& path() const { return m_path; }
+    const QString& path() const { return m_file.path(); }
 
     // Copies the whole store, as it stands, into the file with SQLite's online
     // backup (a live database must not be copied as a file: its latest commits
@@ -94,12 +102,7 @@ public:
     Ledger& ledger() { return *m_ledger; }
     const Ledger& ledger() const { return *m_ledger; }
 
-    // For tests, which cannot make a real disk fail on one chosen read, write
-    // or commit: the hook is asked before each of them, and a SQLite result
-    // code other than SQLITE_OK makes that one fail as if SQLite had given it.
-    enum class Operation { Read, Write, Commit };
-    using FaultHook = std::function<int(Operation)>;
-    void setFaultHook(FaultHook hook) { m_faultHook = std::move(hook); }
+    void setFaultHook(FaultHook hook) { m_file.setFaultHook(std::move(hook)); }
 
     // Several writes that land together in one durable commit, or not at all.
     // A batch left without commit() is rolled back.
@@ -124,28 +127,18 @@ public:
     };
 
 private:
-    friend class Ledger;
-    explicit SettingsStore(QString path);
-    void prepareStatements();
-    // The injected result code for the operation, or SQLITE_OK.
-    int injected(Operation operation) const;
-    // What failed, the file and the reason: the injected code's, else SQLite's last error.
-    QString failure(const QString& what, int injectedCode = 0) const;
+    explicit SettingsStore(const QString& path);
     Result put(const QString& section, const QString& key, const QString& value);
 
-    QString m_path;
-    mutable sqlite::Connection m_db;
-    mutable sqlite::Statement m_read;
-    sqlite::Statement m_write;
+    StoreFile m_file;
     bool m_inBatch = false;
-    FaultHook m_faultHook;
     // What a ReadAtOnce holds: every row, or the failure of reading them.
     struct Held {
         QHash<std::pair<QString, QString>, QString> values;
         Result status;
     };
     mutable std::optional<Held> m_held;
-    // After the connection, so its statements are finalized before it closes.
+    // After the file, which it uses.
     std::unique_ptr<Ledger> m_ledger;
 };
 

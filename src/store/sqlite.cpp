@@ -49,8 +49,8 @@ bool Statement::bindNull(int index) {
     return sqlite3_bind_null(m_stmt, index) == SQLITE_OK;
 }
 
-int Statement::parameterCount() const {
-    return sqlite3_bind_parameter_count(m_stmt);
+int Statement::parameterIndex(const char* name) const {
+    return sqlite3_bind_parameter_index(m_stmt, name);
 }
 
 int Statement::step() {

@@ -25,7 +25,8 @@ public:
     bool bind(int index, qint64 value);
     bool bind(int index, double value);
     bool bindNull(int index);
-    int parameterCount() const; // the largest ?N the statement names
+    // The index of a named parameter (":name"), 0 when the statement has none of that name.
+    int parameterIndex(const char* name) const;
     // One step: SQLITE_ROW, SQLITE_DONE or an error code.
     int step();
     QString columnText(int index) const;

@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
@@ -335,6 +336,27 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
         // No store at all is no store to read either.
         QCOMPARE(quillo({u"export"_s, u"csv"_s}, other.filePath(u"nothing"_s)).code, 3);
+    }
+
+    // A store a newer program wrote is not this program's to read: refused
+    // with the store's kind and words, and left as it was.
+    void newerStoreIsRefusedAndLeftAsItIs() {
+        QTemporaryDir other;
+        const QString path = other.filePath(u"data/quillo/quillo.db"_s);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(QFile::copy(storePath(), path));
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "PRAGMA user_version = 999", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+        const QByteArray before = test::readBytes(path);
+        const Run run =
+            quillo({u"export"_s, u"csv"_s, u"--out"_s, u"-"_s}, other.filePath(u"data"_s));
+        QCOMPARE(run.code, 3);
+        QVERIFY2(run.err.contains(u"新しい版のプログラムで作られている"_s), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(test::readBytes(path), before);
     }
 
     // A PDF without the print plugin beside the program is a failure of

@@ -4,7 +4,9 @@
 #include "app/startup.h"
 #include "store/keys.h"
 #include "store/ledger.h"
+#include "store/schema.h"
 #include "store/settingsstore.h"
+#include "store/sqlite.h"
 #include "support/fakes.h"
 #include "support/workspace.h"
 
@@ -98,6 +100,29 @@ private slots:
         QCOMPARE(messages.messages[0].icon, NoticeIcon::Warning);
         QVERIFY2(messages.messages[0].text.contains(dir.filePath(named)),
                  qPrintable(messages.messages[0].text));
+    }
+
+    // A store written by a newer program is not touched: the notice says so
+    // and the program stops before any screen.
+    void newerStoreStopsWithItsNotice() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"quillo.db"_s);
+        QVERIFY(SettingsStore::open(path).store);
+        const QByteArray newer =
+            "PRAGMA user_version = " + QByteArray::number(schema::kVersion + 1);
+        {
+            sqlite::Connection db;
+            QVERIFY(db.open(path) && db.exec(newer.constData()));
+        }
+        test::FakeMessageService messages;
+        QCOMPARE(run(path, messages), 1);
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.messages[0].text.contains(u"新しい版"_s) &&
+                     messages.messages[0].text.contains(path),
+                 qPrintable(messages.messages[0].text));
+        sqlite::Connection db;
+        QVERIFY(db.openReadOnly(path));
+        QCOMPARE(db.queryText("PRAGMA user_version"), QString::number(schema::kVersion + 1));
     }
 
     // Totals changed behind the ledger's back (by hand, by a tool) are told

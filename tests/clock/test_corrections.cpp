@@ -242,11 +242,16 @@ private slots:
         const QList<Correction> trail{
             {u"c1"_s, u"s"_s, jst(4, 10, 10, 0), u"added"_s, {}, {}, u"打刻忘れ"_s},
             {u"c2"_s, u"s"_s, jst(4, 11, 8, 30), u"clock_out"_s, jst(4, 1, 17, 0), jst(4, 1, 18, 0),
-             u"残業"_s}};
+             u"残業"_s},
+            {u"c3"_s, u"s"_s, jst(4, 11, 8, 31), u"minutes"_s, u"480"_s, u"470"_s, u"休憩"_s},
+            // A field this version has no caption for reads by its stored name.
+            {u"c4"_s, u"s"_s, jst(4, 11, 8, 32), u"break_note"_s, {}, u"昼"_s, u"追記"_s}};
         QCOMPARE(
             trailText(trail),
             u"2026/04/10 10:00:00  追加（理由：打刻忘れ）\n"
-            u"2026/04/11 8:30:00  退勤：2026/04/01 17:00:00 → 2026/04/01 18:00:00（理由：残業）"_s);
+            u"2026/04/11 8:30:00  退勤：2026/04/01 17:00:00 → 2026/04/01 18:00:00（理由：残業）\n"
+            u"2026/04/11 8:31:00  分：480 → 470（理由：休憩）\n"
+            u"2026/04/11 8:32:00  break_note：（なし） → 昼（理由：追記）"_s);
     }
 };
 

@@ -353,6 +353,35 @@ private slots:
         QVERIFY2(read, qPrintable(read.error));
     }
 
+    // Each reset closes the open period and no other: the earlier ones keep
+    // the moment they were closed at, and the list keeps the order they were
+    // opened in, even for resets at the same moment.
+    void closingAPeriodChangesThatPeriodOnly() {
+        QTemporaryDir dir;
+        auto store = openOrFail(dir.filePath(u"quillo.db"_s));
+        Ledger& ledger = store->ledger();
+        const QStringList resets{u"2026-04-30T18:00:00+09:00"_s, u"2026-05-31T18:00:00+09:00"_s,
+                                 u"2026-05-31T18:00:00+09:00"_s};
+        QStringList opened{currentPeriod(*store)};
+        for (const QString& at : resets) {
+            SettingsStore::Batch batch(*store);
+            ledger.closePeriod(batch, at);
+            commitOrFail(batch);
+            opened.append(currentPeriod(*store));
+        }
+        Result read;
+        const QList<Period> periods = ledger.periods(read);
+        QVERIFY2(read, qPrintable(read.error));
+        QCOMPARE(periods.size(), resets.size() + 1);
+        for (qsizetype i = 0; i < resets.size(); ++i) {
+            QCOMPARE(periods[i].id, opened[i]);
+            QCOMPARE(periods[i].closedAt, resets[i]);
+            QCOMPARE(periods[i + 1].openedAt, resets[i]);
+        }
+        QCOMPARE(periods.last().id, opened.last());
+        QVERIFY(periods.last().isOpen());
+    }
+
     // A shift still open at the reset is booked in the period of its
     // clock-out, and found by that period's readers only.
     void aShiftOpenAcrossAResetMovesToItsClockOutsPeriod() {

@@ -1,0 +1,345 @@
+#include "schema.h"
+
+#include "common/datetimetext.h"
+#include "common/textconv.h"
+#include "store/keys.h"
+#include "store/ledger.h"
+#include "store/shiftcolumns.h"
+#include "store/storetexts.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo::schema {
+namespace {
+
+// A step's work inside its transaction: empty when done, else the reason it
+// failed (the transaction is then rolled back).
+using Apply = QString (*)(StoreFile& file, const QString& now);
+
+bool hasTable(StoreFile& file, const char* name) {
+    sqlite::Statement query(file.connection().handle(),
+                            "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    return query.bind(1, QString::fromLatin1(name)) && query.step() == SQLITE_ROW;
+}
+
+// Runs each statement of the list; the reason of the first that fails.
+QString execAll(StoreFile& file, std::initializer_list<const char*> statements) {
+    for (const char* sql : statements) {
+        if (!file.connection().exec(sql))
+            return file.reason();
+    }
+    return {};
+}
+
+// --- 1: the settings table ---
+
+QString settingsTable(StoreFile& file, const QString&) {
+    return execAll(file, {"CREATE TABLE settings ("
+                          " section TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,"
+                          " PRIMARY KEY (section, key)) WITHOUT ROWID"});
+}
+
+// --- 2: the first ledger ---
+
+// The period a store had when its ledger was made began at its last reset:
+// the owner may still correct what happened since then. Without a reset date
+// that reads as a date and time no later than now, it begins now.
+QString firstPeriodStart(const QString& resetDateText, const QString& now) {
+    const auto minutes = minutesSinceZeroDay(resetDateText);
+    const auto until = isoMoment(now);
+    if (!minutes || !until)
+        return now;
+    const QDateTime reset = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addSecs(*minutes * 60);
+    // A time of day alone reads as a moment of the zero day.
+    if (!reset.isValid() || reset.date() <= QDate(1899, 12, 31) || reset > *until)
+        return now;
+    return isoMomentText(reset);
+}
+
+// The key's text as the keys read it: absent is empty.
+std::optional<QString> keyText(StoreFile& file, const StoreKey& key) {
+    sqlite::Statement query(file.connection().handle(),
+                            "SELECT value FROM settings WHERE section = ?1 AND key = ?2");
+    if (!query.bind(1, key.section) || !query.bind(2, key.key))
+        return std::nullopt;
+    const int code = query.step();
+    if (code == SQLITE_ROW)
+        return query.columnText(0);
+    return code == SQLITE_DONE ? std::optional<QString>(QString()) : std::nullopt;
+}
+
+// The shifts table with the columns of version 2.
+QByteArray firstShiftsTable() {
+    QByteArray columns;
+    for (const shiftcolumns::Column& column : shiftcolumns::columns()) {
+        if (column.since > 2)
+            continue;
+        if (!columns.isEmpty())
+            columns += ", ";
+        columns += QByteArray(column.name) + ' ' + column.declaration;
+    }
+    return "CREATE TABLE shifts (" + columns + ")";
+}
+
+// An older store's totals become one opening balance per slot in a first
+// open period, so that from here on every slot's keys equal its open
+// period's sum. Slots with nothing to carry get no row.
+QString firstLedger(StoreFile& file, const QString& now) {
+    const QByteArray shiftsTable = firstShiftsTable();
+    // Indexed for what a punch reads (a slot's open shift, the open period) and
+    // what a period's screen and totals read (a slot's rows of one period), so a
+    // punch costs the same with five years of shifts as with none.
+    if (QString failed = execAll(
+            file,
+            {"CREATE TABLE periods (id TEXT PRIMARY KEY, opened_at TEXT NOT NULL, closed_at TEXT)",
+             "CREATE INDEX periods_open ON periods (closed_at) WHERE closed_at IS NULL",
+             shiftsTable.constData(), "CREATE INDEX shifts_by_period ON shifts (period_id, slot)",
+             "CREATE INDEX shifts_open ON shifts (slot) WHERE open = 1",
+             "CREATE TABLE corrections (id TEXT PRIMARY KEY,"
+             " shift_id TEXT NOT NULL REFERENCES shifts (id),"
+             " at TEXT NOT NULL, what TEXT NOT NULL, old TEXT, new TEXT, reason TEXT NOT NULL)",
+             "CREATE INDEX corrections_by_shift ON corrections (shift_id)"});
+        !failed.isEmpty())
+        return failed;
+    const auto reset = keyText(file, keys::resetDate());
+    if (!reset)
+        return file.reason();
+    const QString periodId = Ledger::newId();
+    sqlite::Statement period(file.connection().handle(),
+                             "INSERT INTO periods (id, opened_at) VALUES (?1, ?2)");
+    if (!period.bind(1, periodId) || !period.bind(2, firstPeriodStart(*reset, now)) ||
+        period.step() != SQLITE_DONE)
+        return file.reason();
+    const QByteArray insert = shiftcolumns::insertStatement(2);
+    for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
+        const auto minutes = keyText(file, keys::workedMinutes(slot));
+        const auto days = keyText(file, keys::workedDays(slot));
+        const auto name = keyText(file, keys::name(slot));
+        if (!minutes || !days || !name)
+            return file.reason();
+        ShiftRow balance;
+        balance.minutes = lenientNumber(*minutes);
+        balance.days = lenientNumber(*days);
+        if (balance.minutes == 0 && balance.days == 0)
+            continue;
+        balance.name = *name;
+        balance.id = Ledger::newId();
+        balance.periodId = periodId;
+        balance.slot = slot;
+        balance.kind = ShiftKind::OpeningBalance;
+        balance.recordedAt = now;
+        sqlite::Statement write(file.connection().handle(), insert.constData());
+        if (!shiftcolumns::bind(write, balance) || write.step() != SQLITE_DONE)
+            return file.reason();
+    }
+    return {};
+}
+
+// --- 3: ready for a shared database ---
+
+// Each row's moments as instants, and its place in order as a number; the
+// order the rows were written in (SQLite's rowid) is read here for the last
+// time. Corrections are numbered within their shift.
+QString numberAndTime(StoreFile& file, const char* select, const char* update, bool perShift) {
+    struct Entry {
+        QString id;
+        QString group;
+        QString first;
+        QString second;
+    };
+    QList<Entry> entries;
+    sqlite::Statement query(file.connection().handle(), select);
+    int code = SQLITE_ERROR;
+    while (query.valid() && (code = query.step()) == SQLITE_ROW)
+        entries.append(
+            {query.columnText(0), query.columnText(1), query.columnText(2), query.columnText(3)});
+    if (code != SQLITE_DONE)
+        return file.reason();
+    QHash<QString, qint64> counts;
+    for (const Entry& entry : entries) {
+        sqlite::Statement write(file.connection().handle(), update);
+        const qint64 seq = ++counts[perShift ? entry.group : QString()];
+        const bool ok = write.valid() && write.bind(write.parameterIndex(":id"), entry.id) &&
+                        write.bind(write.parameterIndex(":seq"), seq) &&
+                        shiftcolumns::bindMoment(write, "first", entry.first) &&
+                        shiftcolumns::bindMoment(write, "second", entry.second) &&
+                        write.step() == SQLITE_DONE;
+        if (!ok)
+            return file.reason();
+    }
+    return {};
+}
+
+QString addShiftColumns(StoreFile& file, int version) {
+    for (const shiftcolumns::Column& column : shiftcolumns::columns()) {
+        QList<QByteArray> added;
+        if (column.since == version)
+            added.append(QByteArray(column.name) + ' ' + column.declaration);
+        if (column.instantSince == version)
+            added.append(QByteArray(column.name) + "_utc INTEGER");
+        for (const QByteArray& declaration : added) {
+            const QByteArray sql = "ALTER TABLE shifts ADD COLUMN " + declaration;
+            if (!file.connection().exec(sql.constData()))
+                return file.reason();
+        }
+    }
+    return {};
+}
+
+// The shifts' older moments as instants, and the moment each was last
+// written: the latest of its recording, its clock-out and its trail.
+QString timeShifts(StoreFile& file) {
+    QByteArray assigned = "changed_at = :changed_at, changed_at_utc = :changed_at_utc";
+    for (const shiftcolumns::Column& column : shiftcolumns::columns()) {
+        if (column.instantSince == 3 && column.since < 3)
+            assigned += ", " + QByteArray(column.name) + "_utc = :" + column.name + "_utc";
+    }
+    const QByteArray update = "UPDATE shifts SET " + assigned + " WHERE id = :id";
+    const QByteArray select = "SELECT " + shiftcolumns::readList() + " FROM shifts";
+    QList<ShiftRow> rows;
+    sqlite::Statement query(file.connection().handle(), select.constData());
+    int code = SQLITE_ERROR;
+    while (query.valid() && (code = query.step()) == SQLITE_ROW)
+        rows.append(shiftcolumns::read(query));
+    if (code != SQLITE_DONE)
+        return file.reason();
+    for (const ShiftRow& row : rows) {
+        sqlite::Statement lastCorrection(file.connection().handle(),
+                                         "SELECT at FROM corrections WHERE shift_id = ?1"
+                                         " ORDER BY seq DESC LIMIT 1");
+        QString changed = row.recordedAt;
+        QStringList candidates{row.clockOut};
+        if (lastCorrection.bind(1, row.id) && lastCorrection.step() == SQLITE_ROW)
+            candidates.append(lastCorrection.columnText(0));
+        for (const QString& candidate : candidates) {
+            const auto at = shiftcolumns::instant(candidate);
+            if (at && (!shiftcolumns::instant(changed) || *at > *shiftcolumns::instant(changed)))
+                changed = candidate;
+        }
+        sqlite::Statement write(file.connection().handle(), update.constData());
+        bool ok = write.valid() && shiftcolumns::bind(write, row) &&
+                  shiftcolumns::bindMoment(write, "changed_at", changed) &&
+                  write.step() == SQLITE_DONE;
+        if (!ok)
+            return file.reason();
+    }
+    return {};
+}
+
+QString sharedReady(StoreFile& file, const QString&) {
+    if (QString failed =
+            execAll(file, {"CREATE TABLE shop (id TEXT PRIMARY KEY)",
+                           "ALTER TABLE periods ADD COLUMN seq INTEGER NOT NULL DEFAULT 0",
+                           "ALTER TABLE periods ADD COLUMN opened_at_utc INTEGER",
+                           "ALTER TABLE periods ADD COLUMN closed_at_utc INTEGER",
+                           "ALTER TABLE corrections ADD COLUMN seq INTEGER NOT NULL DEFAULT 0",
+                           "ALTER TABLE corrections ADD COLUMN at_utc INTEGER"});
+        !failed.isEmpty())
+        return failed;
+    sqlite::Statement shop(file.connection().handle(), "INSERT INTO shop (id) VALUES (?1)");
+    if (!shop.bind(1, Ledger::newId()) || shop.step() != SQLITE_DONE)
+        return file.reason();
+    if (QString failed =
+            numberAndTime(file, "SELECT id, '', opened_at, closed_at FROM periods ORDER BY rowid",
+                          "UPDATE periods SET seq = :seq, opened_at_utc = :first_utc,"
+                          " closed_at_utc = :second_utc WHERE id = :id",
+                          false);
+        !failed.isEmpty())
+        return failed;
+    if (QString failed = numberAndTime(
+            file, "SELECT id, shift_id, at, NULL FROM corrections ORDER BY rowid",
+            "UPDATE corrections SET seq = :seq, at_utc = :first_utc WHERE id = :id", true);
+        !failed.isEmpty())
+        return failed;
+    if (QString failed = addShiftColumns(file, 3); !failed.isEmpty())
+        return failed;
+    if (QString failed = timeShifts(file); !failed.isEmpty())
+        return failed;
+    if (QString failed = execAll(
+            file, {"CREATE UNIQUE INDEX periods_in_order ON periods (seq)",
+                   "DROP INDEX corrections_by_shift",
+                   "CREATE UNIQUE INDEX corrections_in_order ON corrections (shift_id, seq)"});
+        !failed.isEmpty())
+        return failed;
+    // Older versions declared the references without enforcing them; from
+    // here on they are enforced, so a file must keep them already.
+    sqlite::Statement check(file.connection().handle(), "PRAGMA foreign_key_check");
+    const int checked = check.valid() ? check.step() : SQLITE_ERROR;
+    if (checked == SQLITE_ROW)
+        return u"表 "_s + check.columnText(0) + u" に、存在しない行を指す記録があります"_s;
+    return checked == SQLITE_DONE ? QString() : file.reason();
+}
+
+struct Step {
+    int version; // the version the step brings the file to
+    Apply apply;
+};
+
+// One row per version, in order; the last one's is kVersion.
+const Step kSteps[] = {
+    {1, &settingsTable},
+    {2, &firstLedger},
+    {3, &sharedReady},
+};
+static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
+
+Result take(StoreFile& file, const Step& step, const QString& now) {
+    sqlite::Connection& db = file.connection();
+    const auto failed = [&](const QString& reason) {
+        const Result status = storetexts::stepFailed(file.path(), step.version, reason);
+        db.exec("ROLLBACK");
+        return status;
+    };
+    if (!db.exec("BEGIN IMMEDIATE"))
+        return storetexts::stepFailed(file.path(), step.version, file.reason());
+    // Another copy (a tool, a test) may have taken the step while this one waited.
+    const Version current = fileVersion(file);
+    if (!current)
+        return failed(file.reason());
+    if (current.version >= step.version)
+        return db.exec("COMMIT") ? Result{} : failed(file.reason());
+    if (const QString reason = step.apply(file, now); !reason.isEmpty())
+        return failed(reason);
+    const QByteArray setVersion = "PRAGMA user_version = " + QByteArray::number(step.version);
+    if (!db.exec(setVersion.constData()))
+        return failed(file.reason());
+    if (const int code = file.injected(StoreOperation::Commit); code != SQLITE_OK)
+        return failed(file.reason(code));
+    return db.exec("COMMIT") ? Result{} : failed(file.reason());
+}
+
+} // namespace
+
+Version fileVersion(StoreFile& file) {
+    Version found;
+    const auto stated = file.connection().queryText("PRAGMA user_version");
+    if (!stated) {
+        static_cast<Result&>(found) = file.readFailure();
+        return found;
+    }
+    found.version = stated->toInt();
+    if (found.version == 0)
+        found.version = hasTable(file, "shifts") ? 2 : hasTable(file, "settings") ? 1 : 0;
+    return found;
+}
+
+Result upgrade(StoreFile& file, const QString& now) {
+    const Version found = fileVersion(file);
+    if (!found)
+        return found;
+    if (found.version > kVersion)
+        return storetexts::newerVersion(file.path(), found.version, kVersion);
+    for (const Step& step : kSteps) {
+        if (step.version <= found.version)
+            continue;
+        if (const Result taken = take(file, step, now); !taken)
+            return taken;
+    }
+    return {};
+}
+
+} // namespace quillo::schema

@@ -1,0 +1,36 @@
+#pragma once
+// Which version of the tables a store file holds, and the ladder of steps
+// that brings an older file up to this program's version. The file's
+// version is its PRAGMA user_version; files from before versions were kept
+// say 0, and their tables tell which they are (see fileVersion).
+//
+//   1  the settings table only (the oldest stores)
+//   2  the first ledger: periods, shifts, corrections, and one opening
+//      balance per slot for the totals the keys held
+//   3  ready for a database shared by several shops: the shop's id, a
+//      revision and the moment of the last change on each shift, every moment
+//      also as a UTC instant, periods and trail entries numbered in order
+//
+// Each step runs in a transaction of its own and sets the version in it, so
+// a step that fails leaves the file at the version before it, as it was.
+// How to add a step: see docs/architecture.md.
+
+#include "store/storefile.h"
+
+namespace quillo::schema {
+
+// The version this program reads and writes.
+inline constexpr int kVersion = 3;
+
+// The file's version, or the read's failure.
+struct Version : Result {
+    int version = 0;
+};
+Version fileVersion(StoreFile& file);
+
+// Brings the file up to kVersion, step by step; now is the moment the steps
+// record (the first period's opening). A file of a newer version is refused
+// and left as it is.
+Result upgrade(StoreFile& file, const QString& now);
+
+} // namespace quillo::schema

@@ -1,0 +1,232 @@
+#include "shiftcolumns.h"
+
+#include "common/datetimetext.h"
+#include "common/textconv.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quillo::shiftcolumns {
+namespace {
+
+// Empty texts are stored as null, as a moment not known is.
+template <QString ShiftRow::*member> Value text(const ShiftRow& row) {
+    return (row.*member).isEmpty() ? Value() : Value(row.*member);
+}
+
+template <QString ShiftRow::*member>
+void readText(ShiftRow& row, const sqlite::Statement& query, int index) {
+    row.*member = query.columnText(index);
+}
+
+template <bool ShiftRow::*member> Value flag(const ShiftRow& row) {
+    return qint64(row.*member ? 1 : 0);
+}
+
+template <bool ShiftRow::*member>
+void readFlag(ShiftRow& row, const sqlite::Statement& query, int index) {
+    row.*member = query.columnInteger(index) != 0;
+}
+
+template <int ShiftRow::*member> Value unit(const ShiftRow& row) {
+    return row.*member == kUnknownUnit ? Value() : Value(qint64(row.*member));
+}
+
+template <int ShiftRow::*member>
+void readUnit(ShiftRow& row, const sqlite::Statement& query, int index) {
+    row.*member = query.columnIsNull(index) ? kUnknownUnit : int(query.columnInteger(index));
+}
+
+template <double ShiftRow::*member> Value real(const ShiftRow& row) {
+    return row.*member;
+}
+
+template <double ShiftRow::*member>
+void readReal(ShiftRow& row, const sqlite::Statement& query, int index) {
+    row.*member = query.columnReal(index);
+}
+
+const Column kColumns[] = {
+    {"id", "TEXT PRIMARY KEY", 2, 0, nullptr, false, &text<&ShiftRow::id>,
+     &readText<&ShiftRow::id>},
+    {"period_id", "TEXT NOT NULL REFERENCES periods (id)", 2, 0, u"期間", false,
+     &text<&ShiftRow::periodId>, &readText<&ShiftRow::periodId>},
+    {"slot", "INTEGER NOT NULL", 2, 0, nullptr, false,
+     [](const ShiftRow& row) { return Value(qint64(row.slot)); },
+     [](ShiftRow& row, const sqlite::Statement& query, int index) {
+         row.slot = int(query.columnInteger(index));
+     }},
+    // The name may be empty (a slot cleared while its shift was open), never null.
+    {"name", "TEXT NOT NULL", 2, 0, u"氏名", false,
+     [](const ShiftRow& row) { return Value(row.name.isNull() ? u""_s : row.name); },
+     &readText<&ShiftRow::name>},
+    {"kind", "TEXT NOT NULL CHECK (kind IN ('worked', 'opening'))", 2, 0, nullptr, false,
+     [](const ShiftRow& row) {
+         return Value(row.kind == ShiftKind::Worked ? u"worked"_s : u"opening"_s);
+     },
+     [](ShiftRow& row, const sqlite::Statement& query, int index) {
+         row.kind = query.columnText(index) == u"opening"_s ? ShiftKind::OpeningBalance
+                                                            : ShiftKind::Worked;
+     }},
+    {"clock_in", "TEXT", 2, 3, u"出勤", false, &text<&ShiftRow::clockIn>,
+     &readText<&ShiftRow::clockIn>},
+    {"clock_out", "TEXT", 2, 3, u"退勤", true, &text<&ShiftRow::clockOut>,
+     &readText<&ShiftRow::clockOut>},
+    {"rounded_in", "TEXT", 2, 3, u"出勤（丸め）", false, &text<&ShiftRow::roundedIn>,
+     &readText<&ShiftRow::roundedIn>},
+    {"rounded_out", "TEXT", 2, 3, u"退勤（丸め）", true, &text<&ShiftRow::roundedOut>,
+     &readText<&ShiftRow::roundedOut>},
+    {"unit_in", "INTEGER", 2, 0, u"出勤の丸め単位", false, &unit<&ShiftRow::unitIn>,
+     &readUnit<&ShiftRow::unitIn>},
+    {"unit_out", "INTEGER", 2, 0, u"退勤の丸め単位", true, &unit<&ShiftRow::unitOut>,
+     &readUnit<&ShiftRow::unitOut>},
+    {"minutes", "REAL NOT NULL", 2, 0, u"分", true, &real<&ShiftRow::minutes>,
+     &readReal<&ShiftRow::minutes>},
+    {"days", "REAL NOT NULL", 2, 0, u"日数", true, &real<&ShiftRow::days>,
+     &readReal<&ShiftRow::days>},
+    {"open", "INTEGER NOT NULL", 2, 0, u"未退勤", true, &flag<&ShiftRow::open>,
+     &readFlag<&ShiftRow::open>},
+    {"over_long", "INTEGER NOT NULL", 2, 0, u"要確認", true, &flag<&ShiftRow::overLong>,
+     &readFlag<&ShiftRow::overLong>},
+    // Set by the ledger on every change of the owner's; the trail needs no entry for it.
+    {"corrected", "INTEGER NOT NULL", 2, 0, nullptr, false, &flag<&ShiftRow::corrected>,
+     &readFlag<&ShiftRow::corrected>},
+    {"withdrawn", "INTEGER NOT NULL", 2, 0, u"取消", false, &flag<&ShiftRow::withdrawn>,
+     &readFlag<&ShiftRow::withdrawn>},
+    {"recorded_at", "TEXT NOT NULL", 2, 3, nullptr, false, &text<&ShiftRow::recordedAt>,
+     &readText<&ShiftRow::recordedAt>},
+    // How many times the row was written, and when it last was: a copy of the
+    // ledger elsewhere takes a row whose revision is higher than its own.
+    {"revision", "INTEGER NOT NULL DEFAULT 1", 3, 0, nullptr, false,
+     [](const ShiftRow&) { return Value(qint64(1)); }, nullptr},
+    {"changed_at", "TEXT", 3, 3, nullptr, false, &text<&ShiftRow::recordedAt>, nullptr},
+};
+
+void append(QByteArray& list, const QByteArray& item) {
+    if (!list.isEmpty())
+        list += ", ";
+    list += item;
+}
+
+} // namespace
+
+std::span<const Column> columns() {
+    return kColumns;
+}
+
+const Column* find(const QString& name) {
+    for (const Column& column : kColumns) {
+        if (name == QLatin1StringView(column.name))
+            return &column;
+    }
+    return nullptr;
+}
+
+std::optional<qint64> instant(const QString& moment) {
+    const auto read = isoMoment(moment);
+    if (!read)
+        return std::nullopt;
+    return read->toSecsSinceEpoch();
+}
+
+bool bindMoment(sqlite::Statement& statement, const char* name, const QString& moment) {
+    const QByteArray parameter = QByteArray(":") + name;
+    const int textIndex = statement.parameterIndex(parameter.constData());
+    const int instantIndex = statement.parameterIndex(QByteArray(parameter + "_utc").constData());
+    bool ok = textIndex == 0 || (moment.isEmpty() ? statement.bindNull(textIndex)
+                                                  : statement.bind(textIndex, moment));
+    if (ok && instantIndex != 0) {
+        const auto seconds = instant(moment);
+        ok = seconds ? statement.bind(instantIndex, *seconds) : statement.bindNull(instantIndex);
+    }
+    return ok;
+}
+
+QByteArray readList() {
+    QByteArray list;
+    for (const Column& column : kColumns) {
+        if (column.read)
+            append(list, column.name);
+    }
+    return list;
+}
+
+QByteArray insertStatement(int version) {
+    QByteArray names;
+    QByteArray values;
+    for (const Column& column : kColumns) {
+        if (!column.value || column.since > version)
+            continue;
+        append(names, column.name);
+        append(values, QByteArray(":") + column.name);
+        if (column.instantSince != 0 && column.instantSince <= version) {
+            append(names, QByteArray(column.name) + "_utc");
+            append(values, QByteArray(":") + column.name + "_utc");
+        }
+    }
+    return "INSERT INTO shifts (" + names + ") VALUES (" + values + ")";
+}
+
+QByteArray assignments(bool (*pick)(const Column&)) {
+    QByteArray list;
+    for (const Column& column : kColumns) {
+        if (!pick(column))
+            continue;
+        append(list, QByteArray(column.name) + " = :" + column.name);
+        if (column.instantSince != 0)
+            append(list, QByteArray(column.name) + "_utc = :" + column.name + "_utc");
+    }
+    return list;
+}
+
+QString valueText(const Value& value) {
+    if (const auto* number = std::get_if<qint64>(&value))
+        return QString::number(*number);
+    if (const auto* number = std::get_if<double>(&value))
+        return numberToText(*number);
+    if (const auto* text = std::get_if<QString>(&value))
+        return *text;
+    return {};
+}
+
+bool bind(sqlite::Statement& statement, const ShiftRow& row) {
+    for (const Column& column : kColumns) {
+        if (!column.value)
+            continue;
+        const Value value = column.value(row);
+        if (column.instantSince != 0) {
+            if (!bindMoment(statement, column.name,
+                            std::holds_alternative<QString>(value) ? std::get<QString>(value)
+                                                                   : QString()))
+                return false;
+            continue;
+        }
+        const int index =
+            statement.parameterIndex(QByteArray(QByteArray(":") + column.name).constData());
+        if (index == 0)
+            continue;
+        bool ok = true;
+        if (const auto* number = std::get_if<qint64>(&value))
+            ok = statement.bind(index, *number);
+        else if (const auto* number = std::get_if<double>(&value))
+            ok = statement.bind(index, *number);
+        else if (const auto* text = std::get_if<QString>(&value))
+            ok = statement.bind(index, *text);
+        else
+            ok = statement.bindNull(index);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+ShiftRow read(const sqlite::Statement& query) {
+    ShiftRow row;
+    int index = 0;
+    for (const Column& column : kColumns) {
+        if (column.read)
+            column.read(row, query, index++);
+    }
+    return row;
+}
+
+} // namespace quillo::shiftcolumns

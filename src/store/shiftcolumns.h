@@ -1,0 +1,65 @@
+#pragma once
+// The columns of the ledger's shifts table, in one table: each column's name
+// (also the trail's stable name for a change of it), its declaration, the
+// schema version that added it, the owner's caption for it, and how a
+// ShiftRow binds and reads it. The schema's steps, the ledger's statements,
+// the trail and its captions are all made from this table, so a column is
+// added in one row here (and one schema step, see store/schema.cpp).
+//
+// A moment column keeps the local text with its offset, and beside it, in
+// "<name>_utc", the same moment as whole seconds since 1970-01-01 UTC, which
+// is what the ledger sorts and compares by.
+
+#include "store/ledger.h"
+#include "store/sqlite.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <span>
+#include <variant>
+
+namespace quillo::shiftcolumns {
+
+// A value as it is bound: null, an integer, a real or a text.
+using Value = std::variant<std::monostate, qint64, double, QString>;
+
+struct Column {
+    const char* name;
+    const char* declaration;
+    int since;               // the schema version that added the column
+    int instantSince;        // a moment: the version that added its "_utc" column; 0 otherwise
+    const char16_t* caption; // the owner's word for it; null where the owner cannot change it
+    bool closes;             // a punch's clock-out writes it
+    // What an insert writes; null for a column only the ledger's statements set.
+    Value (*value)(const ShiftRow& row);
+    // Reads the column into the row; null for a column no ShiftRow holds.
+    void (*read)(ShiftRow& row, const sqlite::Statement& query, int index);
+};
+
+std::span<const Column> columns();
+const Column* find(const QString& name);
+
+// The moment's instant in whole seconds since 1970 UTC; nothing when the
+// text is not a moment.
+std::optional<qint64> instant(const QString& moment);
+// Binds a moment text as ":name" and its instant as ":name_utc", where the
+// statement names them.
+bool bindMoment(sqlite::Statement& statement, const char* name, const QString& moment);
+
+// "col, col_utc, ..." of the columns a ShiftRow is read from, in table order.
+QByteArray readList();
+// "INSERT INTO shifts (...) VALUES (:...)" of every column an insert writes
+// at the given schema version.
+QByteArray insertStatement(int version);
+// "col = :col, col_utc = :col_utc, ..." of the columns that pass the filter.
+QByteArray assignments(bool (*pick)(const Column&));
+// The text a value has in the trail: empty for null, numbers as numberToText.
+QString valueText(const Value& value);
+
+// Binds each column's value of the row to the parameters of the same name
+// the statement has.
+bool bind(sqlite::Statement& statement, const ShiftRow& row);
+ShiftRow read(const sqlite::Statement& query);
+
+} // namespace quillo::shiftcolumns
