@@ -10,6 +10,7 @@
 //   3  ready for a database shared by several shops: the shop's id, a
 //      revision and the moment of the last change on each shift, every moment
 //      also as a UTC instant, periods and trail entries numbered in order
+//   4  the attendance-log records the store owes (log_outbox)
 //
 // Each step runs in a transaction of its own and sets the version in it, so
 // a step that fails leaves the file at the version before it, as it was.
@@ -20,7 +21,7 @@
 namespace quillo::schema {
 
 // The version this program reads and writes.
-inline constexpr int kVersion = 3;
+inline constexpr int kVersion = 4;
 
 // The file's version, or the read's failure.
 struct Version : Result {
