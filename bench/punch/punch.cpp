@@ -1,9 +1,10 @@
 // A punch on the time recorder, measured three ways in one run; each figure
 // is run against its floor, interleaved with the same idle gap before every
 // round (bench/rounds/comparison.h):
-//   io        the durable work of one punch (the log append with its
-//             fdatasync, then the 30 keys and the ledger row in one commit)
-//             against one durable append (write + fdatasync of a small file),
+//   io        the durable work of one punch before its hand-over (the 30
+//             keys, the ledger row and the log record owed in one commit; the
+//             log is written from the store after the hand-over) against one
+//             durable append (write + fdatasync of a small file),
 //             with the same gap before both. Goal at most 1.5. Measured on an
 //             empty ledger and on one holding five years of ten employees'
 //             shifts, which must cost the same.
@@ -22,6 +23,7 @@
 #include "app/startup.h"
 #include "clock/attendancelog.h"
 #include "clock/booking.h"
+#include "clock/books.h"
 #include "clock/recorder.h"
 #include "common/clock.h"
 #include "rounds/comparison.h"
@@ -127,20 +129,23 @@ void seedFiveYears(SettingsStore& store) {
 }
 
 // One employee punched in and out in turn on a store of its own, with the
-// disk work the recorder does for a punch: the log append with its
-// fdatasync, then the 30 keys and the ledger row in one commit. What the
-// recorder reads at load (the open period and each slot's open row, beside
-// its keys) is timed apart, as the key reads at load never were part of the
-// punch: it shows whether a bigger ledger slows the screen down.
+// disk work the recorder does for a punch: the keys, the ledger row and the
+// log record owed in one commit, which is all the clerk waits for; then,
+// after the hand-over, the record written to the log from the store (its
+// append with the fdatasync, and the store's note that it is written), timed
+// apart. What the recorder reads at load (the open period and each slot's
+// open row, beside its keys) is timed apart too, as the key reads at load
+// never were part of the punch: it shows whether a bigger ledger slows the
+// screen down.
 class PunchIo {
 public:
     PunchIo(const QDir& dir, bool fiveYears)
-        : m_store(openStore(dir.filePath(u"punch.db"_s))), m_log(dir, u"山田"_s) {
+        : m_dir(dir), m_store(openStore(dir.filePath(u"punch.db"_s))) {
         if (fiveYears)
             seedFiveYears(*m_store);
     }
 
-    // The punch's durable work, in ms.
+    // The punch's durable work before the hand-over, in ms.
     double operator()() {
         Ledger& ledger = m_store->ledger();
         QElapsedTimer timer;
@@ -158,47 +163,50 @@ public:
         m_reads.push_back(millisSince(timer));
 
         // Booking is arithmetic on what was loaded; the press's disk work
-        // starts with the log.
-        const QDateTime now = QDateTime(QDate(2026, 4, 1), QTime(9, 7)).addSecs(m_punches++ * 9 * 3600);
+        // starts with the commit.
+        const QDateTime now =
+            QDateTime(QDate(2026, 4, 1), QTime(9, 7)).addSecs(m_punches++ * 9 * 3600);
         const Booking booking =
             open ? bookClockOut(m_slot, open, context, now, RoundingUnit::FifteenMinutes,
                                 kDefaultOverLongHours)
                  : bookClockIn(m_slot, context, now, RoundingUnit::FifteenMinutes);
+        RecorderBooks books;
+        books.slotTexts.fill({QString(), u"0"_s, u"0"_s});
+        books.slotTexts[0] = booking.stored;
+        books.shift = booking.shift;
+        books.closesOpenRow = booking.closesOpenRow;
+        books.record = booking.record;
+        books.logName = u"山田"_s;
+        books.punchedAt = now;
         timer.restart();
-        if (const Result logged = m_log.appendRecord(booking.record); !logged)
-            fail(logged.error);
-        m_logOnly.push_back(millisSince(timer));
         SettingsStore::Batch batch(*m_store);
-        for (int k = 1; k <= keys::kSlotCount; ++k)
-            batch.write(keys::workedMinutes(k), k == 1 ? booking.stored.minutes : u"0"_s);
-        for (int k = 1; k <= keys::kSlotCount; ++k)
-            batch.write(keys::openShift(k), k == 1 ? booking.stored.openShift : QString());
-        for (int k = 1; k <= keys::kSlotCount; ++k)
-            batch.write(keys::workedDays(k), k == 1 ? booking.stored.days : u"0"_s);
-        if (booking.closesOpenRow)
-            ledger.closeShift(batch, booking.shift);
-        else
-            ledger.insertShift(batch, booking.shift);
+        fillPunch(batch, ledger, books);
         if (const auto status = batch.commit(); !status.ok)
             fail(status.error);
         const double ms = millisSince(timer);
         m_slot = booking.stored;
+
+        timer.restart();
+        if (const Result written = deliverOwedLogRecords(*m_store, m_dir); !written)
+            fail(written.error);
+        m_afterHandOver.push_back(millisSince(timer));
         return ms;
     }
 
-    // Where the time of the figure went, medians over every punch so far.
+    // Where the rest of the time went, medians over every punch so far.
     void printShares(const char* ledgerText) const {
-        std::printf("  of the punch (%s), the log append takes %.3f ms; the ledger reads at the "
-                    "recorder's load take %.3f ms (medians, not part of the figure)\n",
-                    ledgerText, bench::median(m_logOnly), bench::median(m_reads));
+        std::printf("  of the punch (%s), writing the log from the store after the hand-over "
+                    "takes %.3f ms; the ledger reads at the recorder's load take %.3f ms "
+                    "(medians, not part of the figure)\n",
+                    ledgerText, bench::median(m_afterHandOver), bench::median(m_reads));
     }
 
 private:
+    QDir m_dir;
     std::unique_ptr<SettingsStore> m_store;
-    AttendanceLog m_log;
     SlotTexts m_slot{QString(), u"0"_s, u"0"_s};
     qint64 m_punches = 0;
-    std::vector<double> m_reads, m_logOnly;
+    std::vector<double> m_reads, m_afterHandOver;
 };
 
 void benchIo(const bench::RoundOptions& options, bool fiveYears) {
@@ -207,7 +215,7 @@ void benchIo(const bench::RoundOptions& options, bool fiveYears) {
     const DurableAppend append(dir.filePath(u"bare"_s));
     const char* ledgerText = fiveYears ? "five-year ledger, 18250 shifts" : "empty ledger";
     bench::Comparison io(std::string("punch durable I/O, ") + ledgerText,
-                         "a punch's log append, then its keys and ledger row in one commit",
+                         "a punch's keys, ledger row and owed log record in one commit",
                          "one durable append (write + fdatasync of a small file)", 1.5);
     io.run(options, std::ref(punch), append);
     io.print();

@@ -3,7 +3,6 @@
 #include "ui/uikit.h"
 
 #include <QEvent>
-#include <utility>
 
 namespace quillo {
 
@@ -42,6 +41,14 @@ void ScreenHost::close(Screen* screen) {
         return;
     m_open.removeAll(screen);
     screen->unload();
+    // Work waiting for this screen's first paint waits no longer.
+    if (screen == m_awaitingPaint) {
+        screen->removeEventFilter(this);
+        m_awaitingPaint = nullptr;
+        if (!m_afterPaint.isEmpty())
+            QMetaObject::invokeMethod(this, &ScreenHost::runWorkAfterPaint,
+                                      Qt::QueuedConnection);
+    }
     screen->hide();
     screen->deleteLater();
 }
@@ -87,10 +94,15 @@ void ScreenHost::awaitFirstPaint(Screen* screen) {
 void ScreenHost::afterFirstPaint(std::function<void()> work) {
     if (m_ended)
         return;
-    if (m_awaitingPaint)
-        m_afterPaint.append(std::move(work));
-    else
-        QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+    m_afterPaint.append(std::move(work));
+    if (!m_awaitingPaint && m_afterPaint.size() == 1)
+        QMetaObject::invokeMethod(this, &ScreenHost::runWorkAfterPaint, Qt::QueuedConnection);
+}
+
+void ScreenHost::runWorkAfterPaint() {
+    // Work may hand new work in; it runs after this.
+    while (!m_afterPaint.isEmpty() && !m_ended)
+        m_afterPaint.takeFirst()();
 }
 
 bool ScreenHost::eventFilter(QObject* watched, QEvent* event) {
@@ -100,8 +112,9 @@ bool ScreenHost::eventFilter(QObject* watched, QEvent* event) {
         m_awaitingPaint = nullptr;
         // Queued, so that all of it follows the paint rather than delaying
         // it; the work first, as the build ahead only saves time.
-        for (auto& work : std::exchange(m_afterPaint, {}))
-            QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+        if (!m_afterPaint.isEmpty())
+            QMetaObject::invokeMethod(this, &ScreenHost::runWorkAfterPaint,
+                                      Qt::QueuedConnection);
         if (m_next && m_next(screen->screenId()))
             QMetaObject::invokeMethod(
                 this, [this, screen] { buildAheadFor(screen); }, Qt::QueuedConnection);

@@ -59,6 +59,8 @@ public:
     // queued behind that paint; queued at once when it has painted already.
     // Work still waiting when the program ends does not run.
     void afterFirstPaint(std::function<void()> work);
+    // Whether work given to afterFirstPaint has yet to run.
+    bool hasWorkAfterPaint() const { return !m_afterPaint.isEmpty(); }
 
 signals:
     void shown(quillo::Screen* screen);
@@ -69,6 +71,7 @@ protected:
 
 private:
     void awaitFirstPaint(Screen* screen);
+    void runWorkAfterPaint();
     void buildAheadFor(const QPointer<Screen>& screen);
 
     Factory m_factory;

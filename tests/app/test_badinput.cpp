@@ -97,7 +97,7 @@ void nameIsAccepted(Workspace& ws, const QString& name) {
     ws.clock.set(9, 7);
     punch(ws, 1, true);
     QCOMPARE(ws.get(keys::openShift(1)), u"9:30:00"_s);
-    QVERIFY(test::readBytes(ws.logPath(name)).contains("9:30:00\r\n"));
+    QVERIFY(ws.log(name).contains("9:30:00\r\n"));
     QCOMPARE(ws.messages.messages.size(), 0);
 }
 
@@ -160,7 +160,7 @@ const QList<Row>& rows() {
              QCOMPARE(ws.get(keys::openShift(1)), QString());
              punch(ws, 1, true);
              QCOMPARE(ws.get(keys::openShift(1)), u"9:30:00"_s);
-             QCOMPARE(test::readBytes(ws.logPath(u"山田"_s)).count("出勤"), 2);
+             QCOMPARE(ws.log(u"山田"_s).count("出勤"), 2);
          },
          false},
         // Amounts, stored as typed and read by their leading number.
@@ -323,7 +323,7 @@ const QList<Row>& rows() {
              holding.reset();
              QCOMPARE(ws.get(keys::openShift(2)), QString()); // not reported as booked
              // Nor logged: the retry must not find a record of its own before it.
-             QCOMPARE(test::readBytes(ws.logPath(u"佐藤"_s)), QByteArray());
+             QCOMPARE(ws.log(u"佐藤"_s), QByteArray());
          }},
     };
     return table;
