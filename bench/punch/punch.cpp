@@ -26,8 +26,8 @@
 #include "clock/books.h"
 #include "clock/recorder.h"
 #include "common/clock.h"
-#include "rounds/comparison.h"
 #include "common/datetimetext.h"
+#include "rounds/comparison.h"
 #include "store/keys.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
@@ -85,8 +85,8 @@ class DurableAppend {
 public:
     explicit DurableAppend(const QString& path) : m_path(QFile::encodeName(path)) {}
     double operator()() const {
-        static const QByteArray record =
-            "\r\n\r\n==========\xe5\x87\xba\xe5\x8b\xa4================\r\n2026/04/01\r\n9:15:00\r\n";
+        static const QByteArray record = "\r\n\r\n==========\xe5\x87\xba\xe5\x8b\xa4==============="
+                                         "=\r\n2026/04/01\r\n9:15:00\r\n";
         QElapsedTimer timer;
         timer.start();
         const int fd = ::open(m_path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);

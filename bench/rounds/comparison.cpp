@@ -22,8 +22,7 @@ bool takeRoundOptions(std::vector<std::string>& args, RoundOptions& options) {
         }
         char* end = nullptr;
         const long value = i + 1 < args.size() ? std::strtol(args[i + 1].c_str(), &end, 10) : -1;
-        if (!end || *end != '\0' || value < (target == &options.gapMs ? 0 : 1) ||
-            value > 100000) {
+        if (!end || *end != '\0' || value < (target == &options.gapMs ? 0 : 1) || value > 100000) {
             std::fprintf(stderr, "%s needs a whole number (at least %d)\n", args[i].c_str(),
                          target == &options.gapMs ? 0 : 1);
             return false;
@@ -65,8 +64,8 @@ void idleGap(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, int(deadline.remainingTime()));
 }
 
-Comparison::Comparison(std::string figure, std::string program, std::string floor,
-                       double goalRatio, double goalProgram, std::string unit)
+Comparison::Comparison(std::string figure, std::string program, std::string floor, double goalRatio,
+                       double goalProgram, std::string unit)
     : m_figure(std::move(figure)), m_program(std::move(program)), m_floor(std::move(floor)),
       m_unit(std::move(unit)), m_goalRatio(goalRatio), m_goalProgram(goalProgram) {}
 
@@ -125,15 +124,17 @@ bool Comparison::print() const {
                 *highRatio);
     if (m_goalRatio > 0)
         std::printf(" (goal <= %.2f)", m_goalRatio);
-    std::printf(", program min / median / max: %.*f / %.*f / %.*f %s", digits, *lowProgram,
-                digits, median(programs), digits, *highProgram, m_unit.c_str());
+    std::printf(", program min / median / max: %.*f / %.*f / %.*f %s", digits, *lowProgram, digits,
+                median(programs), digits, *highProgram, m_unit.c_str());
     if (m_goalProgram > 0)
         std::printf(" (goal < %.0f %s)", m_goalProgram, m_unit.c_str());
     // Met only when every series met it; a goal that one series missed is
     // said so, as noise on one machine is no proof of the figure.
     const bool all = within(*highRatio, *highProgram);
     const bool typical = within(median(ratios), median(programs));
-    std::printf(": %s\n", all ? "met" : typical ? "met in the median, missed in a series" : "MISSED");
+    std::printf(": %s\n", all       ? "met"
+                          : typical ? "met in the median, missed in a series"
+                                    : "MISSED");
     std::fflush(stdout);
     return all;
 }

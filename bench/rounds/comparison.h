@@ -16,8 +16,8 @@ namespace quillo::bench {
 struct RoundOptions {
     int rounds = 100; // in each series
     int series = 3;
-    int gapMs = 50;   // idle before each timed round, program and floor alike
-    int warmUp = 5;   // untimed rounds before the first series
+    int gapMs = 50; // idle before each timed round, program and floor alike
+    int warmUp = 5; // untimed rounds before the first series
 };
 
 // Reads --rounds N, --series N and --gap-ms N out of args, leaving the rest

@@ -15,8 +15,8 @@
 #include "rounds/comparison.h"
 #include "store/keys.h"
 #include "support/fakes.h"
-#include "ui/messageservice.h"
 #include "ui/linelist.h"
+#include "ui/messageservice.h"
 #include "ui/screenhost.h"
 
 #include <QApplication>
@@ -126,11 +126,11 @@ int main(int argc, char** argv) {
                     fail("the log does not read");
                 return ms;
             };
-            bench::Comparison viewer(
-                "record viewer, " + std::to_string(lines) + " lines in " + encoding,
-                "the name button pressed to every line in the list, painted",
-                "the same log read and decoded into lines alone (for scale)", 0,
-                kGoalMsPerLine * lines);
+            bench::Comparison viewer("record viewer, " + std::to_string(lines) + " lines in " +
+                                         encoding,
+                                     "the name button pressed to every line in the list, painted",
+                                     "the same log read and decoded into lines alone (for scale)",
+                                     0, kGoalMsPerLine * lines);
             viewer.run(options, show, read);
             viewer.print();
         }
