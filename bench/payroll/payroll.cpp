@@ -1,7 +1,7 @@
 // Opening the payroll screen: from the click on the password prompt's OK
 // (no password set) until the screen is shown and painted, with the screen
 // built ahead while the prompt was up as in the program, against a window of
-// the same size (11250 x 6810 twips) holding as many plain labels as the
+// the same size (12660 x 6810 twips) holding as many plain labels as the
 // screen has controls, built ahead the same way, shown and painted: the least
 // any screen of that many widgets costs. Run interleaved with the same idle
 // gap before each round (bench/rounds/comparison.h). Goal: at most 1.5, and
@@ -18,11 +18,11 @@
 #include "app/screens.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
-#include "payroll/labouroptions.h"
 #include "payroll/payrollgrid.h"
 #include "payroll/payrollscreen.h"
 #include "rounds/comparison.h"
 #include "store/keys.h"
+#include "store/labouroptions.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
 #include "support/fakes.h"
@@ -121,7 +121,7 @@ void seedLabour(SettingsStore& store) {
 // timed part.
 double showLabelsBuiltAhead(int labels) {
     QWidget window;
-    window.setFixedSize(ui::px(11250), ui::px(6810));
+    window.setFixedSize(ui::px(12660), ui::px(6810));
     for (int i = 0; i < labels; ++i)
         (new QLabel(u"0"_s, &window))->setGeometry(i % 10 * 70, i / 10 * 20, 60, 17);
     ui::prepareAhead(&window);
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
         settle();
 
         timer.restart();
-        const PayrollGrid grid = computeGrid(readPayrollInputs(store));
+        const PayrollGrid grid = computeGrid(readPayrollInputs(store, QDate::currentDate()));
         figures.push_back(millisSince(timer));
         if (grid.totalAll.isEmpty())
             fail(u"no totals"_s);

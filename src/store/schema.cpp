@@ -4,6 +4,7 @@
 #include "common/textconv.h"
 #include "store/keys.h"
 #include "store/ledger.h"
+#include "store/paysheets.h"
 #include "store/shiftcolumns.h"
 #include "store/storetexts.h"
 
@@ -287,6 +288,13 @@ QString logOutbox(StoreFile& file, const QString&) {
                           " WHERE written = 0"});
 }
 
+// --- 5: the pay sheets ---
+
+QString paySheets(StoreFile& file, const QString&) {
+    const QByteArray table = paySheetsTable();
+    return execAll(file, {table.constData()});
+}
+
 struct Step {
     int version; // the version the step brings the file to
     Apply apply;
@@ -294,10 +302,7 @@ struct Step {
 
 // One row per version, in order; the last one's is kVersion.
 const Step kSteps[] = {
-    {1, &settingsTable},
-    {2, &firstLedger},
-    {3, &sharedReady},
-    {4, &logOutbox},
+    {1, &settingsTable}, {2, &firstLedger}, {3, &sharedReady}, {4, &logOutbox}, {5, &paySheets},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 
