@@ -280,6 +280,7 @@ void benchHandOver(const bench::RoundOptions& options) {
     PunchIo punchAlone(QDir(aloneDir.path()), false);
 
     std::vector<double> panelAlone;
+    int handOvers = 0, loggedInside = 0;
     const auto handOver = [&] {
         auto* recorder = host.show<Form4>(ScreenId::Recorder);
         if (!recorder)
@@ -298,6 +299,9 @@ void benchHandOver(const bench::RoundOptions& options) {
             fail(u"the punch did not hand over to the control panel"_s);
         QCoreApplication::processEvents(); // its first paint
         const double ms = millisSince(timer);
+        // The log is written after that paint; the figure must not hold it.
+        ++handOvers;
+        loggedInside += !host.hasWorkAfterPaint();
         host.close(panel);
         settle();
 
@@ -327,8 +331,9 @@ void benchHandOver(const bench::RoundOptions& options) {
         fail(u"messages were shown during the hand-over run"_s);
     handover.print();
     std::printf("  the control panel built and shown on the spot takes %.3f ms (median, not part "
-                "of the figure)\n",
-                bench::median(panelAlone));
+                "of the figure); the log was written inside the timed part in %d of %d "
+                "hand-overs\n",
+                bench::median(panelAlone), loggedInside, handOvers);
 }
 
 double cpuSeconds() {

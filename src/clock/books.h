@@ -36,7 +36,7 @@ struct RecorderBooks {
     QDateTime punchedAt;
 };
 // Gives the punch's log record, owed in the same batch, to be written once the
-// batch is committed (deliverOwedLogRecords).
+// batch is committed (deliverLogRecord).
 std::optional<OwedLogRecord> fillPunch(SettingsStore::Batch& batch, Ledger& ledger,
                                        const RecorderBooks& books);
 
