@@ -165,7 +165,6 @@ LastRecord lastRecord(const QStringList& lines) {
     return {};
 }
 
-
 Result AttendanceLog::appendLines(const QStringList& lines) {
     if (!m_nameProblem.isEmpty())
         return refused();

@@ -89,10 +89,10 @@ Result deliverLogRecord(SettingsStore& store, const QDir& logDir, const OwedLogR
         // the record owed rather than risk writing it twice.
         if (!lines && QFile::exists(log.filePath()))
             return lines;
-        written = byId ? lines.lines.contains(recordIdLine(record.id))
-                       : lines.lines.size() >= record.lines.size() &&
-                             lines.lines.sliced(lines.lines.size() - record.lines.size()) ==
-                                 record.lines;
+        written =
+            byId ? lines.lines.contains(recordIdLine(record.id))
+                 : lines.lines.size() >= record.lines.size() &&
+                       lines.lines.sliced(lines.lines.size() - record.lines.size()) == record.lines;
     }
     if (!written)
         if (const Result appended = log.appendLines(record.lines); !appended)

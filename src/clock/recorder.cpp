@@ -205,9 +205,8 @@ void Form4::clockIn() {
 void Form4::clockOut() {
     SlotWork& slot = work(m_selectedSlot);
     m_punchedAt = m_ctx.clock.now();
-    const Booking booking =
-        bookClockOut(loadedTexts(slot), m_openRows[size_t(m_selectedSlot - 1)], punchContext(),
-                     m_punchedAt, m_unit, m_overLongHours);
+    const Booking booking = bookClockOut(loadedTexts(slot), m_openRows[size_t(m_selectedSlot - 1)],
+                                         punchContext(), m_punchedAt, m_unit, m_overLongHours);
     if (booking.unreadableStart)
         m_afterHandOver.append(employeeOf(slot, m_selectedSlot) + u"の出勤時刻「"_s +
                                slot.clockInText +

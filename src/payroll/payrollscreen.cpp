@@ -11,13 +11,13 @@
 #include "payroll/exportkinds.h"
 #include "payroll/labourpay.h"
 #include "payroll/periodexport.h"
+#include "payroll/printout.h"
 #include "payroll/workweeks.h"
 #include "store/employees.h"
-#include "payroll/printout.h"
 #include "store/ledger.h"
+#include "ui/linelist.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
-#include "ui/linelist.h"
 #include "ui/uikit.h"
 
 #include <QComboBox>

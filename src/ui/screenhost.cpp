@@ -46,8 +46,7 @@ void ScreenHost::close(Screen* screen) {
         screen->removeEventFilter(this);
         m_awaitingPaint = nullptr;
         if (!m_afterPaint.isEmpty())
-            QMetaObject::invokeMethod(this, &ScreenHost::runWorkAfterPaint,
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &ScreenHost::runWorkAfterPaint, Qt::QueuedConnection);
     }
     screen->hide();
     screen->deleteLater();
@@ -113,8 +112,7 @@ bool ScreenHost::eventFilter(QObject* watched, QEvent* event) {
         // Queued, so that all of it follows the paint rather than delaying
         // it; the work first, as the build ahead only saves time.
         if (!m_afterPaint.isEmpty())
-            QMetaObject::invokeMethod(this, &ScreenHost::runWorkAfterPaint,
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &ScreenHost::runWorkAfterPaint, Qt::QueuedConnection);
         if (m_next && m_next(screen->screenId()))
             QMetaObject::invokeMethod(
                 this, [this, screen] { buildAheadFor(screen); }, Qt::QueuedConnection);

@@ -23,12 +23,12 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QDir>
-#include <QStringDecoder>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
