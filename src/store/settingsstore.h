@@ -16,6 +16,7 @@
 
 namespace quillo {
 
+class LeaveBook;
 class Ledger;
 
 struct StoreKey {
@@ -83,6 +84,10 @@ public:
     // this store's batches.
     Ledger& ledger() { return *m_ledger; }
     const Ledger& ledger() const { return *m_ledger; }
+    // The paid-leave records in the same file (store/leavebook.h); its
+    // writes join this store's batches too.
+    LeaveBook& leave() { return *m_leave; }
+    const LeaveBook& leave() const { return *m_leave; }
 
     void setFaultHook(FaultHook hook) { m_file.setFaultHook(std::move(hook)); }
 
@@ -116,6 +121,7 @@ private:
     bool m_inBatch = false;
     // After the file, which it uses.
     std::unique_ptr<Ledger> m_ledger;
+    std::unique_ptr<LeaveBook> m_leave;
 };
 
 } // namespace quillo

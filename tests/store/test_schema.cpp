@@ -89,6 +89,7 @@ private slots:
         QTest::addColumn<int>("detected");
         QTest::newRow("settings only") << u"store-v1.sql"_s << 1;
         QTest::newRow("the first ledger") << u"store-v2.sql"_s << 2;
+        QTest::newRow("ready for a shared database") << u"store-v3.sql"_s << 3;
     }
     void olderStoresComeUpToThisVersion() {
         QFETCH(QString, fixtureName);
@@ -197,6 +198,8 @@ private slots:
             << QByteArray("INSERT INTO corrections VALUES ('x', 'no such shift',"
                           " '2026-04-05T10:00:00+09:00', 'name', 'a', 'b', 'r')")
             << 0 << 3 << u"corrections"_s;
+        QTest::newRow("ready for a shared database, the leave step's commit")
+            << u"store-v3.sql"_s << QByteArray() << 1 << 4 << u"disk I/O error"_s;
     }
     void aFailedStepLeavesTheFileAsItWas() {
         QFETCH(QString, fixtureName);
