@@ -36,6 +36,8 @@ constexpr std::array<YearRange, 5> kYearRanges{{
 } // namespace
 
 LeaveSchedule leaveSchedule(const WorkSchedule& schedule) {
+    if (schedule.minutesPerWeek >= kFullWeekMinutes)
+        return LeaveSchedule::Full;
     if (schedule.daysPerWeek > 0) {
         if (schedule.daysPerWeek >= kFullWeekDays ||
             qint64(schedule.daysPerWeek) * schedule.minutesPerDay >= kFullWeekMinutes)

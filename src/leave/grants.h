@@ -37,6 +37,7 @@ struct WorkSchedule {
     int daysPerWeek = 0;   // 0 when the schedule is kept by the year
     int daysPerYear = 0;   // used only when daysPerWeek is 0
     int minutesPerDay = 0; // the scheduled hours of a day
+    int minutesPerWeek = 0; // 30 hours and more is a full grant whatever the days
 };
 
 LeaveSchedule leaveSchedule(const WorkSchedule& schedule);

@@ -1,0 +1,148 @@
+#include "leavesheet.h"
+
+#include "common/datetimetext.h"
+#include "store/ledger.h"
+
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo {
+namespace {
+
+constexpr int kWeeksPerYear = 52;
+
+Result refused(const QString& why) {
+    return Result::failed(Failure::Usage, why);
+}
+
+QString dayText(const QDate& day) {
+    return shortDateText(day);
+}
+
+} // namespace
+
+WorkSchedule workScheduleOf(double daysPerWeek, double hoursPerDay) {
+    WorkSchedule schedule;
+    if (!(daysPerWeek > 0) || !(hoursPerDay >= 0) || daysPerWeek > 7 || hoursPerDay > 24)
+        return schedule;
+    schedule.minutesPerDay = int(std::lround(hoursPerDay * 60));
+    schedule.minutesPerWeek = int(std::lround(daysPerWeek * hoursPerDay * 60));
+    if (daysPerWeek == std::floor(daysPerWeek))
+        schedule.daysPerWeek = int(daysPerWeek);
+    else
+        schedule.daysPerYear = int(std::floor(daysPerWeek * kWeeksPerYear));
+    return schedule;
+}
+
+WorkedDays workedDays(const SettingsStore& store, int slot, Result& status) {
+    WorkedDays worked;
+    const QList<Period> periods = store.ledger().periods(status);
+    if (!status || periods.isEmpty())
+        return worked;
+    if (const auto opened = isoMoment(periods.first().openedAt))
+        worked.since = opened->date();
+    for (const Period& period : periods) {
+        for (const ShiftRow& row : store.ledger().shifts(period.id, slot, status)) {
+            if (row.kind == ShiftKind::OpeningBalance) {
+                // The days a balance holds are not dated: the ledger knows
+                // days only from the moment it was made.
+                const auto made = isoMoment(row.recordedAt);
+                if (row.days > 0 && made && made->date() > worked.since)
+                    worked.since = made->date();
+                continue;
+            }
+            if (row.withdrawn)
+                continue;
+            if (const auto in = isoMoment(row.clockIn.isEmpty() ? row.clockOut : row.clockIn))
+                worked.days.insert(in->date());
+        }
+    }
+    return worked;
+}
+
+LeaveSheet leaveSheet(const SettingsStore& store, int slot, const EmployeeSchedule& employee,
+                      const QDate& asOf, Result& status) {
+    LeaveSheet sheet;
+    sheet.records = store.leave().records(slot, status);
+    const WorkedDays worked = workedDays(store, slot, status);
+    if (!status)
+        return sheet;
+
+    QList<LeaveGrant> recorded;
+    QSet<QDate> attended = worked.days;
+    for (const LeaveRecord& record : sheet.records) {
+        if (record.withdrawn || (employee.hired.isValid() && record.day < employee.hired))
+            continue;
+        if (record.kind == LeaveKind::Grant)
+            recorded.append({record.day, record.halfDays});
+        else {
+            sheet.taken.append({record.day, record.halfDays});
+            attended.insert(record.day);
+        }
+    }
+    sheet.computed =
+        computedGrants(employee.hired, employee.schedule, asOf, attended, worked.since);
+    QList<LeaveGrant> computed;
+    for (const ComputedGrant& grant : sheet.computed)
+        computed.append({grant.date, grant.halfDays});
+    sheet.grants = mergedGrants(computed, recorded);
+    sheet.balance = leaveBalance(sheet.grants, sheet.taken, asOf);
+    sheet.duty = fiveDayDuty(sheet.grants, sheet.taken, asOf);
+    return sheet;
+}
+
+Result recordTaken(SettingsStore::Batch& batch, SettingsStore& store, const LeaveSheet& sheet,
+                   const LeaveRecord& day) {
+    if (!day.day.isValid())
+        return refused(u"休暇の日付がありません"_s);
+    if (day.halfDays != kHalfDay && day.halfDays != kWholeDay)
+        return refused(u"休暇は1日か半日で記録してください"_s);
+    int sameDay = day.halfDays;
+    QDate last = day.day;
+    for (const LeaveTaken& taken : sheet.taken) {
+        if (taken.date == day.day)
+            sameDay += taken.halfDays;
+        last = std::max(last, taken.date);
+    }
+    if (sameDay > kWholeDay)
+        return refused(dayText(day.day) + u" の休暇はもう記録されています"_s);
+    // The day must be covered, and must not leave a later day uncovered that
+    // was covered before.
+    QList<LeaveTaken> with = sheet.taken;
+    with.append({day.day, day.halfDays});
+    const qsizetype before = leaveBalance(sheet.grants, sheet.taken, last).uncovered.size();
+    const LeaveBalance after = leaveBalance(sheet.grants, with, last);
+    if (after.uncovered.size() > before)
+        return refused(dayText(day.day) + u" に使える有給休暇が残っていません"_s);
+    store.leave().add(batch, day);
+    return {};
+}
+
+Result recordGrant(SettingsStore::Batch& batch, SettingsStore& store, const LeaveRecord& grant) {
+    if (!grant.day.isValid())
+        return refused(u"付与の基準日がありません"_s);
+    if (grant.halfDays < 1 || grant.halfDays > kMaxGrantHalfDays)
+        return refused(u"付与日数は0.5日から"_s + leaveDaysText(kMaxGrantHalfDays) +
+                       u"日までで入力してください"_s);
+    if (grant.reason.trimmed().isEmpty())
+        return refused(u"付与を記録する理由を入力してください"_s);
+    store.leave().add(batch, grant);
+    return {};
+}
+
+Result withdrawRecord(SettingsStore::Batch& batch, SettingsStore& store, const LeaveSheet& sheet,
+                      const QString& recordId, const QString& at, const QString& reason) {
+    if (reason.trimmed().isEmpty())
+        return refused(u"取り消す理由を入力してください"_s);
+    const auto found = std::find_if(sheet.records.begin(), sheet.records.end(),
+                                    [&](const LeaveRecord& r) { return r.id == recordId; });
+    if (found == sheet.records.end() || found->withdrawn)
+        return refused(u"取り消す記録がありません"_s);
+    store.leave().withdraw(batch, recordId, at, reason);
+    return {};
+}
+
+} // namespace quillo

@@ -1,0 +1,65 @@
+#pragma once
+// One employee's paid leave as it stands on a day, from the store: the
+// grants the law owes (from the hire date, the schedule and the days the
+// ledger shows worked), the owner's recorded grants and days taken, what is
+// left of them and the five-day duty; and the owner's three writes, each
+// checked before it joins a batch.
+//
+// Records dated before the hire date belong to someone who held the roster
+// slot before, and count for nobody now (they stay in the store).
+
+#include "leave/balance.h"
+#include "leave/grants.h"
+#include "store/leavebook.h"
+#include "store/settingsstore.h"
+
+#include <QDate>
+#include <QList>
+#include <optional>
+
+namespace quillo {
+
+struct EmployeeSchedule {
+    QDate hired; // invalid: not given, and no grant is computed
+    WorkSchedule schedule;
+};
+
+// The schedule as the employee's details give it: weekly days and hours
+// that may have fractions. A whole number of days is kept by the week; a
+// fraction counts by the year (× 52, down), as the law's yearly ranges do.
+WorkSchedule workScheduleOf(double daysPerWeek, double hoursPerDay);
+
+struct LeaveSheet {
+    QList<ComputedGrant> computed; // every 基準日 to the day, with its rate
+    QList<LeaveRecord> records;    // the slot's, withdrawn ones included
+    QList<LeaveGrant> grants;      // the computed and recorded ones in force
+    QList<LeaveTaken> taken;       // the days taken, withdrawn ones left out
+    LeaveBalance balance;
+    std::optional<FiveDayDuty> duty;
+};
+
+// The days of the slot's shifts, withdrawn ones left out, and the first day
+// the ledger knows day by day.
+struct WorkedDays {
+    QSet<QDate> days;
+    QDate since;
+};
+WorkedDays workedDays(const SettingsStore& store, int slot, Result& status);
+
+LeaveSheet leaveSheet(const SettingsStore& store, int slot, const EmployeeSchedule& employee,
+                      const QDate& asOf, Result& status);
+
+// The owner's writes. Each checks what the owner gave against the sheet as
+// it stands, and refuses with the owner's words (Failure::Usage) before
+// anything is written; otherwise it joins the batch.
+Result recordTaken(SettingsStore::Batch& batch, SettingsStore& store, const LeaveSheet& sheet,
+                   const LeaveRecord& day);
+Result recordGrant(SettingsStore::Batch& batch, SettingsStore& store, const LeaveRecord& grant);
+Result withdrawRecord(SettingsStore::Batch& batch, SettingsStore& store, const LeaveSheet& sheet,
+                      const QString& recordId, const QString& at, const QString& reason);
+
+// The most days a grant can be: the law's largest is 20, and a carried-over
+// year on top stays under this.
+inline constexpr int kMaxGrantHalfDays = 2 * 40;
+
+} // namespace quillo
