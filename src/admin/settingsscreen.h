@@ -65,6 +65,8 @@ public:
     QComboBox* weekStartCombo = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command3 = nullptr;
+    // The employees' details: saves this screen as "OK" does, then opens them.
+    QPushButton* employeeDetailsButton = nullptr;
     // The over-long limit: a shift longer than this many hours is flagged at
     // its clock-out for the owner to check.
     QLabel* overLongLabel = nullptr;
@@ -79,7 +81,10 @@ private:
     // screen may be left: after a failed read nothing is written, and the
     // owner may still go.
     bool save();
+    // The checks and the save of "OK": whether the screen may be left.
+    bool checkedAndSaved();
     void confirm();
+    void toEmployeeDetails();
     void openHomePage();
 
     std::array<QLineEdit*, kTextCount> m_texts{};

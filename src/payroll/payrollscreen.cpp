@@ -1,5 +1,6 @@
 #include "payrollscreen.h"
 
+#include "admin/employeesscreen.h"
 #include "admin/passwordrecord.h"
 #include "admin/settingsscreen.h"
 #include "clock/attendancelog.h"
@@ -72,6 +73,8 @@ struct Layout {
     ui::Twips exportCsvButton, exportPdfButton;
     // The shift ledger, above the reset.
     ui::Twips shiftLedgerButton;
+    // The employees' details, above the shift ledger.
+    ui::Twips employeeDetailsButton;
     // The record viewer, framed in blue.
     ui::Twips shape2, label101, command15, list1;
     // The password change, framed in red.
@@ -110,6 +113,7 @@ constexpr Layout kLayout{.width = 11250,
                          .exportCsvButton = {6660, 5460, 1335, 495},
                          .exportPdfButton = {6660, 6060, 1335, 495},
                          .shiftLedgerButton = {8100, 4860, 1335, 495},
+                         .employeeDetailsButton = {8100, 4260, 1335, 495},
                          .shape2 = {180, 420, 3015, 6195},
                          .label101 = {300, 540, 1395, 315},
                          .command15 = {1740, 540, 1335, 315},
@@ -209,6 +213,8 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     exportCsvButton = ui::addButton(this, "exportCsvButton", csv.caption, kLayout.exportCsvButton);
     exportPdfButton = ui::addButton(this, "exportPdfButton", pdf.caption, kLayout.exportPdfButton);
     shiftLedgerButton = ui::addButton(this, "shiftLedgerButton", u"勤務記録"_s, kLayout.shiftLedgerButton);
+    employeeDetailsButton = ui::addButton(this, "employeeDetailsButton", u"従業員情報"_s,
+                                          kLayout.employeeDetailsButton);
 
     Label101 = addCell(this, "Label101", kLayout.label101, colour::lightRed);
     Command15 = ui::addButton(this, "Command15", u"表示データ消去"_s, kLayout.command15);
@@ -236,6 +242,7 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     connect(exportCsvButton, &QPushButton::clicked, this, [this, &csv] { exportPeriod(csv); });
     connect(exportPdfButton, &QPushButton::clicked, this, [this, &pdf] { exportPeriod(pdf); });
     connect(shiftLedgerButton, &QPushButton::clicked, this, &Form6::toShiftLedger);
+    connect(employeeDetailsButton, &QPushButton::clicked, this, &Form6::toEmployeeDetails);
 }
 
 void Form6::load() {
@@ -466,6 +473,12 @@ void Form6::copyRecordsToFolder() {
 void Form6::toShiftLedger() {
     m_ctx.host.close(this);
     m_ctx.host.show(ScreenId::ShiftLedger);
+}
+
+void Form6::toEmployeeDetails() {
+    m_ctx.host.close(this);
+    if (auto* details = m_ctx.host.show<EmployeeDetailsScreen>(ScreenId::EmployeeDetails))
+        details->returnTo = ScreenId::Payroll;
 }
 
 } // namespace quillo

@@ -74,6 +74,7 @@ public:
     QPushButton* exportPdfButton = nullptr;
     // The shift ledger, where the owner corrects the shifts behind the totals.
     QPushButton* shiftLedgerButton = nullptr;
+    QPushButton* employeeDetailsButton = nullptr; // "従業員情報"
 
     ui::FrameLine* Shape2 = nullptr;
     QLabel* Label101 = nullptr;
@@ -109,6 +110,7 @@ private:
     // The open period as that kind of file, in a folder the owner picks.
     void exportPeriod(const ExportKind& kind);
     void toShiftLedger();
+    void toEmployeeDetails();
 };
 
 } // namespace quillo

@@ -274,7 +274,24 @@ QString sharedReady(StoreFile& file, const QString&) {
     return checked == SQLITE_DONE ? QString() : file.reason();
 }
 
-// --- 4: paid leave ---
+// --- 4: the employees' details ---
+
+// One row per roster slot that has details, keyed by an id of its own and
+// holding the slot, never the name (see store/employees.h). A code must be
+// unique, which the writer checks for the whole roster at once: an index
+// would refuse two slots' codes swapped in one save.
+QString employeesTable(StoreFile& file, const QString&) {
+    return execAll(file, {"CREATE TABLE employees (id TEXT PRIMARY KEY,"
+                          " slot INTEGER NOT NULL UNIQUE CHECK (slot BETWEEN 1 AND 10),"
+                          " code TEXT NOT NULL, kana TEXT NOT NULL,"
+                          " sex TEXT NOT NULL CHECK (sex IN ('', 'male', 'female')),"
+                          " hire_date TEXT, days_per_week REAL NOT NULL,"
+                          " hours_per_day REAL NOT NULL, student INTEGER NOT NULL,"
+                          " language TEXT NOT NULL, revision INTEGER NOT NULL,"
+                          " changed_at TEXT NOT NULL, changed_at_utc INTEGER)"});
+}
+
+// --- 5: paid leave ---
 
 QString leaveRecords(StoreFile& file, const QString&) {
     return execAll(
@@ -304,7 +321,8 @@ const Step kSteps[] = {
     {1, &settingsTable},
     {2, &firstLedger},
     {3, &sharedReady},
-    {4, &leaveRecords},
+    {4, &employeesTable},
+    {5, &leaveRecords},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 

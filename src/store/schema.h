@@ -10,7 +10,9 @@
 //   3  ready for a database shared by several shops: the shop's id, a
 //      revision and the moment of the last change on each shift, every moment
 //      also as a UTC instant, periods and trail entries numbered in order
-//   4  paid leave: the days taken and the owner's grants, with their trail
+//   4  the employees' details: code, reading, sex, hire date, scheduled days
+//      and hours, student, the recorder's language (store/employees.h)
+//   5  paid leave: the days taken and the owner's grants, with their trail
 //      (store/leavebook.h)
 //
 // Each step runs in a transaction of its own and sets the version in it, so
@@ -22,7 +24,7 @@
 namespace quillo::schema {
 
 // The version this program reads and writes.
-inline constexpr int kVersion = 4;
+inline constexpr int kVersion = 5;
 
 // The file's version, or the read's failure.
 struct Version : Result {

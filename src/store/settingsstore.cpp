@@ -1,6 +1,7 @@
 #include "settingsstore.h"
 
 #include "common/datetimetext.h"
+#include "store/employees.h"
 #include "store/leavebook.h"
 #include "store/ledger.h"
 #include "store/schema.h"
@@ -104,6 +105,7 @@ SettingsStore::Opened SettingsStore::open(const QString& path, FaultHook faults)
     if (!file.statement(kRead).valid() || !file.statement(kWrite).valid())
         return failed(storetexts::cannotOpen(file.path(), file.reason()));
     store->m_ledger = std::make_unique<Ledger>(file);
+    store->m_employees = std::make_unique<Employees>(file);
     store->m_leave = std::make_unique<LeaveBook>(file);
     result.store = std::move(store);
     return result;
@@ -135,6 +137,7 @@ SettingsStore::Opened SettingsStore::openReadOnly(const QString& path) {
     if (!file.statement(kRead).valid() || !file.statement(kWrite).valid())
         return failed(file.readFailure());
     store->m_ledger = std::make_unique<Ledger>(file);
+    store->m_employees = std::make_unique<Employees>(file);
     store->m_leave = std::make_unique<LeaveBook>(file);
     result.store = std::move(store);
     return result;

@@ -16,6 +16,7 @@
 
 namespace quillo {
 
+class Employees;
 class LeaveBook;
 class Ledger;
 
@@ -84,6 +85,10 @@ public:
     // this store's batches.
     Ledger& ledger() { return *m_ledger; }
     const Ledger& ledger() const { return *m_ledger; }
+    // The employees' details in the same file (store/employees.h); its writes
+    // join this store's batches too.
+    Employees& employees() { return *m_employees; }
+    const Employees& employees() const { return *m_employees; }
     // The paid-leave records in the same file (store/leavebook.h); its
     // writes join this store's batches too.
     LeaveBook& leave() { return *m_leave; }
@@ -121,6 +126,7 @@ private:
     bool m_inBatch = false;
     // After the file, which it uses.
     std::unique_ptr<Ledger> m_ledger;
+    std::unique_ptr<Employees> m_employees;
     std::unique_ptr<LeaveBook> m_leave;
 };
 

@@ -205,6 +205,7 @@ private slots:
             {u"weekStartLabel"_s, {2400, 5205, 1095, 240}, u"週の始まり"_s},
             {u"weekStartCombo"_s, {3480, 5160, 915, 330}, QString()},
             {u"Command3"_s, {4995, 5085, 1335, 495}, u"Home Page"_s},
+            {u"employeeDetailsButton"_s, {120, 5610, 1335, 375}, u"従業員情報"_s},
             {u"Command1"_s, {6435, 5085, 1215, 495}, u"OK"_s},
             // The over-long limit, in the space under the break.
             {u"overLongLabel"_s, {4680, 4440, 2415, 270}, u"長時間勤務の確認（時間）"_s, colour::white},
@@ -226,6 +227,46 @@ private slots:
         for (const char* name : {"Option4", "Option5", "Option6", "legalBreakOption"})
             QCOMPARE(screen->findChild<QWidget*>(QLatin1StringView(name))->parentWidget(), frame2);
         QCOMPARE(ui::textColour(frame2), QPalette().color(QPalette::WindowText));
+    }
+
+    void employeeDetails() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        auto* screen = ws.host.show(ScreenId::EmployeeDetails);
+        QVERIFY(screen);
+        QCOMPARE(screen->windowTitle(), u"従業員情報"_s);
+        QCOMPARE(ui::background(screen), colour::grey);
+        verifyClientSize(screen, 10680, 5460);
+        QList<LayoutRow> rows{
+            {u"nameHeader"_s, {120, 120, 1335, 435}, u"従業員氏名"_s, colour::lightRed},
+            {u"codeHeader"_s, {1515, 120, 1095, 435}, u"従業員コード"_s, colour::lightRed},
+            {u"kanaHeader"_s, {2670, 120, 1815, 435}, u"フリガナ"_s, colour::lightRed},
+            {u"sexHeader"_s, {4545, 120, 615, 435}, u"性別"_s, colour::lightRed},
+            {u"hireDateHeader"_s, {5220, 120, 1215, 435}, u"入社日"_s, colour::lightRed},
+            {u"daysHeader"_s, {6495, 120, 735, 435}, u"週の所定日数"_s, colour::lightRed},
+            {u"hoursHeader"_s, {7290, 120, 735, 435}, u"1日の所定時間"_s, colour::lightRed},
+            {u"studentHeader"_s, {8085, 120, 735, 435}, u"留学生"_s, colour::lightRed},
+            {u"languageHeader"_s, {8880, 120, 1680, 435}, u"出退勤画面の言語"_s, colour::lightRed},
+            {u"hintLabel"_s, {120, 4320, 7575, 735}, QString(), colour::white},
+            {u"okButton"_s, {7860, 4800, 1215, 495}, u"OK"_s},
+            {u"cancelButton"_s, {9240, 4800, 1320, 495}, u"キャンセル"_s},
+        };
+        const struct {
+            const char16_t* name;
+            int left, width;
+        } columns[] = {{u"nameLabel", 120, 1335},   {u"codeEdit", 1515, 1095},
+                       {u"kanaEdit", 2670, 1815},   {u"sexCombo", 4545, 615},
+                       {u"hireDateEdit", 5220, 1215}, {u"daysEdit", 6495, 735},
+                       {u"hoursEdit", 7290, 735},   {u"studentCheck", 8085, 735},
+                       {u"languageCombo", 8880, 1680}};
+        for (int k = 1; k <= 10; ++k)
+            for (const auto& column : columns)
+                rows.append({QString::fromUtf16(column.name) + QString::number(k),
+                             {column.left, 660 + 360 * (k - 1), column.width, 300},
+                             column.name == std::u16string_view(u"nameLabel") && k == 1
+                                 ? u"山田"_s
+                                 : QString()});
+        verifyLayout(screen, rows);
     }
 
     void shiftLedger() {
@@ -325,6 +366,7 @@ private slots:
             {u"exportCsvButton"_s, {6660, 5460, 1335, 495}, u"CSV出力"_s},
             {u"exportPdfButton"_s, {6660, 6060, 1335, 495}, u"PDF出力"_s},
             {u"shiftLedgerButton"_s, {8100, 4860, 1335, 495}, u"勤務記録"_s},
+            {u"employeeDetailsButton"_s, {8100, 4260, 1335, 495}, u"従業員情報"_s},
             {u"Shape1"_s, {6540, 3540, 4455, 435}, QString()},
             {u"Label104"_s, {6600, 3600, 975, 255}, u"0"_s, colour::lightRed},
             {u"Label105"_s, {8880, 3600, 975, 255}, u"0"_s, colour::lightRed},

@@ -4,6 +4,7 @@
 // shop's id, revisions, UTC instants, enforced references) holds.
 
 #include "clock/ledgercheck.h"
+#include "store/employees.h"
 #include "store/keys.h"
 #include "store/ledger.h"
 #include "store/schema.h"
@@ -90,6 +91,7 @@ private slots:
         QTest::newRow("settings only") << u"store-v1.sql"_s << 1;
         QTest::newRow("the first ledger") << u"store-v2.sql"_s << 2;
         QTest::newRow("ready for a shared database") << u"store-v3.sql"_s << 3;
+        QTest::newRow("the employees' details") << u"store-v4.sql"_s << 4;
     }
     void olderStoresComeUpToThisVersion() {
         QFETCH(QString, fixtureName);
@@ -120,6 +122,8 @@ private slots:
         const QString shop = store->ledger().shopId(status);
         QVERIFY(!QUuid::fromString(shop).isNull());
         QCOMPARE(store->ledger().openShift(2, status).has_value(), detected == 2);
+        // No employee has details yet, which is how every older store reads.
+        QVERIFY(store->employees().all(status).isEmpty());
         QVERIFY2(status, qPrintable(status.error));
 
         // A second opening changes nothing: the same shop, the same version.
@@ -198,8 +202,10 @@ private slots:
             << QByteArray("INSERT INTO corrections VALUES ('x', 'no such shift',"
                           " '2026-04-05T10:00:00+09:00', 'name', 'a', 'b', 'r')")
             << 0 << 3 << u"corrections"_s;
-        QTest::newRow("ready for a shared database, the leave step's commit")
+        QTest::newRow("ready for a shared database, the details step's commit")
             << u"store-v3.sql"_s << QByteArray() << 1 << 4 << u"disk I/O error"_s;
+        QTest::newRow("the employees' details, the leave step's commit")
+            << u"store-v4.sql"_s << QByteArray() << 1 << 5 << u"disk I/O error"_s;
     }
     void aFailedStepLeavesTheFileAsItWas() {
         QFETCH(QString, fixtureName);
