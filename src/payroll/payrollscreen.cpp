@@ -75,6 +75,8 @@ struct Layout {
     ui::Twips shiftLedgerButton;
     // The employees' details, above the shift ledger.
     ui::Twips employeeDetailsButton;
+    // Paid leave, left of the employees' details.
+    ui::Twips leaveButton;
     // The record viewer, framed in blue.
     ui::Twips shape2, label101, command15, list1;
     // The password change, framed in red.
@@ -114,6 +116,7 @@ constexpr Layout kLayout{.width = 11250,
                          .exportPdfButton = {6660, 6060, 1335, 495},
                          .shiftLedgerButton = {8100, 4860, 1335, 495},
                          .employeeDetailsButton = {8100, 4260, 1335, 495},
+                         .leaveButton = {6660, 4260, 1335, 495},
                          .shape2 = {180, 420, 3015, 6195},
                          .label101 = {300, 540, 1395, 315},
                          .command15 = {1740, 540, 1335, 315},
@@ -215,6 +218,7 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     shiftLedgerButton = ui::addButton(this, "shiftLedgerButton", u"勤務記録"_s, kLayout.shiftLedgerButton);
     employeeDetailsButton = ui::addButton(this, "employeeDetailsButton", u"従業員情報"_s,
                                           kLayout.employeeDetailsButton);
+    leaveButton = ui::addButton(this, "leaveButton", u"有給休暇"_s, kLayout.leaveButton);
 
     Label101 = addCell(this, "Label101", kLayout.label101, colour::lightRed);
     Command15 = ui::addButton(this, "Command15", u"表示データ消去"_s, kLayout.command15);
@@ -243,6 +247,7 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     connect(exportPdfButton, &QPushButton::clicked, this, [this, &pdf] { exportPeriod(pdf); });
     connect(shiftLedgerButton, &QPushButton::clicked, this, &Form6::toShiftLedger);
     connect(employeeDetailsButton, &QPushButton::clicked, this, &Form6::toEmployeeDetails);
+    connect(leaveButton, &QPushButton::clicked, this, &Form6::toLeave);
 }
 
 void Form6::load() {
@@ -473,6 +478,11 @@ void Form6::copyRecordsToFolder() {
 void Form6::toShiftLedger() {
     m_ctx.host.close(this);
     m_ctx.host.show(ScreenId::ShiftLedger);
+}
+
+void Form6::toLeave() {
+    m_ctx.host.close(this);
+    m_ctx.host.show(ScreenId::Leave);
 }
 
 void Form6::toEmployeeDetails() {

@@ -75,6 +75,7 @@ public:
     // The shift ledger, where the owner corrects the shifts behind the totals.
     QPushButton* shiftLedgerButton = nullptr;
     QPushButton* employeeDetailsButton = nullptr; // "従業員情報"
+    QPushButton* leaveButton = nullptr; // "有給休暇"
 
     ui::FrameLine* Shape2 = nullptr;
     QLabel* Label101 = nullptr;
@@ -111,6 +112,7 @@ private:
     void exportPeriod(const ExportKind& kind);
     void toShiftLedger();
     void toEmployeeDetails();
+    void toLeave();
 };
 
 } // namespace quillo

@@ -29,6 +29,7 @@ enum class ScreenId {
     SettingsPrompt, // Form8, the password prompt before the settings screen
     ShiftLedger,    // the owner's shift ledger, from the payroll screen
     EmployeeDetails, // the employees' details, from the settings or the payroll screen
+    Leave,           // paid leave (有給休暇), from the payroll screen
 };
 
 // What every screen is given: the store, the clock, the message service, the
