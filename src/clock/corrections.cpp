@@ -97,7 +97,10 @@ CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger
         for (const ShiftRow& row : ledger.rows)
             if (row.id == request.shiftId)
                 old = row;
-        if (!old || old->periodId != ledger.period.id || !ledger.period.isOpen())
+        // A shift still open across a reset is the open period's to finish,
+        // as its clock-out punch would be.
+        const bool inOpenPeriod = old && (old->periodId == ledger.period.id || old->open);
+        if (!inOpenPeriod || !ledger.period.isOpen())
             return refuse(u"締め済みの期間の勤務は修正できません。"_s);
         if (old->kind == ShiftKind::OpeningBalance)
             return refuse(
@@ -133,6 +136,10 @@ CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger
             if (*out < *in)
                 return refuse(u"退勤の日時が出勤の日時より前になっています。"_s);
         }
+        for (const auto& [which, moment] : {std::pair{u"出勤"_s, in}, std::pair{u"退勤"_s, out}})
+            if (moment && *moment > now)
+                return refuse(which + u"の日時（"_s + momentText(*moment) +
+                              u"）がまだ来ていません。未来の日時は入力できません。"_s);
 
         // A clock-in moved, or put, before the open period began belongs to a
         // period already paid. One that was already there (a shift open
@@ -177,6 +184,19 @@ CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger
             }
         }
         book(row, rules);
+        if (!row.open)
+            row.periodId = ledger.period.id; // it ends, and counts, in the open period
+        if (out) {
+            const QString length = hoursMinutesText(in->secsTo(*out) / 60);
+            if (row.overLong)
+                plan.doubt = u"この勤務の長さは"_s + length + u"で、"_s +
+                             QString::number(rules.overLongHours) +
+                             u"時間を超えています。入力の誤りではありませんか？"_s;
+            else if (row.minutes == 0)
+                plan.doubt = u"この勤務の長さは"_s + length +
+                             u"で、勤務時間は0分ですが勤務日数には1日数えます。"
+                             u"入力の誤りではありませんか？"_s;
+        }
     }
     row.corrected = true;
     plan.row = row;
@@ -204,7 +224,8 @@ CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger
     }
 
     plan.record = {now.date(), old ? spanText(*old) : u"（なし）"_s,
-                   row.withdrawn ? u"（取消）"_s : spanText(row), request.reason.trimmed()};
+                   row.withdrawn ? u"（取消）"_s : spanText(row), request.reason.trimmed(),
+                   QString()}; // the id is the store's, given when the record is booked
     return plan;
 }
 

@@ -39,7 +39,9 @@ struct SlotLedger {
     int slot = 0;
     QString name; // the employee's name on the roster now
     Period period;
-    QList<ShiftRow> rows; // the slot's rows of the period, withdrawn ones included
+    // The slot's rows of the period, withdrawn ones included, and its open
+    // row where that was opened before the period (open across a reset).
+    QList<ShiftRow> rows;
 };
 
 // The owner's rules in force at the correction.
@@ -51,6 +53,10 @@ struct CorrectionRules {
 struct CorrectionPlan {
     QString problem; // why nothing may be written; empty when the plan holds
     explicit operator bool() const { return problem.isEmpty(); }
+    // A length that is more likely a typo than a shift (longer than the
+    // owner's over-long limit, or booking 0 minutes while counting a day): the
+    // question to ask once more, naming the length; empty when none is needed.
+    QString doubt;
 
     ShiftRow row; // the row as it is to be: added, changed or withdrawn
     // What the slot's keys take: its totals from the ledger with the row
@@ -63,7 +69,8 @@ struct CorrectionPlan {
 
 // Checks the request against the slot's rows and plans it. A moment the
 // owner changes is rounded as a punch at it would be, by the unit in force
-// now, and takes that unit; a moment left as it was keeps its rounding.
+// now, and takes that unit; a moment left as it was keeps its rounding. A
+// moment after now is refused: nobody has worked it yet.
 CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger& ledger,
                               const CorrectionRules& rules, const QDateTime& now);
 

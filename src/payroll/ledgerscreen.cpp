@@ -1,5 +1,6 @@
 #include "ledgerscreen.h"
 
+#include "clock/books.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "common/textconv.h"
@@ -177,7 +178,11 @@ void ShiftLedgerScreen::showSlot() {
     if (slot == 0)
         return;
     Result read;
-    shownRows = m_ctx.store.ledger().shifts(m_period.id, slot, read);
+    const Ledger& ledger = m_ctx.store.ledger();
+    shownRows = ledger.shifts(m_period.id, slot, read);
+    // A shift left open across the reset is this period's to finish.
+    if (const auto open = ledger.openShift(slot, read); open && open->periodId != m_period.id)
+        shownRows.prepend(*open);
     if (!loaded(read)) {
         shownRows.clear();
         return;
@@ -241,34 +246,25 @@ void ShiftLedgerScreen::correct(CorrectionKind kind) {
                                 u"修正確認"_s))
         return;
 
-    // The employee's log takes the record first, as a punch's does, and gives
-    // it back when the store cannot book the change; a log that cannot be
-    // written stops the change, so the log never misses one.
-    AttendanceLog log(m_ctx.logDir, name);
-    if (const Result logged = log.appendCorrection(plan.record); !logged) {
-        m_ctx.messages.notice(u"出退勤記録ファイルに書き込めないため、修正しませんでした。\n"_s +
+    // Asked once more where the length looks like a typo, naming it.
+    if (!plan.doubt.isEmpty() &&
+        !m_ctx.messages.confirm(plan.doubt + u"\nこのまま修正しますか？"_s, u"修正確認"_s))
+        return;
+
+    // The store books the change first, with the log record it now owes; the
+    // record is written after, so the log never tells of a change the store
+    // lacks. One a crash or a full disk keeps from the log is written at the
+    // next start.
+    SettingsStore::Batch batch(m_ctx.store);
+    const OwedLogRecord owed =
+        fillCorrection(batch, m_ctx.store.ledger(), request, plan, name, now);
+    if (!commit(batch))
+        return;
+    if (const Result logged = deliverLogRecord(m_ctx.store, m_ctx.logDir, owed, false); !logged)
+        m_ctx.messages.notice(u"修正は保存しましたが、出退勤記録ファイルに書き込めませんでした。"
+                              u"次に起動するときに書き込みます。\n"_s +
                                   logged.error,
                               NoticeIcon::Warning);
-        return;
-    }
-    const QString at = isoMomentText(now);
-    SettingsStore::Batch batch(m_ctx.store);
-    Ledger& ledger = m_ctx.store.ledger();
-    if (kind == CorrectionKind::Add)
-        ledger.addShift(batch, plan.row, at, request.reason.trimmed());
-    else
-        ledger.changeShift(batch, plan.row, at, request.reason.trimmed());
-    batch.write(keys::workedMinutes(slot), numberToText(plan.totals.minutes));
-    batch.write(keys::workedDays(slot), numberToText(plan.totals.days));
-    if (plan.openShiftText)
-        batch.write(keys::openShift(slot), *plan.openShiftText);
-    if (!commit(batch)) {
-        if (const Result undone = log.takeBackAppend(); !undone)
-            m_ctx.messages.notice(
-                u"出退勤記録ファイルには、保存されなかった修正が残っています。\n"_s + undone.error,
-                NoticeIcon::Warning);
-        return;
-    }
     reasonEdit->clear();
     showSlot();
 }

@@ -4,6 +4,7 @@
 #include "admin/passwordrecord.h"
 #include "admin/settingsscreen.h"
 #include "clock/attendancelog.h"
+#include "clock/books.h"
 #include "clock/recordscopy.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
@@ -355,19 +356,10 @@ void Form6::resetPeriod() {
                                 u"リセット確認"_s))
         return;
     const QDateTime now = m_ctx.clock.now();
-    const QString resetDate = momentText(now);
     // All twenty totals, the new date and the ledger's period land together
-    // or not at all, so a failed write never leaves a half-reset period. The
-    // ledger deletes nothing: the period is closed and its shifts keep it.
-    // Open shifts stay as they are: whoever is clocked in finishes the shift
-    // in the new period.
+    // or not at all, so a failed write never leaves a half-reset period.
     SettingsStore::Batch batch(m_ctx.store);
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        batch.write(keys::workedMinutes(k), u"0"_s);
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        batch.write(keys::workedDays(k), u"0"_s);
-    batch.write(keys::resetDate(), resetDate);
-    m_ctx.store.ledger().closePeriod(batch, isoMomentText(now));
+    const QString resetDate = fillReset(batch, m_ctx.store.ledger(), now);
     if (!commit(batch))
         return;
     Text1->setText(resetDate);

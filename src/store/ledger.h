@@ -25,6 +25,7 @@
 //                totals a store had when the ledger was made; each with a
 //                revision that grows with every write and the moment of the last
 //   corrections  append-only trail of the owner's changes to shifts
+//   log_outbox   attendance-log records the store owes (see OwedLogRecord)
 //
 // Reads take a Result& that records the first failure, as the store's do.
 
@@ -108,6 +109,19 @@ struct ShiftRevision {
     QString changedAt;
 };
 
+// An attendance-log record the store owes: booked in the same commit as the
+// event it records, written to the log after that commit, then marked written.
+// The record carries its id, so that a record written just before a crash
+// (and not yet marked) is found in the log at the next start, not written twice.
+struct OwedLogRecord {
+    QString id;        // UUID, also a line of the record
+    QString logName;   // the employee's name: the log file
+    QStringList lines; // the record's lines as the log takes them
+    QString bookedAt;
+
+    friend bool operator==(const OwedLogRecord&, const OwedLogRecord&) = default;
+};
+
 class Ledger {
 public:
     // The ledger in the store's file; the store makes it when it opens.
@@ -164,6 +178,12 @@ public:
     // The period reset: the open period is closed at the moment and a new
     // one opened. Its rows keep their period.
     void closePeriod(SettingsStore::Batch& batch, const QString& at);
+
+    // --- the log records the store owes ---
+    // Not yet marked written, oldest first.
+    QList<OwedLogRecord> owedLogRecords(Result& status) const;
+    void oweLogRecord(SettingsStore::Batch& batch, const OwedLogRecord& record);
+    void markLogRecordWritten(SettingsStore::Batch& batch, const QString& id);
 
     static QString newId(); // a UUID without braces
 

@@ -274,7 +274,20 @@ QString sharedReady(StoreFile& file, const QString&) {
     return checked == SQLITE_DONE ? QString() : file.reason();
 }
 
-// --- 4: the employees' details ---
+// --- 4: the log records the store owes ---
+
+// The log records the store owes: booked in an event's own commit and written
+// to the log after it (see Ledger::oweLogRecord). A written one keeps its row.
+QString logOutbox(StoreFile& file, const QString&) {
+    return execAll(file, {"CREATE TABLE log_outbox ("
+                          " id TEXT PRIMARY KEY, log_name TEXT NOT NULL, lines TEXT NOT NULL,"
+                          " booked_at TEXT NOT NULL, booked_at_utc INTEGER NOT NULL,"
+                          " written INTEGER NOT NULL DEFAULT 0)",
+                          "CREATE INDEX log_outbox_owed ON log_outbox (booked_at_utc, id)"
+                          " WHERE written = 0"});
+}
+
+// --- 5: the employees' details ---
 
 // One row per roster slot that has details, keyed by an id of its own and
 // holding the slot, never the name (see store/employees.h). A code must be
@@ -291,7 +304,7 @@ QString employeesTable(StoreFile& file, const QString&) {
                           " changed_at TEXT NOT NULL, changed_at_utc INTEGER)"});
 }
 
-// --- 5: paid leave ---
+// --- 6: paid leave ---
 
 QString leaveRecords(StoreFile& file, const QString&) {
     return execAll(
@@ -321,8 +334,9 @@ const Step kSteps[] = {
     {1, &settingsTable},
     {2, &firstLedger},
     {3, &sharedReady},
-    {4, &employeesTable},
-    {5, &leaveRecords},
+    {4, &logOutbox},
+    {5, &employeesTable},
+    {6, &leaveRecords},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 

@@ -10,9 +10,10 @@
 //   3  ready for a database shared by several shops: the shop's id, a
 //      revision and the moment of the last change on each shift, every moment
 //      also as a UTC instant, periods and trail entries numbered in order
-//   4  the employees' details: code, reading, sex, hire date, scheduled days
+//   4  the attendance-log records the store owes (log_outbox)
+//   5  the employees' details: code, reading, sex, hire date, scheduled days
 //      and hours, student, the recorder's language (store/employees.h)
-//   5  paid leave: the days taken and the owner's grants, with their trail
+//   6  paid leave: the days taken and the owner's grants, with their trail
 //      (store/leavebook.h)
 //
 // Each step runs in a transaction of its own and sets the version in it, so
@@ -24,7 +25,7 @@
 namespace quillo::schema {
 
 // The version this program reads and writes.
-inline constexpr int kVersion = 5;
+inline constexpr int kVersion = 6;
 
 // The file's version, or the read's failure.
 struct Version : Result {

@@ -11,6 +11,7 @@ using namespace Qt::StringLiterals;
 using namespace quillo;
 
 Q_DECLARE_METATYPE(quillo::CorrectionKind)
+Q_DECLARE_METATYPE(quillo::RoundingUnit)
 
 namespace {
 
@@ -117,7 +118,7 @@ private slots:
         QVERIFY(!changed.openShiftText); // nobody's clock-in is touched
         QCOMPARE(changed.record,
                  (CorrectionRecord{QDate(2026, 4, 10), u"2026/04/01 9:00:00～17:00:00"_s,
-                                   u"2026/04/01 9:00:00～18:10:00"_s, u"打刻忘れ"_s}));
+                                   u"2026/04/01 9:00:00～18:10:00"_s, u"打刻忘れ"_s, QString()}));
     }
 
     void theOwnerClosesAForgottenClockOut() {
@@ -134,11 +135,57 @@ private slots:
         QCOMPARE(closed.record.before, u"2026/04/09 22:00:00～（未退勤）"_s);
         QCOMPARE(closed.record.after, u"2026/04/09 22:00:00～2026/04/10 6:00:00"_s);
 
-        // Closed at 20:00 the next day it ran 22 hours: still for the owner to check.
-        const CorrectionPlan late = plan(CorrectionKind::Change, u"open"_s,
-                                         u"2026/04/09 22:00:00"_s, u"2026/04/10 20:00"_s);
+        QVERIFY(closed.doubt.isEmpty());
+
+        // Longer than an 8-hour limit: still for the owner to check, and asked
+        // once more, naming the length.
+        const CorrectionPlan late =
+            planCorrection({CorrectionKind::Change, u"open"_s, u"2026/04/09 22:00:00"_s,
+                            u"2026/04/10 8:05"_s, u"打刻忘れ"_s},
+                           slotLedger(), {RoundingUnit::Exact, 8}, kNow);
+        QVERIFY2(late, qPrintable(late.problem));
         QVERIFY(late.row.overLong);
-        QCOMPARE(late.row.minutes, 22 * 60.0);
+        QCOMPARE(late.row.minutes, 10 * 60.0 + 5);
+        QVERIFY2(late.doubt.contains(u"10:05"_s) && late.doubt.contains(u"8時間"_s),
+                 qPrintable(late.doubt));
+    }
+
+    // A length more likely typed wrong than worked is asked about once more;
+    // one that only touches another shift is no overlap.
+    void doubtfulLengthsAreAskedAbout_data() {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<RoundingUnit>("unit");
+        QTest::addColumn<QString>("doubt"); // a part of the question; empty for none
+        QTest::newRow("an ordinary shift") << u"2026/04/03 9:00"_s << u"2026/04/03 17:00"_s
+                                           << RoundingUnit::Exact << QString();
+        QTest::newRow("0 minutes at the same moment")
+            << u"2026/04/03 9:00"_s << u"2026/04/03 9:00"_s << RoundingUnit::Exact
+            << u"長さは0:00で、勤務時間は0分"_s;
+        QTest::newRow("0 minutes once rounded")
+            << u"2026/04/03 9:10"_s << u"2026/04/03 9:20"_s << RoundingUnit::ThirtyMinutes
+            << u"長さは0:10で、勤務時間は0分"_s;
+        QTest::newRow("three years") << u"2023/03/01 9:00"_s << u"2026/03/01 9:00"_s
+                                     << RoundingUnit::Exact << u"16時間を超えています"_s;
+        QTest::newRow("ends as the next begins") << u"2026/04/01 17:00"_s << u"2026/04/01 18:00"_s
+                                                 << RoundingUnit::Exact << QString();
+    }
+    void doubtfulLengthsAreAskedAbout() {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QFETCH(RoundingUnit, unit);
+        QFETCH(QString, doubt);
+        SlotLedger ledger = slotLedger();
+        // A period open since 2023, so that a long shift is still in it.
+        ledger.period.openedAt = isoMomentText(
+            QDateTime(QDate(2023, 1, 1), QTime(0, 0), Qt::OffsetFromUTC, kNineHours));
+        const CorrectionPlan planned =
+            planCorrection({CorrectionKind::Add, {}, in, out, u"紙の記録"_s}, ledger, {unit, 16}, kNow);
+        QVERIFY2(planned, qPrintable(planned.problem));
+        if (doubt.isEmpty())
+            QVERIFY2(planned.doubt.isEmpty(), qPrintable(planned.doubt));
+        else
+            QVERIFY2(planned.doubt.contains(doubt), qPrintable(planned.doubt));
     }
 
     void anOpenShiftsClockInMovesItsKeyText() {
@@ -222,6 +269,15 @@ private slots:
         QTest::newRow("an already withdrawn shift")
             << change << u"withdrawn"_s << u"2026/04/02 9:00"_s << u"2026/04/02 18:00"_s << reason
             << u"すでに取り消されています"_s;
+        QTest::newRow("begins a minute before another ends")
+            << add << QString() << u"2026/04/01 16:59"_s << u"2026/04/01 18:00"_s << reason
+            << u"重なっています"_s;
+        QTest::newRow("a clock-out still to come")
+            << add << QString() << u"2026/04/03 9:00"_s << u"2099/04/03 17:00"_s << reason
+            << u"退勤の日時（2099/04/03 17:00:00）がまだ来ていません"_s;
+        QTest::newRow("a clock-in still to come, the shift left open")
+            << change << u"open"_s << u"2026/04/10 10:01"_s << QString() << reason
+            << u"出勤の日時（2026/04/10 10:01:00）がまだ来ていません"_s;
         QTest::newRow("no reason") << change << u"day1"_s << u"2026/04/01 9:00"_s
                                    << u"2026/04/01 18:00"_s << u" 　"_s << u"修正の理由を入力"_s;
     }

@@ -112,12 +112,19 @@ private slots:
         QCOMPARE(row(list, 0), (QStringList{u"2026/04/02"_s, u"9:00:00"_s, u"9:30:00"_s,
                                             u"18:10:00"_s, u"18:00:00"_s, u"510"_s, u"修正済"_s}));
         QCOMPARE(screen->reasonEdit->text(), QString());
+        // The record, written after the commit, carries the store's id of it.
         const QByteArray corrected = readBytes(ws.logPath(u"山田"_s));
-        QCOMPARE(corrected,
-                 punchedLog + (u"\r\n\r\n==========修正================\r\n2026/04/03\r\n"
-                               u"2026/04/02 9:00:00～（未退勤） → 2026/04/02 9:00:00～18:10:00\r\n"
-                               u"理由：退勤の打刻忘れ\r\n"_s)
-                                  .toUtf8());
+        const QByteArray record =
+            (u"\r\n\r\n==========修正================\r\n2026/04/03\r\n"
+             u"2026/04/02 9:00:00～（未退勤） → 2026/04/02 9:00:00～18:10:00\r\n"
+             u"理由：退勤の打刻忘れ\r\n記録番号："_s)
+                .toUtf8();
+        QVERIFY(corrected.startsWith(QByteArray(punchedLog + record)));
+        QVERIFY(corrected.endsWith("\r\n"));
+        QCOMPARE(corrected.mid(punchedLog.size() + record.size()).size(), 36 + 2); // a UUID
+        Result owed;
+        QVERIFY(ws.store().ledger().owedLogRecords(owed).isEmpty());
+        QVERIFY(owed);
 
         // Its trail, on request.
         ws.messages.clear();
@@ -167,7 +174,7 @@ private slots:
         QCOMPARE(list->rowCount(), 3);
         QCOMPARE(row(list, 0).mid(0, 6), (QStringList{u"2026/04/03"_s, u"8:00:00"_s, u"8:30:00"_s,
                                                       u"9:00:00"_s, u"9:00:00"_s, u"30"_s}));
-        QVERIFY(readBytes(ws.logPath(u"山田"_s)).endsWith(u"理由：打刻なし\r\n"_s.toUtf8()));
+        QVERIFY(readBytes(ws.logPath(u"山田"_s)).contains(u"理由：打刻なし\r\n記録番号："_s.toUtf8()));
 
         // The ledger agrees with the keys, row by row.
         Result read;
@@ -188,6 +195,7 @@ private slots:
         ws.seedRoster({u"山田"_s, QString(), u"鈴木"_s});
         resetPeriod(ws, QDateTime(QDate(2026, 3, 31), QTime(18, 0)));
         punch(ws, QDateTime(QDate(2026, 4, 1), QTime(9, 0)), "Command11");
+        ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(13, 0)));
         auto* screen = ws.host.show<ShiftLedgerScreen>(ScreenId::ShiftLedger);
         QCOMPARE(screen->employeeCombo->count(), 2); // the empty slot has no entry
         QCOMPARE(screen->shiftTable->rowCount(), 1);
@@ -202,6 +210,35 @@ private slots:
         QCOMPARE(screen->shiftTable->rowCount(), 1);
         QCOMPARE(ws.get(keys::workedMinutes(3)), u"150"_s);
         QCOMPARE(ws.get(keys::openShift(1)), u"9:30:00"_s);
+    }
+
+    // A shift that books 0 minutes yet counts a day is asked about once more,
+    // naming its length; declined there, nothing is written.
+    void aDoubtfulLengthIsAskedOnceMore() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s}); // 30-minute rounding
+        resetPeriod(ws, QDateTime(QDate(2026, 3, 31), QTime(18, 0)));
+        ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(13, 0)));
+        auto* screen = ws.host.show<ShiftLedgerScreen>(ScreenId::ShiftLedger);
+        type(screen->clockInEdit, u"2026/04/01 9:10"_s);
+        type(screen->clockOutEdit, u"2026/04/01 9:20"_s);
+        type(screen->reasonEdit, u"紙の記録から"_s);
+        ws.messages.answer({true, false});
+        click(screen, "addButton");
+        QCOMPARE(ws.messages.messages.size(), 2);
+        QCOMPARE(ws.messages.messages[1].kind, RecordedMessage::Confirm);
+        QVERIFY2(ws.messages.messages[1].text.contains(u"長さは0:10"_s),
+                 qPrintable(ws.messages.messages[1].text));
+        QCOMPARE(screen->shiftTable->rowCount(), 0);
+        QCOMPARE(ws.get(keys::workedDays(1)), u"0"_s);
+        QVERIFY(!QFile::exists(ws.logPath(u"山田"_s)) || readBytes(ws.logPath(u"山田"_s)).isEmpty());
+
+        ws.messages.clear();
+        ws.messages.answer({true, true});
+        click(screen, "addButton");
+        QCOMPARE(screen->shiftTable->rowCount(), 1);
+        QCOMPARE(ws.get(keys::workedDays(1)), u"1"_s);
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"0"_s);
     }
 };
 
