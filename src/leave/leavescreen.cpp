@@ -2,7 +2,6 @@
 
 #include "common/clock.h"
 #include "common/datetimetext.h"
-#include "store/employees.h"
 #include "store/ledger.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
@@ -163,11 +162,7 @@ void LeaveScreen::load() {
     Result read;
     for (int k = 1; k <= keys::kSlotCount; ++k)
         m_names[size_t(k - 1)] = store.readValue(keys::name(k), read);
-    const QMap<int, EmployeeDetails> details = store.employees().all(read);
-    for (auto it = details.begin(); it != details.end(); ++it)
-        if (it.key() >= 1 && it.key() <= keys::kSlotCount)
-            m_schedules[size_t(it.key() - 1)] = {
-                it->hireDate, workScheduleOf(it->daysPerWeek, it->hoursPerDay)};
+    m_schedules = employeeSchedules(store, read);
     if (!loaded(read)) {
         // Records planned on a store that was not read would be planned on nothing.
         for (QPushButton* button : {takeButton, grantButton, withdrawButton})
@@ -194,7 +189,7 @@ void LeaveScreen::showSlot() {
     const int slot = selectedSlot();
     if (slot == 0)
         return;
-    const EmployeeSchedule& employee = m_schedules[size_t(slot - 1)];
+    const EmployeeSchedule employee = m_schedules.value(slot);
     const QDate today = m_ctx.clock.now().date();
     Result read;
     shownSheet = leaveSheet(m_ctx.store, slot, employee, today, read);

@@ -56,7 +56,7 @@ private:
     bool save(SettingsStore::Batch& batch, const Result& checked);
 
     std::array<QString, keys::kSlotCount> m_names;
-    std::array<EmployeeSchedule, keys::kSlotCount> m_schedules;
+    QMap<int, EmployeeSchedule> m_schedules;
 };
 
 } // namespace quillo

@@ -1,6 +1,7 @@
 #include "leavesheet.h"
 
 #include "common/datetimetext.h"
+#include "store/employees.h"
 #include "store/ledger.h"
 
 #include <QtMath>
@@ -35,6 +36,15 @@ WorkSchedule workScheduleOf(double daysPerWeek, double hoursPerDay) {
     else
         schedule.daysPerYear = int(std::floor(daysPerWeek * kWeeksPerYear));
     return schedule;
+}
+
+QMap<int, EmployeeSchedule> employeeSchedules(const SettingsStore& store, Result& status) {
+    QMap<int, EmployeeSchedule> schedules;
+    const QMap<int, EmployeeDetails> details = store.employees().all(status);
+    for (auto it = details.begin(); it != details.end(); ++it)
+        schedules.insert(it.key(),
+                         {it->hireDate, workScheduleOf(it->daysPerWeek, it->hoursPerDay)});
+    return schedules;
 }
 
 WorkedDays workedDays(const SettingsStore& store, int slot, Result& status) {

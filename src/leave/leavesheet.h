@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <optional>
 
 namespace quillo {
@@ -28,6 +29,10 @@ struct EmployeeSchedule {
 // that may have fractions. A whole number of days is kept by the week; a
 // fraction counts by the year (× 52, down), as the law's yearly ranges do.
 WorkSchedule workScheduleOf(double daysPerWeek, double hoursPerDay);
+
+// Every slot's schedule from the employees' details; a slot without details
+// has none, and the program computes no grant for it.
+QMap<int, EmployeeSchedule> employeeSchedules(const SettingsStore& store, Result& status);
 
 struct LeaveSheet {
     QList<ComputedGrant> computed; // every 基準日 to the day, with its rate

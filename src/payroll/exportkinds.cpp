@@ -2,6 +2,7 @@
 
 #include "common/datetimetext.h"
 #include "common/durablefile.h"
+#include "leave/register.h"
 #include "payroll/csvexport.h"
 #include "payroll/periodexport.h"
 #include "payroll/printout.h"
@@ -30,6 +31,31 @@ Document pdfOfSummary(const ExportSource& source) {
     return source.pdf(printoutLines(source.from, source.until, source.grid, source.breakdown));
 }
 
+QList<RegisterEntry> registerOf(const ExportSource& source, Result& status) {
+    const QMap<int, EmployeeSchedule> schedules = employeeSchedules(source.store, status);
+    if (!status)
+        return {};
+    return leaveRegister(source.store, schedules, source.asOf, status);
+}
+
+Document csvOfLeaveRegister(const ExportSource& source) {
+    Document made;
+    const QList<RegisterEntry> entries = registerOf(source, made);
+    if (made)
+        made.bytes = csvBytes(registerCsvRows(entries));
+    return made;
+}
+
+Document pdfOfLeaveRegister(const ExportSource& source) {
+    if (!source.pdf)
+        return {Result::failed(Failure::Other, u"PDFを作る手段がありません"_s), {}};
+    Result status;
+    const QList<RegisterEntry> entries = registerOf(source, status);
+    if (!status)
+        return {status, {}};
+    return source.pdf(registerLines(entries, source.asOf));
+}
+
 // A ledger moment as the printout names a period's ends, "2026/04/01 9:07:31".
 QString printedMoment(const QString& iso) {
     const std::optional<QDateTime> moment = isoMoment(iso);
@@ -46,6 +72,12 @@ const QList<ExportKind>& exportKinds() {
         {u"pdf"_s, u"pdf"_s, u"PDF出力"_s, u"PDFファイル"_s,
          u"期間の人件費集計を PDF に書き出します (the labour-cost summary as PDF)"_s, true,
          &pdfOfSummary},
+        {u"leave"_s, u"leave.csv"_s, u"有給休暇管理簿CSV"_s, u"CSVファイル"_s,
+         u"年次有給休暇管理簿を CSV に書き出します (the paid-leave register as CSV)"_s, false,
+         &csvOfLeaveRegister},
+        {u"leave-pdf"_s, u"leave.pdf"_s, u"有給休暇管理簿PDF"_s, u"PDFファイル"_s,
+         u"年次有給休暇管理簿を PDF に書き出します (the paid-leave register as PDF)"_s, true,
+         &pdfOfLeaveRegister},
     };
     return kinds;
 }
@@ -68,7 +100,10 @@ ExportSource storedSource(const SettingsStore& store, const Period& period, cons
         if (!read && status)
             status = read;
         source.until = momentText(now);
+        source.asOf = now.date();
     } else {
+        if (const auto closed = isoMoment(period.closedAt))
+            source.asOf = closed->date();
         source.from = printedMoment(period.openedAt);
         source.until = printedMoment(period.closedAt);
     }

@@ -30,6 +30,9 @@ struct ExportSource {
     PayrollGrid grid;
     // The labour-law breakdown printed after the summary, when a rule is on.
     std::optional<LabourBreakdown> breakdown = std::nullopt;
+    // The day the leave register stands on: the period's close, or today
+    // for the open period.
+    QDate asOf = {};
     // The period as the printout names it: from the reset date to now for
     // the open period, from its opening to its close for a closed one.
     QString from = {};
