@@ -2,6 +2,7 @@
 
 #include "clock/booking.h"
 #include "clock/books.h"
+#include "leave/leavesheet.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "ui/messageservice.h"
@@ -206,6 +207,7 @@ void Form4::clockIn() {
     if (!logged)
         m_afterHandOver.append(
             u"出勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。\n"_s + logged.error);
+    tellLeaveDuty();
     handOver();
 }
 
@@ -242,6 +244,22 @@ void Form4::clockOut() {
                 logged.error);
     }
     handOver();
+}
+
+// Once a year, near its due date, the employee short of the five days of
+// paid leave hears of it; the mark is kept first, so a mark that cannot be
+// written leaves it to the next clock-in.
+void Form4::tellLeaveDuty() {
+    Result read;
+    const auto duty = dutyToTell(m_ctx.store, m_selectedSlot, m_ctx.clock.now().date(), read);
+    if (!duty)
+        return;
+    SettingsStore::Batch batch(m_ctx.store);
+    markDutyTold(batch, m_selectedSlot, *duty);
+    if (batch.commit())
+        m_afterHandOver.append(selectedName + u"さん：有給休暇は年5日以上取ることになっています。"_s +
+                               shortDateText(duty->due) + u"までに、あと"_s +
+                               leaveDaysText(duty->shortHalfDays()) + u"日です。"_s);
 }
 
 SlotTexts Form4::loadedTexts(const SlotWork& slot) {

@@ -78,6 +78,7 @@ private:
     void clockOut();
     void cancel();
     void handOver();
+    void tellLeaveDuty();
     // The loaded texts a punch books on, and what it booked, kept for the
     // write-back at close.
     static SlotTexts loadedTexts(const SlotWork& slot);

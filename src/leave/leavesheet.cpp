@@ -2,6 +2,7 @@
 
 #include "common/datetimetext.h"
 #include "store/employees.h"
+#include "store/keys.h"
 #include "store/ledger.h"
 
 #include <QtMath>
@@ -102,6 +103,45 @@ LeaveSheet leaveSheet(const SettingsStore& store, int slot, const EmployeeSchedu
     sheet.balance = leaveBalance(sheet.grants, sheet.taken, asOf);
     sheet.duty = fiveDayDuty(sheet.grants, sheet.taken, asOf);
     return sheet;
+}
+
+QList<PressingDuty> pressingDuties(const SettingsStore& store, const QDate& asOf, Result& status) {
+    QList<PressingDuty> pressing;
+    const QMap<int, EmployeeSchedule> schedules = employeeSchedules(store, status);
+    for (int slot = 1; slot <= keys::kSlotCount && status; ++slot) {
+        const QString name = store.readValue(keys::name(slot), status);
+        if (name.isEmpty())
+            continue;
+        const LeaveSheet sheet = leaveSheet(store, slot, schedules.value(slot), asOf, status);
+        if (sheet.duty && sheet.duty->pressing(asOf))
+            pressing.append({slot, name, *sheet.duty});
+    }
+    return status ? pressing : QList<PressingDuty>();
+}
+
+QString pressingDutiesText(const QList<PressingDuty>& duties) {
+    if (duties.isEmpty())
+        return {};
+    QStringList names;
+    for (const PressingDuty& d : duties)
+        names.append(d.name + u"（"_s + shortDateText(d.duty.due) + u"まで あと"_s +
+                     leaveDaysText(d.duty.shortHalfDays()) + u"日）"_s);
+    return u"年5日の有給休暇が足りません："_s + names.join(u"、"_s);
+}
+
+std::optional<FiveDayDuty> dutyToTell(const SettingsStore& store, int slot, const QDate& asOf,
+                                      Result& status) {
+    const EmployeeSchedule schedule = employeeSchedules(store, status).value(slot);
+    const LeaveSheet sheet = leaveSheet(store, slot, schedule, asOf, status);
+    const QString told = store.readValue(keys::leaveDutyTold(slot), status);
+    if (!status || !sheet.duty || !sheet.duty->pressing(asOf) ||
+        told == sheet.duty->granted.toString(Qt::ISODate))
+        return std::nullopt;
+    return sheet.duty;
+}
+
+void markDutyTold(SettingsStore::Batch& batch, int slot, const FiveDayDuty& duty) {
+    batch.write(keys::leaveDutyTold(slot), duty.granted.toString(Qt::ISODate));
 }
 
 Result recordTaken(SettingsStore::Batch& batch, SettingsStore& store, const LeaveSheet& sheet,

@@ -54,6 +54,26 @@ WorkedDays workedDays(const SettingsStore& store, int slot, Result& status);
 LeaveSheet leaveSheet(const SettingsStore& store, int slot, const EmployeeSchedule& employee,
                       const QDate& asOf, Result& status);
 
+// The employees whose five-day duty is pressing on the day: short of 5 days
+// with less than three months to the due date; by slot.
+struct PressingDuty {
+    int slot = 0;
+    QString name;
+    FiveDayDuty duty;
+};
+QList<PressingDuty> pressingDuties(const SettingsStore& store, const QDate& asOf, Result& status);
+
+// The payroll screen's line that names them, "" when there is none:
+// "年5日の有給休暇が足りません：山田（2026/09/30まで あと2日）".
+QString pressingDutiesText(const QList<PressingDuty>& duties);
+
+// What the recorder tells an employee at a clock-in, once for each year's
+// duty: the duty when it is pressing and the employee was not yet told of
+// this year's. Telling it writes the mark, joining the batch.
+std::optional<FiveDayDuty> dutyToTell(const SettingsStore& store, int slot, const QDate& asOf,
+                                      Result& status);
+void markDutyTold(SettingsStore::Batch& batch, int slot, const FiveDayDuty& duty);
+
 // The owner's writes. Each checks what the owner gave against the sheet as
 // it stands, and refuses with the owner's words (Failure::Usage) before
 // anything is written; otherwise it joins the batch.

@@ -8,6 +8,7 @@
 #include "clock/recordscopy.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
+#include "leave/leavesheet.h"
 #include "payroll/exportkinds.h"
 #include "payroll/periodexport.h"
 #include "payroll/printout.h"
@@ -76,8 +77,9 @@ struct Layout {
     ui::Twips shiftLedgerButton;
     // The employees' details, above the shift ledger.
     ui::Twips employeeDetailsButton;
-    // Paid leave, left of the employees' details.
-    ui::Twips leaveButton;
+    // Paid leave, left of the employees' details; who is short of the
+    // five days, under the grid.
+    ui::Twips leaveButton, leaveDutyLabel;
     // The record viewer, framed in blue.
     ui::Twips shape2, label101, command15, list1;
     // The password change, framed in red.
@@ -118,6 +120,7 @@ constexpr Layout kLayout{.width = 11250,
                          .shiftLedgerButton = {8100, 4860, 1335, 495},
                          .employeeDetailsButton = {8100, 4260, 1335, 495},
                          .leaveButton = {6660, 4260, 1335, 495},
+                         .leaveDutyLabel = {3420, 3600, 3075, 795},
                          .shape2 = {180, 420, 3015, 6195},
                          .label101 = {300, 540, 1395, 315},
                          .command15 = {1740, 540, 1335, 315},
@@ -220,6 +223,10 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     employeeDetailsButton = ui::addButton(this, "employeeDetailsButton", u"従業員情報"_s,
                                           kLayout.employeeDetailsButton);
     leaveButton = ui::addButton(this, "leaveButton", u"有給休暇"_s, kLayout.leaveButton);
+    leaveDutyLabel = ui::addLabel(this, "leaveDutyLabel", QString(), kLayout.leaveDutyLabel);
+    leaveDutyLabel->setWordWrap(true);
+    leaveDutyLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ui::setTextColour(leaveDutyLabel, colour::yellow);
 
     Label101 = addCell(this, "Label101", kLayout.label101, colour::lightRed);
     Command15 = ui::addButton(this, "Command15", u"表示データ消去"_s, kLayout.command15);
@@ -287,6 +294,10 @@ void Form6::load() {
     setCellText(Label105, grid.totalTransport);
     setCellText(Label106, grid.totalAll);
     Text1->setText(inputs.resetDate);
+    Result leaveRead;
+    leaveDutyLabel->setText(pressingDutiesText(
+        pressingDuties(m_ctx.store, m_ctx.clock.now().date(), leaveRead)));
+    loaded(leaveRead);
     m_breakdown = printedBreakdown(grid);
     if (grid.overflowed())
         m_ctx.messages.notice(u"金額が大きすぎて計算できない欄があります（「"_s + overflowText() +

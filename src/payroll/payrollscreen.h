@@ -76,6 +76,7 @@ public:
     QPushButton* shiftLedgerButton = nullptr;
     QPushButton* employeeDetailsButton = nullptr; // "従業員情報"
     QPushButton* leaveButton = nullptr; // "有給休暇"
+    QLabel* leaveDutyLabel = nullptr;   // who is short of the five days of leave
 
     ui::FrameLine* Shape2 = nullptr;
     QLabel* Label101 = nullptr;

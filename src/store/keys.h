@@ -53,5 +53,8 @@ StoreKey overtimePremium();
 StoreKey overtimeRate();
 StoreKey weeklyLimitHours();
 StoreKey weekStartDay();
+// The 基準日 (yyyy-MM-dd) of the grant whose five-day duty the recorder last
+// told the slot's employee about, empty = never: each year is told once.
+StoreKey leaveDutyTold(int slot);
 
 } // namespace quillo::keys

@@ -397,6 +397,7 @@ private slots:
             {u"shiftLedgerButton"_s, {8100, 4860, 1335, 495}, u"勤務記録"_s},
             {u"employeeDetailsButton"_s, {8100, 4260, 1335, 495}, u"従業員情報"_s},
             {u"leaveButton"_s, {6660, 4260, 1335, 495}, u"有給休暇"_s},
+            {u"leaveDutyLabel"_s, {3420, 3600, 3075, 795}, QString()},
             {u"Shape1"_s, {6540, 3540, 4455, 435}, QString()},
             {u"Label104"_s, {6600, 3600, 975, 255}, u"0"_s, colour::lightRed},
             {u"Label105"_s, {8880, 3600, 975, 255}, u"0"_s, colour::lightRed},

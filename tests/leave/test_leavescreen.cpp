@@ -5,6 +5,7 @@
 #include "leave/leavescreen.h"
 #include "payroll/payrollscreen.h"
 #include "store/employees.h"
+#include "store/ledger.h"
 #include "support/workspace.h"
 
 #include <QCheckBox>
@@ -112,6 +113,59 @@ private slots:
 
         click(screen, "backButton");
         QVERIFY(ws.host.current<Form6>());
+    }
+
+    // A grant of 10 days with one taken: the payroll screen names the
+    // employee once less than three months are left, and the recorder tells
+    // the employee at the first clock-in of that time, and not again.
+    void theFiveDayDutyIsNamedAndToldOnce() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        {
+            SettingsStore::Batch batch(ws.store());
+            LeaveRecord grant{.id = Ledger::newId(), .slot = 1, .name = u"山田"_s,
+                              .kind = LeaveKind::Grant, .day = QDate(2025, 4, 1), .halfDays = 20,
+                              .reason = u"前の店での勤続"_s,
+                              .recordedAt = u"2025-04-01T09:00:00+09:00"_s};
+            LeaveRecord day{.id = Ledger::newId(), .slot = 1, .name = u"山田"_s,
+                            .kind = LeaveKind::Taken, .day = QDate(2025, 6, 2),
+                            .halfDays = kWholeDay, .reason = {},
+                            .recordedAt = u"2025-06-02T09:00:00+09:00"_s};
+            ws.store().leave().add(batch, grant);
+            ws.store().leave().add(batch, day);
+            QVERIFY(batch.commit());
+        }
+        const auto dutyLine = [&ws](const QDateTime& at) {
+            ws.clock.set(at);
+            auto* payroll = qobject_cast<Form6*>(ws.host.show(ScreenId::Payroll));
+            return payroll ? payroll->leaveDutyLabel->text() : u"no screen"_s;
+        };
+        QCOMPARE(dutyLine(QDateTime(QDate(2025, 12, 31), QTime(20, 0))), QString());
+        QCOMPARE(dutyLine(QDateTime(QDate(2026, 1, 15), QTime(20, 0))),
+                 u"年5日の有給休暇が足りません：山田（2026/03/31まで あと4日）"_s);
+
+        const auto clockIn = [&ws](const QDateTime& at) {
+            ws.messages.clear();
+            ws.clock.set(at);
+            QWidget* recorder = ws.host.show(ScreenId::Recorder);
+            click(recorder, "Command1");
+            click(recorder, "Command11");
+            return ws.messages.texts().join(u'|');
+        };
+        const auto clockOut = [&ws](const QDateTime& at) {
+            ws.clock.set(at);
+            QWidget* recorder = ws.host.show(ScreenId::Recorder);
+            click(recorder, "Command1");
+            click(recorder, "Command12");
+        };
+        QVERIFY(!clockIn(QDateTime(QDate(2025, 12, 30), QTime(9, 0))).contains(u"有給休暇"_s));
+        clockOut(QDateTime(QDate(2025, 12, 30), QTime(17, 0)));
+        const QString told = clockIn(QDateTime(QDate(2026, 1, 16), QTime(9, 0)));
+        QVERIFY2(told.contains(u"山田さん：有給休暇は年5日以上取ることになっています。"
+                               u"2026/03/31までに、あと4日です。"_s),
+                 qPrintable(told));
+        clockOut(QDateTime(QDate(2026, 1, 16), QTime(17, 0)));
+        QVERIFY(!clockIn(QDateTime(QDate(2026, 1, 19), QTime(9, 0))).contains(u"有給休暇"_s));
     }
 };
 
