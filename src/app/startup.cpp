@@ -14,6 +14,7 @@
 #include "payroll/printpluginloader.h"
 #include "store/backups.h"
 #include "store/keys.h"
+#include "store/labouroptions.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
 #include "ui/messageservice.h"
@@ -262,6 +263,10 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
                             delivered.error,
                         NoticeIcon::Warning);
     checkLedger(*opened.store, logDir, messages);
+    // A new shop starts with the law; a shop with its choices keeps them. A
+    // store that cannot take them now is told at the first save.
+    if (const Result law = lawForNewShop(*opened.store); !law)
+        messages.notice(law.error, NoticeIcon::Warning);
 
     SystemClock clock;
     ScreenHost host(&createScreen, &screenBuiltAhead);

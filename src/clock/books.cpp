@@ -46,8 +46,10 @@ OwedLogRecord fillCorrection(SettingsStore::Batch& batch, Ledger& ledger,
     return owed;
 }
 
-QString fillReset(SettingsStore::Batch& batch, Ledger& ledger, const QDateTime& now) {
+QString fillReset(SettingsStore::Batch& batch, Ledger& ledger, const QDateTime& now,
+                  const Period& closing, const PaySheet& sheet) {
     const QString resetDate = momentText(now);
+    ledger.writePaySheet(batch, closing.id, sheet);
     for (int k = 1; k <= keys::kSlotCount; ++k)
         batch.write(keys::workedMinutes(k), u"0"_s);
     for (int k = 1; k <= keys::kSlotCount; ++k)

@@ -38,10 +38,11 @@ OwedLogRecord fillCorrection(SettingsStore::Batch& batch, Ledger& ledger,
                              const CorrectionRequest& request, const CorrectionPlan& plan,
                              const QString& logName, const QDateTime& now);
 
-// The period reset: every slot's totals to 0, the reset date, the ledger's
-// period closed and the next opened. Open shifts stay open. Gives the reset
-// date as stored.
-QString fillReset(SettingsStore::Batch& batch, Ledger& ledger, const QDateTime& now);
+// The period reset: the closing period's pay sheet (its figures as paid),
+// every slot's totals to 0, the reset date, the ledger's period closed and the
+// next opened. Open shifts stay open. Gives the reset date as stored.
+QString fillReset(SettingsStore::Batch& batch, Ledger& ledger, const QDateTime& now,
+                  const Period& closing, const PaySheet& sheet);
 
 // Writes a record the store owes to its log and marks it written in the store.
 // A record found in the log already (written before a crash, not yet marked)

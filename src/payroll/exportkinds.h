@@ -29,7 +29,7 @@ struct ExportSource {
     // the screen computes for the period.
     PayrollGrid grid;
     // The labour-law breakdown printed after the summary, when a rule is on.
-    std::optional<LabourBreakdown> breakdown = std::nullopt;
+    QStringList breakdown = {};
     // The day the leave register stands on: the period's close, or today
     // for the open period.
     QDate asOf = {};

@@ -29,6 +29,7 @@
 //
 // Reads take a Result& that records the first failure, as the store's do.
 
+#include "store/paysheets.h"
 #include "store/settingsstore.h"
 #include "store/storefile.h"
 
@@ -153,6 +154,9 @@ public:
     // caption, "追加" for an added shift, and a name this version does not
     // know as it stands.
     static QString trailCaption(const QString& what);
+    // A closed period's pay sheet as its reset wrote it; nothing for the open
+    // period or one closed before pay sheets were kept.
+    std::optional<PaySheet> paySheet(const QString& periodId, Result& status) const;
 
     // --- writes, each joining the batch; the first failure fails the batch ---
     // A new row as given (a punch's clock-in, a clock-out with no open row).
@@ -178,6 +182,9 @@ public:
     // The period reset: the open period is closed at the moment and a new
     // one opened. Its rows keep their period.
     void closePeriod(SettingsStore::Batch& batch, const QString& at);
+    // The reset's: the pay sheet of the period it closes, every slot's row,
+    // in the same batch.
+    void writePaySheet(SettingsStore::Batch& batch, const QString& periodId, const PaySheet& sheet);
 
     // --- the log records the store owes ---
     // Not yet marked written, oldest first.

@@ -4,6 +4,7 @@
 #include "common/textconv.h"
 #include "store/keys.h"
 #include "store/ledger.h"
+#include "store/paysheets.h"
 #include "store/shiftcolumns.h"
 #include "store/storetexts.h"
 
@@ -287,7 +288,14 @@ QString logOutbox(StoreFile& file, const QString&) {
                           " WHERE written = 0"});
 }
 
-// --- 5: the employees' details ---
+// --- 5: the pay sheets ---
+
+QString paySheets(StoreFile& file, const QString&) {
+    const QByteArray table = paySheetsTable();
+    return execAll(file, {table.constData()});
+}
+
+// --- 6: the employees' details ---
 
 // One row per roster slot that has details, keyed by an id of its own and
 // holding the slot, never the name (see store/employees.h). A code must be
@@ -304,7 +312,7 @@ QString employeesTable(StoreFile& file, const QString&) {
                           " changed_at TEXT NOT NULL, changed_at_utc INTEGER)"});
 }
 
-// --- 6: paid leave ---
+// --- 7: paid leave ---
 
 QString leaveRecords(StoreFile& file, const QString&) {
     return execAll(
@@ -335,8 +343,9 @@ const Step kSteps[] = {
     {2, &firstLedger},
     {3, &sharedReady},
     {4, &logOutbox},
-    {5, &employeesTable},
-    {6, &leaveRecords},
+    {5, &paySheets},
+    {6, &employeesTable},
+    {7, &leaveRecords},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 

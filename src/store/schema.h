@@ -11,9 +11,11 @@
 //      revision and the moment of the last change on each shift, every moment
 //      also as a UTC instant, periods and trail entries numbered in order
 //   4  the attendance-log records the store owes (log_outbox)
-//   5  the employees' details: code, reading, sex, hire date, scheduled days
+//   5  the periods' pay sheets, written at each reset from then on (a period
+//      closed before has none)
+//   6  the employees' details: code, reading, sex, hire date, scheduled days
 //      and hours, student, the recorder's language (store/employees.h)
-//   6  paid leave: the days taken and the owner's grants, with their trail
+//   7  paid leave: the days taken and the owner's grants, with their trail
 //      (store/leavebook.h)
 //
 // Each step runs in a transaction of its own and sets the version in it, so
@@ -25,7 +27,7 @@
 namespace quillo::schema {
 
 // The version this program reads and writes.
-inline constexpr int kVersion = 6;
+inline constexpr int kVersion = 7;
 
 // The file's version, or the read's failure.
 struct Version : Result {

@@ -55,7 +55,8 @@ public:
     void notice(const QString& text, NoticeIcon) override {
         std::fprintf(stderr, "notice: %s\n", text.toUtf8().constData());
     }
-    bool confirm(const QString&, const QString&) override { return true; }
+    bool confirm(const QString&, const QString&, DefaultButton) override { return true; }
+    void report(const QString&, const QStringList&) override {}
 };
 
 void settle() {

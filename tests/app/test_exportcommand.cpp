@@ -144,7 +144,8 @@ class ExportCommandTest : public QObject {
 
     PayrollGrid storedGrid() {
         auto opened = SettingsStore::openReadOnly(storePath());
-        return opened.store ? computeGrid(readPayrollInputs(*opened.store)) : PayrollGrid{};
+        return opened.store ? computeGrid(readPayrollInputs(*opened.store, QDate::currentDate()))
+                            : PayrollGrid{};
     }
 
     QProcess m_running;

@@ -71,8 +71,11 @@ public:
         QVERIFY(store);
         QVERIFY(store->writeValue(keys::name(1), kName));
         // The first period begins before the shifts of the test.
+        Result read;
+        const Period first = store->ledger().openPeriod(read);
+        QVERIFY(read);
         SettingsStore::Batch batch(*store);
-        fillReset(batch, store->ledger(), QDateTime(QDate(2026, 3, 31), QTime(18, 0)));
+        fillReset(batch, store->ledger(), QDateTime(QDate(2026, 3, 31), QTime(18, 0)), first, {});
         QVERIFY(batch.commit());
     }
 
@@ -129,7 +132,7 @@ public:
                                    kOverLongHours);
             break;
         case Event::Reset:
-            fillReset(batch, ledger(), now);
+            fillReset(batch, ledger(), now, period(), {});
             return std::nullopt;
         default:
             return correct(batch, event, now);
@@ -163,7 +166,7 @@ public:
             request.clockOut = momentText(isoMoment(row.clockOut)->addSecs(-3600));
         }
         const CorrectionPlan plan =
-            planCorrection(request, slotLedger(), {kUnit, kOverLongHours}, now);
+            planCorrection(request, slotLedger(), {kOverLongHours}, now);
         if (!plan)
             qFatal("%s", qPrintable(plan.problem));
         return fillCorrection(batch, ledger(), request, plan, kName, now);
@@ -328,13 +331,13 @@ private slots:
         Books books;
         books.commit(Event::ClockIn, stepMoment(0)); // 9:07, books 9:30
         books.commit(Event::Reset, stepMoment(1));
-        books.commit(Event::OwnerClosesOpen, stepMoment(2)); // 18:37, books 18:30
+        books.commit(Event::OwnerClosesOpen, stepMoment(2)); // 18:37 as typed
         Result read;
         const QList<ShiftRow> rows = books.ledger().shifts(books.period().id, 1, read);
         QCOMPARE(rows.size(), 1);
         QVERIFY(!rows[0].open);
-        QCOMPARE(rows[0].minutes, 540.0);
-        QCOMPARE(books.texts(1), (SlotTexts{QString(), u"540"_s, u"1"_s}));
+        QCOMPARE(rows[0].minutes, 547.0);
+        QCOMPARE(books.texts(1), (SlotTexts{QString(), u"547"_s, u"1"_s}));
     }
 
     // The correction's record reaches the log after its commit and only then;

@@ -92,7 +92,8 @@ private slots:
         QTest::newRow("the first ledger") << u"store-v2.sql"_s << 2;
         QTest::newRow("ready for a shared database") << u"store-v3.sql"_s << 3;
         QTest::newRow("the owed log records") << u"store-v4.sql"_s << 4;
-        QTest::newRow("the employees' details") << u"store-v5.sql"_s << 5;
+        QTest::newRow("the pay sheets") << u"store-v5.sql"_s << 5;
+        QTest::newRow("the employees' details") << u"store-v6.sql"_s << 6;
     }
     void olderStoresComeUpToThisVersion() {
         QFETCH(QString, fixtureName);
@@ -126,7 +127,7 @@ private slots:
         QVERIFY(store->ledger().owedLogRecords(status).isEmpty());
         // Details are only in a store that had their table; the older ones
         // come up with none.
-        QCOMPARE(store->employees().all(status).size(), detected >= 5 ? 1 : 0);
+        QCOMPARE(store->employees().all(status).size(), detected >= 6 ? 1 : 0);
         QVERIFY2(status, qPrintable(status.error));
 
         // A second opening changes nothing: the same shop, the same version.
@@ -201,16 +202,18 @@ private slots:
             << u"store-v2.sql"_s << QByteArray() << 1 << 3 << u"disk I/O error"_s;
         QTest::newRow("ready for a shared database, the owed records' commit")
             << u"store-v3.sql"_s << QByteArray() << 1 << 4 << u"disk I/O error"_s;
+        QTest::newRow("the owed log records, the pay sheets' commit")
+            << u"store-v4.sql"_s << QByteArray() << 1 << 5 << u"disk I/O error"_s;
         // References were not enforced before: a trail entry of no shift.
         QTest::newRow("the first ledger with a broken reference")
             << u"store-v2.sql"_s
             << QByteArray("INSERT INTO corrections VALUES ('x', 'no such shift',"
                           " '2026-04-05T10:00:00+09:00', 'name', 'a', 'b', 'r')")
             << 0 << 3 << u"corrections"_s;
-        QTest::newRow("the owed log records, the details step's commit")
-            << u"store-v4.sql"_s << QByteArray() << 1 << 5 << u"disk I/O error"_s;
-        QTest::newRow("the employees' details, the leave step's commit")
+        QTest::newRow("the pay sheets, the details step's commit")
             << u"store-v5.sql"_s << QByteArray() << 1 << 6 << u"disk I/O error"_s;
+        QTest::newRow("the employees' details, the leave step's commit")
+            << u"store-v6.sql"_s << QByteArray() << 1 << 7 << u"disk I/O error"_s;
     }
     void aFailedStepLeavesTheFileAsItWas() {
         QFETCH(QString, fixtureName);
