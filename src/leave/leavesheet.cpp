@@ -16,6 +16,32 @@ namespace {
 
 constexpr int kWeeksPerYear = 52;
 
+// The records that count for the employee: not withdrawn, not dated before
+// the hire date.
+struct InForce {
+    QList<LeaveGrant> recorded;
+    QList<LeaveTaken> taken;
+    QSet<QDate> takenDays() const {
+        QSet<QDate> days;
+        for (const LeaveTaken& day : taken)
+            days.insert(day.date);
+        return days;
+    }
+};
+
+InForce inForce(const QList<LeaveRecord>& records, const EmployeeSchedule& employee) {
+    InForce live;
+    for (const LeaveRecord& record : records) {
+        if (record.withdrawn || (employee.hired.isValid() && record.day < employee.hired))
+            continue;
+        if (record.kind == LeaveKind::Grant)
+            live.recorded.append({record.day, record.halfDays});
+        else
+            live.taken.append({record.day, record.halfDays});
+    }
+    return live;
+}
+
 Result refused(const QString& why) {
     return Result::failed(Failure::Usage, why);
 }
@@ -48,7 +74,7 @@ QMap<int, EmployeeSchedule> employeeSchedules(const SettingsStore& store, Result
     return schedules;
 }
 
-WorkedDays workedDays(const SettingsStore& store, int slot, Result& status) {
+WorkedDays workedDays(const SettingsStore& store, int slot, const QDate& from, Result& status) {
     WorkedDays worked;
     const QList<Period> periods = store.ledger().periods(status);
     if (!status || periods.isEmpty())
@@ -56,6 +82,9 @@ WorkedDays workedDays(const SettingsStore& store, int slot, Result& status) {
     if (const auto opened = isoMoment(periods.first().openedAt))
         worked.since = opened->date();
     for (const Period& period : periods) {
+        const auto closed = isoMoment(period.closedAt);
+        if (from.isValid() && closed && closed->date() < from)
+            continue;
         for (const ShiftRow& row : store.ledger().shifts(period.id, slot, status)) {
             if (row.kind == ShiftKind::OpeningBalance) {
                 // The days a balance holds are not dated: the ledger knows
@@ -78,31 +107,42 @@ LeaveSheet leaveSheet(const SettingsStore& store, int slot, const EmployeeSchedu
                       const QDate& asOf, Result& status) {
     LeaveSheet sheet;
     sheet.records = store.leave().records(slot, status);
-    const WorkedDays worked = workedDays(store, slot, status);
+    const WorkedDays worked = workedDays(store, slot, QDate(), status);
     if (!status)
         return sheet;
-
-    QList<LeaveGrant> recorded;
-    QSet<QDate> attended = worked.days;
-    for (const LeaveRecord& record : sheet.records) {
-        if (record.withdrawn || (employee.hired.isValid() && record.day < employee.hired))
-            continue;
-        if (record.kind == LeaveKind::Grant)
-            recorded.append({record.day, record.halfDays});
-        else {
-            sheet.taken.append({record.day, record.halfDays});
-            attended.insert(record.day);
-        }
-    }
-    sheet.computed =
-        computedGrants(employee.hired, employee.schedule, asOf, attended, worked.since);
+    const InForce live = inForce(sheet.records, employee);
+    sheet.taken = live.taken;
+    sheet.computed = computedGrants(employee.hired, employee.schedule, asOf,
+                                    worked.days + live.takenDays(), worked.since);
     QList<LeaveGrant> computed;
     for (const ComputedGrant& grant : sheet.computed)
         computed.append({grant.date, grant.halfDays});
-    sheet.grants = mergedGrants(computed, recorded);
+    sheet.grants = mergedGrants(computed, live.recorded);
     sheet.balance = leaveBalance(sheet.grants, sheet.taken, asOf);
     sheet.duty = fiveDayDuty(sheet.grants, sheet.taken, asOf);
     return sheet;
+}
+
+std::optional<FiveDayDuty> currentDuty(const SettingsStore& store, int slot,
+                                       const EmployeeSchedule& employee, const QDate& asOf,
+                                       Result& status) {
+    const InForce live = inForce(store.leave().records(slot, status), employee);
+    QList<LeaveGrant> computed;
+    int n = -1;
+    while (employee.hired.isValid() && grantDate(employee.hired, n + 1) <= asOf)
+        ++n;
+    if (n >= 0) {
+        const QDate from = n == 0 ? employee.hired : grantDate(employee.hired, n - 1);
+        const QDate date = grantDate(employee.hired, n);
+        const WorkedDays worked = workedDays(store, slot, from, status);
+        const Attendance attendance = attendanceOf(employee.schedule, from, date,
+                                                   worked.days + live.takenDays(), worked.since);
+        if (attendance.meetsRule())
+            computed.append({date, grantHalfDays(leaveSchedule(employee.schedule), n)});
+    }
+    if (!status)
+        return std::nullopt;
+    return fiveDayDuty(mergedGrants(computed, live.recorded), live.taken, asOf);
 }
 
 QList<PressingDuty> pressingDuties(const SettingsStore& store, const QDate& asOf, Result& status) {
@@ -112,9 +152,9 @@ QList<PressingDuty> pressingDuties(const SettingsStore& store, const QDate& asOf
         const QString name = store.readValue(keys::name(slot), status);
         if (name.isEmpty())
             continue;
-        const LeaveSheet sheet = leaveSheet(store, slot, schedules.value(slot), asOf, status);
-        if (sheet.duty && sheet.duty->pressing(asOf))
-            pressing.append({slot, name, *sheet.duty});
+        const auto duty = currentDuty(store, slot, schedules.value(slot), asOf, status);
+        if (duty && duty->pressing(asOf))
+            pressing.append({slot, name, *duty});
     }
     return status ? pressing : QList<PressingDuty>();
 }
@@ -132,12 +172,11 @@ QString pressingDutiesText(const QList<PressingDuty>& duties) {
 std::optional<FiveDayDuty> dutyToTell(const SettingsStore& store, int slot, const QDate& asOf,
                                       Result& status) {
     const EmployeeSchedule schedule = employeeSchedules(store, status).value(slot);
-    const LeaveSheet sheet = leaveSheet(store, slot, schedule, asOf, status);
+    const auto duty = currentDuty(store, slot, schedule, asOf, status);
     const QString told = store.readValue(keys::leaveDutyTold(slot), status);
-    if (!status || !sheet.duty || !sheet.duty->pressing(asOf) ||
-        told == sheet.duty->granted.toString(Qt::ISODate))
+    if (!status || !duty || !duty->pressing(asOf) || told == duty->granted.toString(Qt::ISODate))
         return std::nullopt;
-    return sheet.duty;
+    return duty;
 }
 
 void markDutyTold(SettingsStore::Batch& batch, int slot, const FiveDayDuty& duty) {

@@ -43,16 +43,24 @@ struct LeaveSheet {
     std::optional<FiveDayDuty> duty;
 };
 
-// The days of the slot's shifts, withdrawn ones left out, and the first day
-// the ledger knows day by day.
+// The days of the slot's shifts, withdrawn ones left out, in the periods
+// still open on `from` or later (all of them for an invalid day), and the
+// first day the ledger knows day by day.
 struct WorkedDays {
     QSet<QDate> days;
     QDate since;
 };
-WorkedDays workedDays(const SettingsStore& store, int slot, Result& status);
+WorkedDays workedDays(const SettingsStore& store, int slot, const QDate& from, Result& status);
 
 LeaveSheet leaveSheet(const SettingsStore& store, int slot, const EmployeeSchedule& employee,
                       const QDate& asOf, Result& status);
+
+// The five-day duty on the day, as the sheet gives it, but reading the
+// ledger only from the year that decides the current grant: a clock-in and
+// the payroll screen ask it, and their cost must not grow with the years.
+std::optional<FiveDayDuty> currentDuty(const SettingsStore& store, int slot,
+                                       const EmployeeSchedule& employee, const QDate& asOf,
+                                       Result& status);
 
 // The employees whose five-day duty is pressing on the day: short of 5 days
 // with less than three months to the due date; by slot.

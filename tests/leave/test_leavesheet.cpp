@@ -61,6 +61,15 @@ public:
             }
     }
 
+    // The pay period closed at the start of the day; later shifts go in the next.
+    void closePeriod(const QDate& day) {
+        SettingsStore::Batch batch(*store);
+        store->ledger().closePeriod(batch, day.toString(Qt::ISODate) + u"T00:00:00+09:00"_s);
+        QVERIFY(batch.commit());
+        Result read;
+        periodId = store->ledger().openPeriod(read).id;
+    }
+
     LeaveSheet sheet(const QDate& asOf) {
         Result status;
         LeaveSheet s = leaveSheet(*store, 1, employee, asOf, status);
@@ -196,6 +205,39 @@ private slots:
             grant.reason = reason;
             QCOMPARE(recordGrant(again, *shop.store, grant).failure(), Failure::Usage);
         }
+    }
+
+    // The duty a clock-in asks, which reads only the year before the current
+    // 基準日, is the sheet's, before, on and after a 基準日. Three days of
+    // 10 hours are 30 hours a week: a full grant of 10 days.
+    void theCurrentDutyIsTheSheets() {
+        Shop shop;
+        shop.employee.schedule = workScheduleOf(3, 10);
+        shop.weeks(QDate(2025, 4, 1), QDate(2025, 7, 1));
+        shop.closePeriod(QDate(2025, 7, 1)); // before the year that decides the second grant
+        shop.weeks(QDate(2025, 7, 1), QDate(2026, 10, 5));
+        QVERIFY(shop.take(QDate(2025, 11, 3), kWholeDay, QDate(2025, 11, 3)));
+        QVERIFY(shop.take(QDate(2026, 9, 30), kHalfDay, QDate(2026, 9, 30)));
+        QVERIFY(shop.take(QDate(2026, 10, 2), kWholeDay, QDate(2026, 10, 2)));
+        for (const QDate& day : {QDate(2025, 9, 30), QDate(2025, 10, 1), QDate(2026, 7, 1),
+                                 QDate(2026, 9, 30), QDate(2026, 10, 3)}) {
+            const auto expected = shop.sheet(day).duty;
+            Result status;
+            const auto got = currentDuty(*shop.store, 1, shop.employee, day, status);
+            QVERIFY2(status, qPrintable(status.error));
+            QCOMPARE(got.has_value(), expected.has_value());
+            if (!got)
+                continue;
+            QCOMPARE(got->granted, expected->granted);
+            QCOMPARE(got->takenHalfDays, expected->takenHalfDays);
+        }
+        Result status;
+        const auto late = currentDuty(*shop.store, 1, shop.employee, QDate(2026, 9, 30), status);
+        QVERIFY(late && late->pressing(QDate(2026, 9, 30)));
+        QCOMPARE(late->takenHalfDays, 3);
+        QCOMPARE(currentDuty(*shop.store, 1, shop.employee, QDate(2026, 10, 3), status)
+                     ->takenHalfDays,
+                 2);
     }
 
     // A record dated before the hire date was someone else's in the slot.
