@@ -293,11 +293,15 @@ void LeaveScreen::record(LeaveKind kind) {
         return;
     }
     entry.halfDays = typedHalfDays(daysEdit->text());
-    if (!m_ctx.messages.confirm(entry.name + u"さんに "_s + shortDateText(entry.day) + u" 付で "_s +
+    // Checked before the question, so the owner is asked only about a grant
+    // that can be kept; a no leaves the batch to roll back.
+    const Result checked = recordGrant(batch, m_ctx.store, entry);
+    if (checked &&
+        !m_ctx.messages.confirm(entry.name + u"さんに "_s + shortDateText(entry.day) + u" 付で "_s +
                                     days(entry.halfDays) + u"の付与を記録します。\nよろしいですか？"_s,
                                 u"付与確認"_s))
         return;
-    if (save(batch, recordGrant(batch, m_ctx.store, entry)))
+    if (save(batch, checked))
         daysEdit->clear();
 }
 
@@ -307,14 +311,15 @@ void LeaveScreen::withdraw() {
         m_ctx.messages.notice(u"取り消す記録を一覧から選んでください。"_s);
         return;
     }
-    const LeaveRecord& chosen = shownSheet.records[index];
-    if (!chosen.withdrawn &&
-        !m_ctx.messages.confirm(shortDateText(chosen.day) + u" の記録を取り消します。\nよろしいですか？"_s,
-                                u"取消確認"_s))
-        return;
+    const LeaveRecord chosen = shownSheet.records[index];
     SettingsStore::Batch batch(m_ctx.store);
-    save(batch, withdrawRecord(batch, m_ctx.store, shownSheet, chosen.id,
-                               isoMomentText(m_ctx.clock.now()), reasonEdit->text()));
+    const Result checked = withdrawRecord(batch, m_ctx.store, shownSheet, chosen.id,
+                                          isoMomentText(m_ctx.clock.now()), reasonEdit->text());
+    if (checked && !m_ctx.messages.confirm(shortDateText(chosen.day) +
+                                               u" の記録を取り消します。\nよろしいですか？"_s,
+                                           u"取消確認"_s))
+        return;
+    save(batch, checked);
 }
 
 void LeaveScreen::back() {

@@ -81,6 +81,11 @@ private slots:
         click(screen, "grantButton"); // no reason
         QVERIFY(ws.messages.texts().last().contains(u"理由"_s));
         set(screen, "reasonEdit", u"開始前の勤務 6か月"_s);
+        ws.messages.answer({false}); // the owner thinks again: nothing is kept
+        click(screen, "grantButton");
+        Result none;
+        QVERIFY(ws.store().leave().records(1, none).isEmpty());
+        QCOMPARE(ws.messages.messages.last().kind, RecordedMessage::Confirm);
         click(screen, "grantButton");
         QCOMPARE(column(screen->grantTable, 1), QStringList{u"5日"_s});
         QCOMPARE(column(screen->grantTable, 7), QStringList{u"記録"_s});
