@@ -12,8 +12,7 @@ constexpr int kValidYears = 2;
 constexpr qint64 kHalfDaysPerDay = 2;
 constexpr qint64 kMinutesPerHour = 60;
 
-template <typename Row>
-void sortByDate(QList<Row>& rows) {
+template <typename Row> void sortByDate(QList<Row>& rows) {
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Row& a, const Row& b) { return a.date < b.date; });
 }

@@ -31,8 +31,8 @@ namespace quillo {
 
 inline constexpr int kHalfDay = 1;
 inline constexpr int kWholeDay = 2;
-inline constexpr int kDutyHalfDays = 2 * 5;       // the five days
-inline constexpr int kDutyFromHalfDays = 2 * 10;  // the grants that carry the duty
+inline constexpr int kDutyHalfDays = 2 * 5;      // the five days
+inline constexpr int kDutyFromHalfDays = 2 * 10; // the grants that carry the duty
 
 struct LeaveGrant {
     QDate date;
@@ -56,7 +56,7 @@ struct GrantUse {
     LeaveGrant grant;
     int usedHalfDays = 0;
     int usedBeforeCurrent = 0; // of the used, before the current 基準日
-    int lapsedHalfDays = 0; // left on the lapse date, when that has passed
+    int lapsedHalfDays = 0;    // left on the lapse date, when that has passed
     int leftHalfDays() const { return grant.halfDays - usedHalfDays - lapsedHalfDays; }
 };
 
@@ -69,8 +69,8 @@ struct LeaveBalance {
     int takenHalfDays = 0;   // since the current 基準日
     int lapsingHalfDays = 0; // left of the earlier grant, which lapses on lapsingOn
     QDate lapsingOn;
-    int lapsedHalfDays = 0; // lapsed in all
-    int leftHalfDays = 0;   // of every valid grant
+    int lapsedHalfDays = 0;      // lapsed in all
+    int leftHalfDays = 0;        // of every valid grant
     QList<LeaveTaken> uncovered; // days taken that no valid grant covered
 };
 
@@ -78,9 +78,9 @@ LeaveBalance leaveBalance(const QList<LeaveGrant>& grants, const QList<LeaveTake
                           const QDate& asOf);
 
 struct FiveDayDuty {
-    QDate granted;           // the 基準日 of the grant that carries it
-    QDate due;               // the last day of its year
-    int takenHalfDays = 0;   // taken in the year up to the day asked
+    QDate granted;         // the 基準日 of the grant that carries it
+    QDate due;             // the last day of its year
+    int takenHalfDays = 0; // taken in the year up to the day asked
     bool isShort() const { return takenHalfDays < kDutyHalfDays; }
     int shortHalfDays() const { return isShort() ? kDutyHalfDays - takenHalfDays : 0; }
     // Short with less than three months to the due date.

@@ -34,9 +34,9 @@ namespace quillo {
 enum class LeaveSchedule { None, OneDay, TwoDays, ThreeDays, FourDays, Full };
 
 struct WorkSchedule {
-    int daysPerWeek = 0;   // 0 when the schedule is kept by the year
-    int daysPerYear = 0;   // used only when daysPerWeek is 0
-    int minutesPerDay = 0; // the scheduled hours of a day
+    int daysPerWeek = 0;    // 0 when the schedule is kept by the year
+    int daysPerYear = 0;    // used only when daysPerWeek is 0
+    int minutesPerDay = 0;  // the scheduled hours of a day
     int minutesPerWeek = 0; // 30 hours and more is a full grant whatever the days
 };
 
@@ -51,8 +51,8 @@ int grantHalfDays(LeaveSchedule schedule, int earlierGrants);
 QDate grantDate(const QDate& hired, int n);
 
 struct Attendance {
-    QDate from;  // the span's first day
-    QDate until; // the day after its last, the 基準日
+    QDate from;         // the span's first day
+    QDate until;        // the day after its last, the 基準日
     bool known = false; // the records cover the whole span
     int scheduledDays = 0;
     int attendedDays = 0;
@@ -71,7 +71,7 @@ Attendance attendanceOf(const WorkSchedule& schedule, const QDate& from, const Q
                         const QSet<QDate>& attended, const QDate& recordsSince);
 
 struct ComputedGrant {
-    QDate date;           // the 基準日
+    QDate date;            // the 基準日
     int earlierGrants = 0; // the length of service: 0 for 0.5 years
     Attendance attendance; // the rate that decided it
     int halfDays = 0;      // 0 when the rate fell short or is not known

@@ -52,9 +52,8 @@ struct Column {
     const char16_t* header;
     int width;
 };
-const Column kGrantColumns[] = {{u"基準日", 90}, {u"付与", 60},     {u"出勤率", 150},
-                                {u"使用", 60},   {u"失効", 60},     {u"残", 60},
-                                {u"有効期限", 90}, {u"", 80}};
+const Column kGrantColumns[] = {{u"基準日", 90}, {u"付与", 60}, {u"出勤率", 150},  {u"使用", 60},
+                                {u"失効", 60},   {u"残", 60},   {u"有効期限", 90}, {u"", 80}};
 const Column kRecordColumns[] = {
     {u"日付", 90}, {u"内容", 60}, {u"日数", 60}, {u"理由", 360}, {u"状態", 60}};
 
@@ -199,7 +198,8 @@ void LeaveScreen::showSlot() {
 
     QStringList summary;
     if (!employee.hired.isValid() || leaveSchedule(employee.schedule) == LeaveSchedule::None)
-        summary.append(u"従業員情報に入社日と所定労働日数がないため、付与は記録されたものだけです。"_s);
+        summary.append(
+            u"従業員情報に入社日と所定労働日数がないため、付与は記録されたものだけです。"_s);
     QString figures = u"付与 "_s + days(b.grantedHalfDays);
     if (b.current)
         figures += u"（"_s + shortDateText(b.current->date) + u"）"_s;
@@ -210,10 +210,10 @@ void LeaveScreen::showSlot() {
     figures += u"　残 "_s + days(b.leftHalfDays);
     summary.append(figures);
     if (const auto& duty = shownSheet.duty)
-        summary.append(u"年5日の取得義務："_s + shortDateText(duty->due) + u" までに 5日中 "_s +
-                       days(duty->takenHalfDays) + u"取得"_s +
-                       (duty->isShort() ? u"（あと "_s + days(duty->shortHalfDays()) + u"）"_s
-                                        : QString()));
+        summary.append(
+            u"年5日の取得義務："_s + shortDateText(duty->due) + u" までに 5日中 "_s +
+            days(duty->takenHalfDays) + u"取得"_s +
+            (duty->isShort() ? u"（あと "_s + days(duty->shortHalfDays()) + u"）"_s : QString()));
     summaryLabel->setText(summary.join(u'\n'));
 
     QList<QStringList> grantRows;
@@ -222,8 +222,14 @@ void LeaveScreen::showSlot() {
         if (computed.halfDays == 0 &&
             std::none_of(b.grants.begin(), b.grants.end(),
                          [&](const GrantUse& u) { return u.grant.date == computed.date; })) {
-            grantRows.append({shortDateText(computed.date), u"なし"_s,
-                              rateText(computed.attendance), {}, {}, {}, {}, u"出勤率不足"_s});
+            grantRows.append({shortDateText(computed.date),
+                              u"なし"_s,
+                              rateText(computed.attendance),
+                              {},
+                              {},
+                              {},
+                              {},
+                              u"出勤率不足"_s});
             if (!computed.attendance.known)
                 grantRows.last().last() = u"記録の前"_s;
             grantGreyed.append(true);
@@ -296,10 +302,10 @@ void LeaveScreen::record(LeaveKind kind) {
     // Checked before the question, so the owner is asked only about a grant
     // that can be kept; a no leaves the batch to roll back.
     const Result checked = recordGrant(batch, m_ctx.store, entry);
-    if (checked &&
-        !m_ctx.messages.confirm(entry.name + u"さんに "_s + shortDateText(entry.day) + u" 付で "_s +
-                                    days(entry.halfDays) + u"の付与を記録します。\nよろしいですか？"_s,
-                                u"付与確認"_s))
+    if (checked && !m_ctx.messages.confirm(entry.name + u"さんに "_s + shortDateText(entry.day) +
+                                               u" 付で "_s + days(entry.halfDays) +
+                                               u"の付与を記録します。\nよろしいですか？"_s,
+                                           u"付与確認"_s))
         return;
     if (save(batch, checked))
         daysEdit->clear();

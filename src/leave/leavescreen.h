@@ -29,13 +29,13 @@ public:
 
     QLabel* employeeLabel = nullptr; // "従業員"
     QComboBox* employeeCombo = nullptr;
-    QLabel* summaryLabel = nullptr; // granted, taken, carried, lapsing, left; the duty
+    QLabel* summaryLabel = nullptr;      // granted, taken, carried, lapsing, left; the duty
     QTableWidget* grantTable = nullptr;  // every 基準日 with its rate and days
     QTableWidget* recordTable = nullptr; // the owner's records, withdrawn ones greyed
-    QLabel* dayLabel = nullptr; // "日付"
+    QLabel* dayLabel = nullptr;          // "日付"
     QLineEdit* dayEdit = nullptr;
     QCheckBox* halfDayCheck = nullptr; // "半日"
-    QLabel* daysLabel = nullptr; // "付与日数"
+    QLabel* daysLabel = nullptr;       // "付与日数"
     QLineEdit* daysEdit = nullptr;
     QLabel* reasonLabel = nullptr; // "理由"
     QLineEdit* reasonEdit = nullptr;

@@ -34,8 +34,8 @@ QString rateText(const Attendance& attendance) {
 } // namespace
 
 QList<RegisterEntry> leaveRegister(const SettingsStore& store,
-                                   const QMap<int, EmployeeSchedule>& schedules,
-                                   const QDate& asOf, Result& status) {
+                                   const QMap<int, EmployeeSchedule>& schedules, const QDate& asOf,
+                                   Result& status) {
     QList<RegisterEntry> entries;
     for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
         const QString name = store.readValue(keys::name(slot), status);
@@ -48,10 +48,10 @@ QList<RegisterEntry> leaveRegister(const SettingsStore& store,
             return {};
         for (qsizetype i = 0; i < sheet.balance.grants.size(); ++i) {
             const LeaveGrant& grant = sheet.balance.grants[i].grant;
-            const QDate yearEnd = std::min(
-                i + 1 < sheet.balance.grants.size() ? sheet.balance.grants[i + 1].grant.date
-                                                    : grant.date.addYears(1),
-                asOf.addDays(1));
+            const QDate yearEnd = std::min(i + 1 < sheet.balance.grants.size()
+                                               ? sheet.balance.grants[i + 1].grant.date
+                                               : grant.date.addYears(1),
+                                           asOf.addDays(1));
             RegisterEntry entry;
             entry.slot = slot;
             entry.name = name;
@@ -64,8 +64,9 @@ QList<RegisterEntry> leaveRegister(const SettingsStore& store,
             for (const LeaveTaken& day : sheet.taken)
                 if (day.date >= grant.date && day.date < yearEnd)
                     entry.taken.append(day);
-            std::stable_sort(entry.taken.begin(), entry.taken.end(),
-                             [](const LeaveTaken& a, const LeaveTaken& b) { return a.date < b.date; });
+            std::stable_sort(
+                entry.taken.begin(), entry.taken.end(),
+                [](const LeaveTaken& a, const LeaveTaken& b) { return a.date < b.date; });
             entry.leftHalfDays =
                 leaveBalance(sheet.grants, sheet.taken, yearEnd.addDays(-1)).leftHalfDays;
             entries.append(entry);

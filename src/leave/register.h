@@ -26,8 +26,8 @@ struct RegisterEntry {
 // Every named employee's grants, oldest first, as they stand on asOf; the
 // schedules by slot (a slot without one has only the owner's records).
 QList<RegisterEntry> leaveRegister(const SettingsStore& store,
-                                   const QMap<int, EmployeeSchedule>& schedules,
-                                   const QDate& asOf, Result& status);
+                                   const QMap<int, EmployeeSchedule>& schedules, const QDate& asOf,
+                                   Result& status);
 
 // The CSV: a header, then one row per entry. Dates YYYY/MM/DD, days as plain
 // numbers (5, 4.5), the dates taken in one field separated by spaces, a half

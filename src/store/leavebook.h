@@ -36,9 +36,9 @@ struct LeaveRecord {
     int slot = 0;
     QString name; // the roster's name when recorded
     LeaveKind kind = LeaveKind::Taken;
-    QDate day;        // the 基準日 of a grant, the day of a day taken
-    int halfDays = 0; // a grant's days, or 1 (half a day) or 2 (a day) taken
-    QString reason;   // why the owner recorded it (a grant's is required)
+    QDate day;          // the 基準日 of a grant, the day of a day taken
+    int halfDays = 0;   // a grant's days, or 1 (half a day) or 2 (a day) taken
+    QString reason;     // why the owner recorded it (a grant's is required)
     QString recordedAt; // isoMomentText
     bool withdrawn = false;
 

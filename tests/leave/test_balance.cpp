@@ -68,8 +68,8 @@ private slots:
         QFETCH(QList<int>, figures);
         QFETCH(QDate, lapsingOn);
         const LeaveBalance b = leaveBalance(kTwoGrants, taken, asOf);
-        const QList<int> got{b.grantedHalfDays,  b.carriedHalfDays, b.takenHalfDays,
-                             b.lapsingHalfDays,  b.lapsedHalfDays,  b.leftHalfDays};
+        const QList<int> got{b.grantedHalfDays, b.carriedHalfDays, b.takenHalfDays,
+                             b.lapsingHalfDays, b.lapsedHalfDays,  b.leftHalfDays};
         QCOMPARE(got, figures);
         QCOMPARE(b.lapsingOn, lapsingOn);
         QVERIFY(b.uncovered.isEmpty());
@@ -98,8 +98,8 @@ private slots:
     void uncoveredDays() {
         const Taken taken{day(2024, 9, 30), day(2024, 10, 1)};
         const Grants one{{QDate(2024, 10, 1), 2}};
-        const LeaveBalance b = leaveBalance(one, taken + Taken{half(2024, 10, 2)},
-                                            QDate(2024, 10, 2));
+        const LeaveBalance b =
+            leaveBalance(one, taken + Taken{half(2024, 10, 2)}, QDate(2024, 10, 2));
         QCOMPARE(b.leftHalfDays, 0);
         QCOMPARE(b.uncovered.size(), 2);
         QCOMPARE(b.uncovered[0].date, QDate(2024, 9, 30));
@@ -176,10 +176,10 @@ private slots:
         QTest::addColumn<int>("halfDays");
         QTest::addColumn<qint64>("minutes");
         QTest::addColumn<qint64>("yen");
-        QTest::newRow("two days of 6 h") << qint64(1000) << 360 << 4 << qint64(720)
-                                         << qint64(12000);
-        QTest::newRow("half a day of 7:15") << qint64(1013) << 435 << 1 << qint64(217)
-                                            << qint64(3672); // 3672.14
+        QTest::newRow("two days of 6 h")
+            << qint64(1000) << 360 << 4 << qint64(720) << qint64(12000);
+        QTest::newRow("half a day of 7:15")
+            << qint64(1013) << 435 << 1 << qint64(217) << qint64(3672); // 3672.14
         QTest::newRow("25 sen down") << qint64(1001) << 30 << 1 << qint64(15) << qint64(250);
         QTest::newRow("50 sen up") << qint64(1002) << 30 << 1 << qint64(15) << qint64(251);
         QTest::newRow("no leave") << qint64(1200) << 480 << 0 << qint64(0) << qint64(0);

@@ -63,8 +63,10 @@ private slots:
         QTest::addColumn<LeaveSchedule>("schedule");
         QTest::addColumn<QList<int>>("days");
         QTest::newRow("full") << LeaveSchedule::Full << QList<int>{10, 11, 12, 14, 16, 18, 20, 20};
-        QTest::newRow("4 days") << LeaveSchedule::FourDays << QList<int>{7, 8, 9, 10, 12, 13, 15, 15};
-        QTest::newRow("3 days") << LeaveSchedule::ThreeDays << QList<int>{5, 6, 6, 8, 9, 10, 11, 11};
+        QTest::newRow("4 days") << LeaveSchedule::FourDays
+                                << QList<int>{7, 8, 9, 10, 12, 13, 15, 15};
+        QTest::newRow("3 days") << LeaveSchedule::ThreeDays
+                                << QList<int>{5, 6, 6, 8, 9, 10, 11, 11};
         QTest::newRow("2 days") << LeaveSchedule::TwoDays << QList<int>{3, 4, 4, 5, 6, 6, 7, 7};
         QTest::newRow("1 day") << LeaveSchedule::OneDay << QList<int>{1, 2, 2, 2, 3, 3, 3, 3};
         QTest::newRow("none") << LeaveSchedule::None << QList<int>{0, 0, 0, 0, 0, 0, 0, 0};
@@ -81,8 +83,7 @@ private slots:
         QTest::addColumn<QDate>("hired");
         QTest::addColumn<QList<QDate>>("dates");
         QTest::newRow("first of April")
-            << QDate(2024, 4, 1)
-            << QList<QDate>{{2024, 10, 1}, {2025, 10, 1}, {2026, 10, 1}};
+            << QDate(2024, 4, 1) << QList<QDate>{{2024, 10, 1}, {2025, 10, 1}, {2026, 10, 1}};
         QTest::newRow("end of August keeps to February's end")
             << QDate(2023, 8, 31)
             << QList<QDate>{{2024, 2, 29}, {2025, 2, 28}, {2026, 2, 28}, {2028, 2, 29}};
@@ -114,8 +115,7 @@ private slots:
         QFETCH(int, perMille);
         const QDate hired(2025, 4, 1);
         const WorkSchedule schedule{3, 0, 360};
-        const QSet<QDate> days =
-            daysOn(hired, QDate(2025, 10, 1), {1, 3, 5, 6}, attended);
+        const QSet<QDate> days = daysOn(hired, QDate(2025, 10, 1), {1, 3, 5, 6}, attended);
         QCOMPARE(days.size(), attended);
         const QList<ComputedGrant> grants =
             computedGrants(hired, schedule, QDate(2025, 10, 1), days, hired);

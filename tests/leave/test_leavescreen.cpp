@@ -128,13 +128,21 @@ private slots:
         ws.seedRoster({u"山田"_s});
         {
             SettingsStore::Batch batch(ws.store());
-            LeaveRecord grant{.id = Ledger::newId(), .slot = 1, .name = u"山田"_s,
-                              .kind = LeaveKind::Grant, .day = QDate(2025, 4, 1), .halfDays = 20,
+            LeaveRecord grant{.id = Ledger::newId(),
+                              .slot = 1,
+                              .name = u"山田"_s,
+                              .kind = LeaveKind::Grant,
+                              .day = QDate(2025, 4, 1),
+                              .halfDays = 20,
                               .reason = u"前の店での勤続"_s,
                               .recordedAt = u"2025-04-01T09:00:00+09:00"_s};
-            LeaveRecord day{.id = Ledger::newId(), .slot = 1, .name = u"山田"_s,
-                            .kind = LeaveKind::Taken, .day = QDate(2025, 6, 2),
-                            .halfDays = kWholeDay, .reason = {},
+            LeaveRecord day{.id = Ledger::newId(),
+                            .slot = 1,
+                            .name = u"山田"_s,
+                            .kind = LeaveKind::Taken,
+                            .day = QDate(2025, 6, 2),
+                            .halfDays = kWholeDay,
+                            .reason = {},
                             .recordedAt = u"2025-06-02T09:00:00+09:00"_s};
             ws.store().leave().add(batch, grant);
             ws.store().leave().add(batch, day);

@@ -235,9 +235,9 @@ private slots:
         const auto late = currentDuty(*shop.store, 1, shop.employee, QDate(2026, 9, 30), status);
         QVERIFY(late && late->pressing(QDate(2026, 9, 30)));
         QCOMPARE(late->takenHalfDays, 3);
-        QCOMPARE(currentDuty(*shop.store, 1, shop.employee, QDate(2026, 10, 3), status)
-                     ->takenHalfDays,
-                 2);
+        QCOMPARE(
+            currentDuty(*shop.store, 1, shop.employee, QDate(2026, 10, 3), status)->takenHalfDays,
+            2);
     }
 
     // A record dated before the hire date was someone else's in the slot.

@@ -49,8 +49,7 @@ public:
     void work(const QDate& from, const QDate& until, const QSet<QDate>& off) {
         SettingsStore::Batch batch(*store);
         for (QDate d = from; d < until; d = d.addDays(1)) {
-            if ((d.dayOfWeek() != 1 && d.dayOfWeek() != 3 && d.dayOfWeek() != 5) ||
-                off.contains(d))
+            if ((d.dayOfWeek() != 1 && d.dayOfWeek() != 3 && d.dayOfWeek() != 5) || off.contains(d))
                 continue;
             ShiftRow row;
             row.id = Ledger::newId();
@@ -70,8 +69,8 @@ public:
 
     void take(const QDate& day, int halfDays) {
         Result status;
-        const LeaveSheet sheet = leaveSheet(
-            *store, 1, employeeSchedules(*store, status).value(1), day, status);
+        const LeaveSheet sheet =
+            leaveSheet(*store, 1, employeeSchedules(*store, status).value(1), day, status);
         QVERIFY2(status, qPrintable(status.error));
         LeaveRecord r;
         r.id = Ledger::newId();
@@ -126,16 +125,16 @@ private slots:
         const QList<RegisterEntry> year = shop.entries(QDate(2026, 10, 1));
         QCOMPARE(year.size(), 2);
         QCOMPARE(year[1].granted, QDate(2026, 10, 1));
-        QCOMPARE(year[1].grantedHalfDays, 12); // 1.5 years: 6 days
+        QCOMPARE(year[1].grantedHalfDays, 12);  // 1.5 years: 6 days
         QCOMPARE(year[1].leftHalfDays, 3 + 12); // 1.5 carried over
         // The days on leave counted as attended: the rate is over 80%.
         QVERIFY(year[1].attendance->meetsRule());
 
         const QList<QStringList> rows = registerCsvRows(year);
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows[0], (QStringList{u"番号"_s, u"氏名"_s, u"基準日"_s, u"付与日数"_s,
-                                       u"出勤率"_s, u"有効期限"_s, u"取得日数"_s, u"取得日"_s,
-                                       u"残日数"_s}));
+        QCOMPARE(rows[0],
+                 (QStringList{u"番号"_s, u"氏名"_s, u"基準日"_s, u"付与日数"_s, u"出勤率"_s,
+                              u"有効期限"_s, u"取得日数"_s, u"取得日"_s, u"残日数"_s}));
         QCOMPARE(rows[1][2], u"2025/10/01"_s);
         QCOMPARE(rows[1][3], u"5"_s);
         QCOMPARE(rows[1][5], u"2027/09/30"_s);
