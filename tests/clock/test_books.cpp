@@ -165,8 +165,7 @@ public:
             request.clockIn = ownerMomentText(row.clockIn);
             request.clockOut = momentText(isoMoment(row.clockOut)->addSecs(-3600));
         }
-        const CorrectionPlan plan =
-            planCorrection(request, slotLedger(), {kOverLongHours}, now);
+        const CorrectionPlan plan = planCorrection(request, slotLedger(), {kOverLongHours}, now);
         if (!plan)
             qFatal("%s", qPrintable(plan.problem));
         return fillCorrection(batch, ledger(), request, plan, kName, now);
