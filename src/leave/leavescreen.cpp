@@ -2,6 +2,8 @@
 
 #include "common/clock.h"
 #include "common/datetimetext.h"
+#include "common/textconv.h"
+#include "payroll/payrollgrid.h"
 #include "store/ledger.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -159,8 +162,11 @@ LeaveScreen::LeaveScreen(ScreenContext& context) : Screen(context, ScreenId::Lea
 void LeaveScreen::load() {
     const SettingsStore& store = m_ctx.store;
     Result read;
-    for (int k = 1; k <= keys::kSlotCount; ++k)
+    for (int k = 1; k <= keys::kSlotCount; ++k) {
         m_names[size_t(k - 1)] = store.readValue(keys::name(k), read);
+        m_wages[size_t(k - 1)] = store.readValue(keys::wage(k), read);
+    }
+    m_period = store.ledger().openPeriod(read);
     m_schedules = employeeSchedules(store, read);
     if (!loaded(read)) {
         // Records planned on a store that was not read would be planned on nothing.
@@ -214,6 +220,17 @@ void LeaveScreen::showSlot() {
             u"年5日の取得義務："_s + shortDateText(duty->due) + u" までに 5日中 "_s +
             days(duty->takenHalfDays) + u"取得"_s +
             (duty->isShort() ? u"（あと "_s + days(duty->shortHalfDays()) + u"）"_s : QString()));
+    if (const auto opened = isoMoment(m_period.openedAt)) {
+        const qint64 wage = std::llround(std::max(0.0, lenientNumber(m_wages[size_t(slot - 1)])));
+        const PeriodLeave leave =
+            periodLeave(shownSheet, opened->date(), today, employee.schedule.minutesPerDay, wage);
+        if (leave.halfDays > 0)
+            summary.append(
+                u"今の期間の有給休暇："_s + days(leave.halfDays) + u"、"_s +
+                hoursMinutesText(leave.minutes) + u"、"_s +
+                (leave.yen ? yenText(*leave.yen) + u"円"_s : overflowText()) +
+                u"（時給 × 1日の所定時間、割増なし。人件費概要の金額には入っていません）"_s);
+    }
     summaryLabel->setText(summary.join(u'\n'));
 
     QList<QStringList> grantRows;

@@ -7,6 +7,7 @@
 
 #include "leave/leavesheet.h"
 #include "store/keys.h"
+#include "store/ledger.h"
 #include "ui/screen.h"
 
 #include <array>
@@ -56,6 +57,8 @@ private:
     bool save(SettingsStore::Batch& batch, const Result& checked);
 
     std::array<QString, keys::kSlotCount> m_names;
+    std::array<QString, keys::kSlotCount> m_wages; // as stored
+    Period m_period;                               // the open pay period, for its days of leave
     QMap<int, EmployeeSchedule> m_schedules;
 };
 

@@ -123,6 +123,17 @@ LeaveSheet leaveSheet(const SettingsStore& store, int slot, const EmployeeSchedu
     return sheet;
 }
 
+PeriodLeave periodLeave(const LeaveSheet& sheet, const QDate& from, const QDate& until,
+                        int minutesPerDay, qint64 hourlyWageYen) {
+    PeriodLeave leave;
+    for (const LeaveTaken& day : sheet.taken)
+        if (day.date >= from && day.date <= until)
+            leave.halfDays += day.halfDays;
+    leave.minutes = leaveMinutes(minutesPerDay, leave.halfDays);
+    leave.yen = leavePayYen(hourlyWageYen, minutesPerDay, leave.halfDays);
+    return leave;
+}
+
 std::optional<FiveDayDuty> currentDuty(const SettingsStore& store, int slot,
                                        const EmployeeSchedule& employee, const QDate& asOf,
                                        Result& status) {

@@ -55,6 +55,17 @@ WorkedDays workedDays(const SettingsStore& store, int slot, const QDate& from, R
 LeaveSheet leaveSheet(const SettingsStore& store, int slot, const EmployeeSchedule& employee,
                       const QDate& asOf, Result& status);
 
+// The leave of a pay period: the days taken from `from` to `until` (both
+// included), their minutes (the day's scheduled minutes each, half for a half
+// day) and their pay at the hourly wage, with no premium.
+struct PeriodLeave {
+    int halfDays = 0;
+    qint64 minutes = 0;
+    std::optional<qint64> yen; // nothing when too large to compute
+};
+PeriodLeave periodLeave(const LeaveSheet& sheet, const QDate& from, const QDate& until,
+                        int minutesPerDay, qint64 hourlyWageYen);
+
 // The five-day duty on the day, as the sheet gives it, but reading the
 // ledger only from the year that decides the current grant: a clock-in and
 // the payroll screen ask it, and their cost must not grow with the years.

@@ -60,6 +60,11 @@ private slots:
                                          u"2025-04-01T09:00:00+09:00"_s);
             QVERIFY(batch.commit());
         }
+        ws.put(keys::wage(1), u"1100"_s);
+        // The pay period from 2025-10-01, for the leave of the period.
+        ws.clock.set(QDateTime(QDate(2025, 10, 1), QTime(8, 0)));
+        click(ws.host.show(ScreenId::Payroll), "Command2");
+        ws.messages.clear();
         ws.clock.set(QDateTime(QDate(2025, 10, 6), QTime(18, 0)));
         click(ws.host.show(ScreenId::Payroll), "leaveButton");
         auto* screen = qobject_cast<LeaveScreen*>(ws.host.current());
@@ -99,6 +104,10 @@ private slots:
         QVERIFY2(screen->summaryLabel->text().contains(u"取得 1.5日"_s),
                  qPrintable(screen->summaryLabel->text()));
         QVERIFY(screen->summaryLabel->text().contains(u"残 3.5日"_s));
+        // 1.5 days of 6 hours at 1,100 yen: 9:00 and 9,900 yen, no premium.
+        QVERIFY2(
+            screen->summaryLabel->text().contains(u"今の期間の有給休暇：1.5日、9:00、9,900円"_s),
+            qPrintable(screen->summaryLabel->text()));
 
         screen->recordTable->selectRow(2);
         click(screen, "withdrawButton"); // no reason
