@@ -28,7 +28,7 @@ struct Layout {
     int headerTop, headerHeight;
     ui::TwipsColumn name, code, kana, sex, hireDate, days, hours, student, language;
     ui::TwipsRows rows;
-    ui::Twips hintLabel, okButton, cancelButton;
+    ui::Twips hintLabel, shopNameLabel, shopNameEdit, okButton, cancelButton;
 };
 constexpr Layout kLayout{.width = 10680,
                          .height = 5460,
@@ -45,6 +45,8 @@ constexpr Layout kLayout{.width = 10680,
                          .language = {8880, 1680},
                          .rows = {.top = 660, .step = 360, .height = 300},
                          .hintLabel = {120, 4320, 7575, 735},
+                         .shopNameLabel = {7860, 4320, 615, 300},
+                         .shopNameEdit = {8520, 4320, 2040, 300},
                          .okButton = {7860, 4800, 1215, 495},
                          .cancelButton = {9240, 4800, 1320, 495}};
 
@@ -124,9 +126,14 @@ EmployeeDetailsScreen::EmployeeDetailsScreen(ScreenContext& context)
     }
     hintLabel = ui::addBorderedLabel(this, "hintLabel", kHint, kLayout.hintLabel, colour::white);
     hintLabel->setWordWrap(true);
+    shopNameLabel = ui::addBorderedLabel(this, "shopNameLabel", u"店名"_s, kLayout.shopNameLabel,
+                                         colour::lightRed);
+    shopNameLabel->setAlignment(Qt::AlignCenter);
+    shopNameEdit = ui::addLineEdit(this, "shopNameEdit", kLayout.shopNameEdit);
+    ui::setNameInput(shopNameEdit);
     okButton = ui::addButton(this, "okButton", u"OK"_s, kLayout.okButton);
     cancelButton = ui::addButton(this, "cancelButton", u"キャンセル"_s, kLayout.cancelButton);
-    order << okButton << cancelButton;
+    order << shopNameEdit << okButton << cancelButton;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -139,6 +146,7 @@ void EmployeeDetailsScreen::load() {
     for (int k = 1; k <= keys::kSlotCount; ++k)
         m_names[size_t(k - 1)] = m_ctx.store.readValue(keys::name(k), read);
     const QMap<int, EmployeeDetails> stored = m_ctx.store.employees().all(read);
+    shopNameEdit->setText(m_ctx.store.readValue(keys::shopName(), read));
     // Nothing is written over details that were not read.
     okButton->setEnabled(loaded(read));
     for (int k = 1; k <= keys::kSlotCount; ++k) {
@@ -200,14 +208,13 @@ void EmployeeDetailsScreen::confirm() {
                               NoticeIcon::Warning);
         return;
     }
-    if (!changed.isEmpty()) {
-        SettingsStore::Batch batch(m_ctx.store);
-        m_ctx.store.employees().write(batch, changed,
-                                      QStringList(m_names.begin(), m_names.end()),
+    SettingsStore::Batch batch(m_ctx.store);
+    batch.write(keys::shopName(), shopNameEdit->text());
+    if (!changed.isEmpty())
+        m_ctx.store.employees().write(batch, changed, QStringList(m_names.begin(), m_names.end()),
                                       isoMomentText(m_ctx.clock.now()));
-        if (!commit(batch))
-            return;
-    }
+    if (!commit(batch))
+        return;
     back();
 }
 

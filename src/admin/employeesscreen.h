@@ -3,7 +3,8 @@
 // the payroll screen: beside each named slot of the roster, the employee's
 // code, the name's reading, sex, hire date, scheduled days a week and hours
 // a day, whether a student limited to 28 hours a week, and the language of
-// the time recorder. "OK" saves and goes back, "キャンセル" goes back.
+// the time recorder; and the shop's name the records print. "OK" saves and
+// goes back, "キャンセル" goes back.
 
 #include "store/keys.h"
 #include "ui/screen.h"
@@ -45,6 +46,9 @@ public:
     };
     std::array<Row, keys::kSlotCount> rows;
     QLabel* hintLabel = nullptr;
+    // The shop's name, which the wage ledger prints.
+    QLabel* shopNameLabel = nullptr;
+    QLineEdit* shopNameEdit = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 

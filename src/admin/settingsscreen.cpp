@@ -349,8 +349,7 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
           << overSixtyRateEdit << restDayCombo << monthStartCombo << minimumWageEdit
           << minimumWageFromEdit << Option1 << Option2 << Option3 << exactMinutesOption << Command1
           << Option4 << Option5 << Option6 << legalBreakOption << Command3 << overLongEdit
-          << agreementCheck << agreementMonthEdit << agreementYearEdit
-          << employeeDetailsButton;
+          << agreementCheck << agreementMonthEdit << agreementYearEdit << employeeDetailsButton;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -81,6 +81,11 @@ public:
     // The period as a CSV file and the summary as a PDF file, into a folder.
     QPushButton* exportCsvButton = nullptr;
     QPushButton* exportPdfButton = nullptr;
+    // The file for a payroll program, in the time format and encoding chosen
+    // beside it.
+    QPushButton* payrollImportButton = nullptr;
+    QComboBox* importTimeCombo = nullptr;
+    QComboBox* importEncodingCombo = nullptr;
     // The shift ledger, where the owner corrects the shifts behind the totals.
     QPushButton* shiftLedgerButton = nullptr;
     QPushButton* employeeDetailsButton = nullptr; // "従業員情報"

@@ -339,11 +339,7 @@ struct Step {
 
 // One row per version, in order; the last one's is kVersion.
 const Step kSteps[] = {
-    {1, &settingsTable},
-    {2, &firstLedger},
-    {3, &sharedReady},
-    {4, &logOutbox},
-    {5, &paySheets},
+    {1, &settingsTable}, {2, &firstLedger}, {3, &sharedReady}, {4, &logOutbox}, {5, &paySheets},
     {6, &employeesTable},
     {7, &leaveRecords},
 };

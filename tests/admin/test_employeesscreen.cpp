@@ -72,7 +72,9 @@ private slots:
         child<QCheckBox>(screen, "studentCheck", 3)->setChecked(true);
         auto* language = child<QComboBox>(screen, "languageCombo", 3);
         language->setCurrentIndex(language->findData(u"vi"_s));
+        screen->shopNameEdit->setText(u"カフェ・ミナト"_s);
         click(screen, "okButton");
+        QCOMPARE(ws.get(keys::shopName()), u"カフェ・ミナト"_s);
 
         EmployeeDetails expected;
         expected.code = u"003"_s;

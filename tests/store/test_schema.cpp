@@ -92,7 +92,7 @@ private slots:
         QTest::newRow("the first ledger") << u"store-v2.sql"_s << 2;
         QTest::newRow("ready for a shared database") << u"store-v3.sql"_s << 3;
         QTest::newRow("the owed log records") << u"store-v4.sql"_s << 4;
-        QTest::newRow("the pay sheets") << u"store-v5.sql"_s << 5;
+        QTest::newRow("with pay sheets") << u"store-v5.sql"_s << 5;
         QTest::newRow("the employees' details") << u"store-v6.sql"_s << 6;
     }
     void olderStoresComeUpToThisVersion() {
@@ -210,7 +210,7 @@ private slots:
             << QByteArray("INSERT INTO corrections VALUES ('x', 'no such shift',"
                           " '2026-04-05T10:00:00+09:00', 'name', 'a', 'b', 'r')")
             << 0 << 3 << u"corrections"_s;
-        QTest::newRow("the pay sheets, the details step's commit")
+        QTest::newRow("version 5, the employees' details' commit")
             << u"store-v5.sql"_s << QByteArray() << 1 << 6 << u"disk I/O error"_s;
         QTest::newRow("the employees' details, the leave step's commit")
             << u"store-v6.sql"_s << QByteArray() << 1 << 7 << u"disk I/O error"_s;
