@@ -15,7 +15,10 @@
 //      closed before has none)
 //   6  the employees' details: code, reading, sex, hire date, scheduled days
 //      and hours, student, the recorder's language (store/employees.h)
-//   7  paid leave: the days taken and the owner's grants, with their trail
+//   7  the outbox of the changes for the head office (store/outbox.h): its
+//      tables, and the triggers on periods, shifts, corrections and pay
+//      sheets that queue each change once the shop has a head office
+//   8  paid leave: the days taken and the owner's grants, with their trail
 //      (store/leavebook.h)
 //
 // Each step runs in a transaction of its own and sets the version in it, so
@@ -27,7 +30,7 @@
 namespace quillo::schema {
 
 // The version this program reads and writes.
-inline constexpr int kVersion = 7;
+inline constexpr int kVersion = 8;
 
 // The file's version, or the read's failure.
 struct Version : Result {

@@ -4,6 +4,7 @@
 #include "store/employees.h"
 #include "store/leavebook.h"
 #include "store/ledger.h"
+#include "store/outbox.h"
 #include "store/schema.h"
 #include "store/storetexts.h"
 
@@ -106,6 +107,7 @@ SettingsStore::Opened SettingsStore::open(const QString& path, FaultHook faults)
         return failed(storetexts::cannotOpen(file.path(), file.reason()));
     store->m_ledger = std::make_unique<Ledger>(file);
     store->m_employees = std::make_unique<Employees>(file);
+    store->m_outbox = std::make_unique<Outbox>(file.connection());
     store->m_leave = std::make_unique<LeaveBook>(file);
     result.store = std::move(store);
     return result;
@@ -138,6 +140,7 @@ SettingsStore::Opened SettingsStore::openReadOnly(const QString& path) {
         return failed(file.readFailure());
     store->m_ledger = std::make_unique<Ledger>(file);
     store->m_employees = std::make_unique<Employees>(file);
+    store->m_outbox = std::make_unique<Outbox>(file.connection());
     store->m_leave = std::make_unique<LeaveBook>(file);
     result.store = std::move(store);
     return result;
@@ -175,7 +178,10 @@ Result SettingsStore::put(const QString& section, const QString& key, const QStr
 
 Result SettingsStore::writeValue(const QString& section, const QString& key, const QString& value) {
     // Outside a batch every statement is its own durable commit.
-    return put(section, key, value);
+    Result written = put(section, key, value);
+    if (written && !m_inBatch)
+        committed();
+    return written;
 }
 
 Result SettingsStore::backupTo(const QString& file) const {
@@ -243,6 +249,8 @@ Result SettingsStore::Batch::commit() {
         m_store.m_file.connection().exec("ROLLBACK");
     m_open = false;
     m_store.m_inBatch = false;
+    if (m_status.ok)
+        m_store.committed();
     return m_status;
 }
 

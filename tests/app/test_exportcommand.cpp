@@ -440,8 +440,8 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("said");
-        QTest::newRow("unknown command") << QStringList{u"headoffice"_s, u"status"_s} << 2
-                                         << u"知らないコマンドです（headoffice）"_s;
+        QTest::newRow("unknown command") << QStringList{u"headquarters"_s, u"status"_s} << 2
+                                         << u"知らないコマンドです（headquarters）"_s;
         QTest::newRow("unknown option") << QStringList{u"--frobnicate"_s} << 2 << u"frobnicate"_s;
         QTest::newRow("--help with more")
             << QStringList{u"--help"_s, u"export"_s} << 2 << u"--help と --version"_s;
