@@ -122,12 +122,14 @@ QString selected(Form4* screen) {
 const QByteArray kClockIn = "\r\n\r\n==========\xe5\x87\xba\xe5\x8b\xa4================\r\n";
 const QByteArray kClockOutBanner = "==========\xe9\x80\x80\xe5\x8b\xa4================\r\n";
 
-// A small file system of its own, mounted for the test's life (root only).
+// A small file system of its own, mounted for the test's life (root only),
+// with room for a new store and the write-ahead log of its schema's steps;
+// the tests fill the rest.
 class SmallDisk {
 public:
     SmallDisk() {
         if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0,
-                    "size=256k") == 0)
+                    "size=512k") == 0)
             m_mounted = true;
         else
             m_error = QString::fromLocal8Bit(std::strerror(errno));
