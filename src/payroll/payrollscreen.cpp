@@ -12,6 +12,8 @@
 #include "payroll/exportkinds.h"
 #include "payroll/labourpay.h"
 #include "payroll/periodexport.h"
+#include "payroll/workweeks.h"
+#include "store/employees.h"
 #include "payroll/printout.h"
 #include "store/ledger.h"
 #include "ui/messageservice.h"
@@ -86,8 +88,10 @@ struct Layout {
     // The employees' details, above the breakdown; the file for a payroll
     // program above the shift ledger, its choices above the copy.
     ui::Twips employeeDetailsButton, payrollImportButton, importTimeCombo, importEncodingCombo;
-    // Paid leave, right of the file's choices; who is short of the five
-    // days, under the grid.
+    // The records' pages, under the grid beside its totals.
+    ui::Twips attendanceBookButton, wageLedgerButton;
+    // Paid leave, right of the file's choices, and under it who is short
+    // of the five days.
     ui::Twips leaveButton, leaveDutyLabel;
     // The record viewer, framed in blue.
     ui::Twips shape2, label101, command15, list1;
@@ -134,8 +138,10 @@ constexpr Layout kLayout{.width = 12660,
                          .payrollImportButton = {8100, 4260, 1335, 495},
                          .importTimeCombo = {9600, 4170, 1335, 300},
                          .importEncodingCombo = {9600, 4500, 1335, 300},
+                         .attendanceBookButton = {3480, 3780, 1335, 495},
+                         .wageLedgerButton = {4920, 3780, 1335, 495},
                          .leaveButton = {11100, 4260, 1335, 495},
-                         .leaveDutyLabel = {3420, 3600, 3075, 795},
+                         .leaveDutyLabel = {11100, 4860, 1440, 1695},
                          .shape2 = {180, 420, 3015, 6195},
                          .label101 = {300, 540, 1395, 315},
                          .command15 = {1740, 540, 1335, 315},
@@ -263,6 +269,16 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     ui::place(importEncodingCombo, kLayout.importEncodingCombo);
     importEncodingCombo->addItem(u"UTF-8"_s, int(FileEncoding::Utf8));
     importEncodingCombo->addItem(u"Shift_JIS（CP932）"_s, int(FileEncoding::Cp932));
+    const ExportKind& attendance = *findExportKind(u"attendance"_s);
+    const ExportKind& wages = *findExportKind(u"wages"_s);
+    attendanceBookButton = ui::addButton(this, "attendanceBookButton", attendance.caption,
+                                         kLayout.attendanceBookButton);
+    wageLedgerButton = ui::addButton(this, "wageLedgerButton", wages.caption,
+                                     kLayout.wageLedgerButton);
+    connect(attendanceBookButton, &QPushButton::clicked, this,
+            [this, &attendance] { exportPeriod(attendance, true); });
+    connect(wageLedgerButton, &QPushButton::clicked, this,
+            [this, &wages] { exportPeriod(wages, true); });
     shiftLedgerButton = ui::addButton(this, "shiftLedgerButton", u"勤務記録"_s, kLayout.shiftLedgerButton);
     employeeDetailsButton = ui::addButton(this, "employeeDetailsButton", u"従業員情報"_s,
                                           kLayout.employeeDetailsButton);
@@ -312,6 +328,14 @@ void Form6::load() {
     loaded(inputs.read);
     m_openGrid = computeGrid(inputs);
     m_resetDate = inputs.resetDate;
+    m_weekStart = inputs.labour.weekStart;
+    Result details;
+    const QMap<int, EmployeeDetails> employees = m_ctx.store.employees().all(details);
+    loaded(details);
+    m_students.clear();
+    for (auto it = employees.cbegin(); it != employees.cend(); ++it)
+        if (it->student)
+            m_students.insert(it.key());
 
     Result read;
     const QList<Period> periods = m_ctx.store.ledger().periods(read);
@@ -393,7 +417,11 @@ void Form6::showGrid(const PayrollGrid& grid) {
         setCellText(row.dailyTransport, figures.dailyTransport);
         setCellText(row.transport, figures.transport);
         setCellText(row.total, figures.total);
-        const QString marks = slotMarksText(grid, i);
+        QString marks = slotMarksText(grid, i);
+        // A student over the 28 hours of a week is named where the owner looks.
+        if (m_students.contains(i + 1) &&
+            !weeksOver(grid, i, m_weekStart, kStudentWeekMinutes).isEmpty())
+            marks += (marks.isEmpty() ? QString() : u"・"_s) + u"留学生28h超"_s;
         setCellText(row.marks, marks);
         // The month's and year's overtime and holiday work against the
         // agreement, for whoever looks closer.
@@ -554,7 +582,7 @@ std::optional<Period> Form6::openPeriod() {
     return open;
 }
 
-void Form6::exportPeriod(const ExportKind& kind) {
+void Form6::exportPeriod(const ExportKind& kind, bool pages) {
     const std::optional<Period> open = shownPeriod();
     if (!open || !m_ctx.chooseFolder || !goOnWithShiftsToCheck(u"書き出"_s))
         return;
@@ -563,7 +591,7 @@ void Form6::exportPeriod(const ExportKind& kind) {
     if (folder.isEmpty())
         return;
     const QDate today = m_ctx.clock.now().date();
-    const QString path = QDir(folder).filePath(defaultFileName(kind, *open, today));
+    const QString path = QDir(folder).filePath(defaultFileName(kind, *open, today, pages));
     if (QFileInfo::exists(path) &&
         !m_ctx.messages.confirm(path + u" はすでにあります。置き換えますか？"_s,
                                 u"上書きの確認"_s))
@@ -583,7 +611,7 @@ void Form6::exportPeriod(const ExportKind& kind) {
         source.pdf = [this](const QStringList& lines) {
             return m_ctx.pdfDocument(lines, ui::printFontFamily());
         };
-    const Document made = kind.make(source);
+    const Document made = pages ? kind.makePages(source) : kind.make(source);
     const Result status = made ? writeExport(kind, made.bytes, path) : Result(made);
     if (!status) {
         m_ctx.messages.notice(kind.caption + u"に失敗しました。"_s + status.error,
