@@ -134,6 +134,20 @@ PeriodLeave periodLeave(const LeaveSheet& sheet, const QDate& from, const QDate&
     return leave;
 }
 
+QMap<int, int> periodLeaveHalfDays(const SettingsStore& store, const QDate& from,
+                                   const QDate& until, Result& status) {
+    QMap<int, int> halfDays;
+    const QMap<int, EmployeeSchedule> schedules = employeeSchedules(store, status);
+    for (const LeaveRecord& record : store.leave().records(0, status)) {
+        const QDate hired = schedules.value(record.slot).hired;
+        if (record.withdrawn || record.kind != LeaveKind::Taken || record.day < from ||
+            record.day > until || (hired.isValid() && record.day < hired))
+            continue;
+        halfDays[record.slot] += record.halfDays;
+    }
+    return status ? halfDays : QMap<int, int>();
+}
+
 std::optional<FiveDayDuty> currentDuty(const SettingsStore& store, int slot,
                                        const EmployeeSchedule& employee, const QDate& asOf,
                                        Result& status) {

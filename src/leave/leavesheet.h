@@ -66,6 +66,11 @@ struct PeriodLeave {
 PeriodLeave periodLeave(const LeaveSheet& sheet, const QDate& from, const QDate& until,
                         int minutesPerDay, qint64 hourlyWageYen);
 
+// Every slot's days of leave taken from `from` to `until` (both included),
+// in half days; records before an employee's hire date count for nobody.
+QMap<int, int> periodLeaveHalfDays(const SettingsStore& store, const QDate& from,
+                                   const QDate& until, Result& status);
+
 // The five-day duty on the day, as the sheet gives it, but reading the
 // ledger only from the year that decides the current grant: a clock-in and
 // the payroll screen ask it, and their cost must not grow with the years.

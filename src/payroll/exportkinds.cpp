@@ -42,8 +42,12 @@ Document payrollImportOfPeriod(const ExportSource& source) {
     const QMap<int, EmployeeDetails> details = source.store.employees().all(read);
     if (!read)
         return {read, {}};
+    const PeriodDays days = periodDays(source.period, source.today);
+    const QMap<int, int> leave = periodLeaveHalfDays(source.store, days.first, days.last, read);
+    if (!read)
+        return {read, {}};
     const ImportRows made = payrollImportRows(source.grid, details, source.period, source.today,
-                                              source.import.time);
+                                              source.import.time, leave);
     if (!made)
         return {made, {}};
     return encodedCsv(made.rows, source.import.encoding);

@@ -240,6 +240,26 @@ private slots:
             2);
     }
 
+    // A period's days of leave for the payroll program's file: the days in
+    // the period, withdrawn ones and a former holder's left out.
+    void aPeriodsDaysOfLeave() {
+        Shop shop;
+        shop.weeks(QDate(2025, 4, 1), QDate(2025, 10, 1));
+        for (const auto& [day, halfDays] :
+             {std::pair{QDate(2025, 10, 1), kWholeDay}, std::pair{QDate(2025, 10, 15), kHalfDay},
+              std::pair{QDate(2025, 10, 31), kWholeDay}, std::pair{QDate(2025, 11, 3), kWholeDay}})
+            QVERIFY(shop.take(day, halfDays, day));
+        LeaveSheet sheet = shop.sheet(QDate(2025, 11, 3));
+        SettingsStore::Batch batch(*shop.store);
+        QVERIFY(withdrawRecord(batch, *shop.store, sheet, sheet.records[2].id, kAt, u"誤り"_s));
+        QVERIFY(batch.commit());
+        Result status;
+        // No details in the store: the hire date is not known, every day counts.
+        QCOMPARE(periodLeaveHalfDays(*shop.store, QDate(2025, 10, 1), QDate(2025, 10, 31), status),
+                 (QMap<int, int>{{1, 3}}));
+        QVERIFY2(status, qPrintable(status.error));
+    }
+
     // A record dated before the hire date was someone else's in the slot.
     void recordsBeforeTheHireDateAreNotThisEmployees() {
         Shop shop;
