@@ -75,7 +75,7 @@ struct Layout {
     // The totals row, framed in yellow.
     ui::Twips shape1, label104, label105, label106;
     ui::Twips periodCombo; // above the record viewer
-    ui::Twips label103, text1, label10, option1, option2, option3;
+    ui::Twips label103, text1, label10, option1, option2, option3, legalBreakOption;
     ui::Twips command2, command16, command13, command1;
     // The owner's copy of the records, above the printout.
     ui::Twips copyRecordsButton;
@@ -125,6 +125,7 @@ constexpr Layout kLayout{.width = 12660,
                          .option1 = {8460, 180, 795, 255},
                          .option2 = {9240, 180, 795, 255},
                          .option3 = {10020, 180, 795, 255},
+                         .legalBreakOption = {10800, 180, 795, 255},
                          .command2 = {8100, 5460, 1335, 495},
                          .command16 = {9600, 5460, 1335, 495},
                          .command13 = {8100, 6060, 1335, 495},
@@ -236,8 +237,10 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     Option1 = ui::addOption(this, "Option1", u"なし"_s, kLayout.option1);
     Option2 = ui::addOption(this, "Option2", u"30分"_s, kLayout.option2);
     Option3 = ui::addOption(this, "Option3", u"60分"_s, kLayout.option3);
+    legalBreakOption =
+        ui::addOption(this, "legalBreakOption", u"法定"_s, kLayout.legalBreakOption);
     // They show the stored choice; the choice is made on the settings screen.
-    for (QRadioButton* option : {Option1, Option2, Option3}) {
+    for (QRadioButton* option : {Option1, Option2, Option3, legalBreakOption}) {
         ui::setBackground(option, colour::grey);
         ui::setTextColour(option, colour::white);
         option->setEnabled(false);
@@ -403,6 +406,10 @@ void Form6::showGrid(const PayrollGrid& grid) {
         Option3->setChecked(true);
         break;
     }
+    // The legal break is the one the pay takes when it is chosen, whatever
+    // the flat choice says.
+    if (grid.legalBreak)
+        legalBreakOption->setChecked(true);
     for (int i = 0; i < keys::kSlotCount; ++i) {
         const SlotFigures& figures = grid.bySlot[i];
         Row& row = rows[i];
@@ -440,9 +447,11 @@ void Form6::showGrid(const PayrollGrid& grid) {
 
 PayrollGrid Form6::shownGrid() const {
     PayrollGrid grid = m_grid;
-    grid.breakChoice = Option3->isChecked()   ? BreakChoice::SixtyMinutes
-                       : Option2->isChecked() ? BreakChoice::ThirtyMinutes
-                                              : BreakChoice::None;
+    // The legal break shown leaves the flat choice as it was read.
+    grid.breakChoice = legalBreakOption->isChecked() ? m_grid.breakChoice
+                       : Option3->isChecked()        ? BreakChoice::SixtyMinutes
+                       : Option2->isChecked()        ? BreakChoice::ThirtyMinutes
+                                                     : BreakChoice::None;
     for (int i = 0; i < keys::kSlotCount; ++i) {
         const Row& row = rows[i];
         SlotFigures& figures = grid.bySlot[i];

@@ -71,6 +71,8 @@ public:
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
     QRadioButton* Option3 = nullptr;
+    // The legal break, when the owner chose it: 45 or 60 minutes by the shift.
+    QRadioButton* legalBreakOption = nullptr;
     QPushButton* Command2 = nullptr;
     QPushButton* Command16 = nullptr;
     QPushButton* Command13 = nullptr;

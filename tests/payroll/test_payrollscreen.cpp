@@ -222,6 +222,38 @@ private slots:
         QTEST(screen->rows[1].hours->text(), "hours");
     }
 
+    // With the legal break chosen, the screen says so rather than show the
+    // flat choice the pay no longer takes.
+    void showsTheLegalBreakInForce() {
+        Workspace ws;
+        seedPeriod(ws);
+        ws.put(keys::breakChoice(BreakChoice::None), u"False"_s);
+        ws.put(keys::breakChoice(BreakChoice::SixtyMinutes), u"True"_s);
+        PremiumOptions law;
+        law.legalBreak = true;
+        {
+            SettingsStore::Batch batch(ws.store());
+            writeLabourOptions(batch, law);
+            QVERIFY(batch.commit());
+        }
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QVERIFY(screen->legalBreakOption->isChecked());
+        QVERIFY(!screen->legalBreakOption->isEnabled());
+        for (const QRadioButton* option : {screen->Option1, screen->Option2, screen->Option3})
+            QVERIFY(!option->isChecked());
+        QCOMPARE(screen->shownGrid().breakChoice, BreakChoice::SixtyMinutes);
+
+        {
+            SettingsStore::Batch batch(ws.store());
+            writeLabourOptions(batch, PremiumOptions{});
+            QVERIFY(batch.commit());
+        }
+        ws.host.close(screen);
+        screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QVERIFY(!screen->legalBreakOption->isChecked());
+        QVERIFY(screen->Option3->isChecked());
+    }
+
     void okGoesBackToTheControlPanel() {
         Workspace ws;
         seedPeriod(ws);
