@@ -134,18 +134,28 @@ PeriodLeave periodLeave(const LeaveSheet& sheet, const QDate& from, const QDate&
     return leave;
 }
 
-QMap<int, int> periodLeaveHalfDays(const SettingsStore& store, const QDate& from,
-                                   const QDate& until, Result& status) {
-    QMap<int, int> halfDays;
+QMap<int, QMap<QDate, int>> leaveDaysBySlot(const SettingsStore& store, const QDate& from,
+                                            const QDate& until, Result& status) {
+    QMap<int, QMap<QDate, int>> days;
     const QMap<int, EmployeeSchedule> schedules = employeeSchedules(store, status);
     for (const LeaveRecord& record : store.leave().records(0, status)) {
         const QDate hired = schedules.value(record.slot).hired;
         if (record.withdrawn || record.kind != LeaveKind::Taken || record.day < from ||
             record.day > until || (hired.isValid() && record.day < hired))
             continue;
-        halfDays[record.slot] += record.halfDays;
+        days[record.slot][record.day] += record.halfDays;
     }
-    return status ? halfDays : QMap<int, int>();
+    return status ? days : QMap<int, QMap<QDate, int>>();
+}
+
+QMap<int, int> periodLeaveHalfDays(const SettingsStore& store, const QDate& from,
+                                   const QDate& until, Result& status) {
+    QMap<int, int> halfDays;
+    const QMap<int, QMap<QDate, int>> days = leaveDaysBySlot(store, from, until, status);
+    for (auto slot = days.begin(); slot != days.end(); ++slot)
+        for (const int taken : *slot)
+            halfDays[slot.key()] += taken;
+    return halfDays;
 }
 
 std::optional<FiveDayDuty> currentDuty(const SettingsStore& store, int slot,

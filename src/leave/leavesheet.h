@@ -67,7 +67,10 @@ PeriodLeave periodLeave(const LeaveSheet& sheet, const QDate& from, const QDate&
                         int minutesPerDay, qint64 hourlyWageYen);
 
 // Every slot's days of leave taken from `from` to `until` (both included),
-// in half days; records before an employee's hire date count for nobody.
+// by day and in all, in half days; records before an employee's hire date
+// count for nobody.
+QMap<int, QMap<QDate, int>> leaveDaysBySlot(const SettingsStore& store, const QDate& from,
+                                            const QDate& until, Result& status);
 QMap<int, int> periodLeaveHalfDays(const SettingsStore& store, const QDate& from,
                                    const QDate& until, Result& status);
 
