@@ -2,9 +2,9 @@
 
 #include "clock/booking.h"
 #include "clock/books.h"
-#include "leave/leavesheet.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
+#include "leave/leavesheet.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
@@ -257,7 +257,8 @@ void Form4::tellLeaveDuty() {
     SettingsStore::Batch batch(m_ctx.store);
     markDutyTold(batch, m_selectedSlot, *duty);
     if (batch.commit())
-        m_afterHandOver.append(selectedName + u"さん：有給休暇は年5日以上取ることになっています。"_s +
+        m_afterHandOver.append(selectedName +
+                               u"さん：有給休暇は年5日以上取ることになっています。"_s +
                                shortDateText(duty->due) + u"までに、あと"_s +
                                leaveDaysText(duty->shortHalfDays()) + u"日です。"_s);
 }

@@ -8,8 +8,8 @@
 #include "payroll/recordpages.h"
 #include "payroll/shiftmarks.h"
 #include "payroll/workweeks.h"
-#include "store/labouroptions.h"
 #include "store/keys.h"
+#include "store/labouroptions.h"
 #include "store/settingsstore.h"
 
 #include <QLocale>

@@ -12,9 +12,9 @@
 #include "payroll/exportkinds.h"
 #include "payroll/labourpay.h"
 #include "payroll/periodexport.h"
+#include "payroll/printout.h"
 #include "payroll/workweeks.h"
 #include "store/employees.h"
-#include "payroll/printout.h"
 #include "store/ledger.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
@@ -363,8 +363,7 @@ void Form6::load() {
     periodCombo->setCurrentIndex(0);
     showChosenPeriod();
     Result leaveRead;
-    leaveDutyLabel->setText(
-        pressingDutiesText(pressingDuties(m_ctx.store, now.date(), leaveRead)));
+    leaveDutyLabel->setText(pressingDutiesText(pressingDuties(m_ctx.store, now.date(), leaveRead)));
     loaded(leaveRead);
     if (m_openGrid.overflowed())
         m_ctx.messages.notice(u"金額が大きすぎて計算できない欄があります（「"_s + overflowText() +

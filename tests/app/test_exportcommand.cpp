@@ -154,14 +154,22 @@ class ExportCommandTest : public QObject {
         store.employees().write(batch, {{1, one}, {2, two}}, {kTrickyName, u"佐藤"_s},
                                 u"2026-04-01T08:00:00+09:00"_s);
         // 佐藤 has no details: the register holds only the owner's grant.
-        LeaveRecord grant{.id = Ledger::newId(), .slot = 2, .name = u"佐藤"_s,
-                          .kind = LeaveKind::Grant, .day = QDate(2026, 4, 1), .halfDays = 20,
+        LeaveRecord grant{.id = Ledger::newId(),
+                          .slot = 2,
+                          .name = u"佐藤"_s,
+                          .kind = LeaveKind::Grant,
+                          .day = QDate(2026, 4, 1),
+                          .halfDays = 20,
                           .reason = u"前の店での勤続"_s,
                           .recordedAt = u"2026-04-01T09:00:00+09:00"_s};
         store.leave().add(batch, grant);
-        store.leave().add(batch, {.id = Ledger::newId(), .slot = 1, .name = kTrickyName,
-                                  .kind = LeaveKind::Taken, .day = QDate::currentDate(),
-                                  .halfDays = kHalfDay, .reason = {},
+        store.leave().add(batch, {.id = Ledger::newId(),
+                                  .slot = 1,
+                                  .name = kTrickyName,
+                                  .kind = LeaveKind::Taken,
+                                  .day = QDate::currentDate(),
+                                  .halfDays = kHalfDay,
+                                  .reason = {},
                                   .recordedAt = isoMomentText(QDateTime::currentDateTime())});
         QVERIFY(batch.commit());
     }
@@ -268,9 +276,8 @@ private slots:
         const QString today = QDate::currentDate().toString(u"yyyy/MM/dd"_s);
         // 17:00-23:00, an hour after 22:00; 9:00-19:00, two hours over eight.
         // and a half day of paid leave today.
-        QCOMPARE(rows->at(1), (QStringList{u"A-1"_s, kTrickyName, today, today, u"1"_s,
-                                           u"6:00"_s, u"0:00"_s, u"0:00"_s, u"1:00"_s, u"0:00"_s,
-                                           u"0.5"_s}));
+        QCOMPARE(rows->at(1), (QStringList{u"A-1"_s, kTrickyName, today, today, u"1"_s, u"6:00"_s,
+                                           u"0:00"_s, u"0:00"_s, u"1:00"_s, u"0:00"_s, u"0.5"_s}));
         QCOMPARE(rows->at(2).mid(0, 7), (QStringList{u"A-2"_s, u"佐藤"_s, today, today, u"1"_s,
                                                      u"10:00"_s, u"2:00"_s}));
 

@@ -149,9 +149,14 @@ private slots:
     void daysOfLeaveAreMarkedOnTheirDates() {
         SettingsStore::Batch batch(*m_store);
         const auto leave = [&](const QDate& day, int halfDays, bool withdraw) {
-            const LeaveRecord record{.id = Ledger::newId(), .slot = 1, .name = u"山田"_s,
-                                     .kind = LeaveKind::Taken, .day = day, .halfDays = halfDays,
-                                     .reason = {}, .recordedAt = u"2026-04-09T10:00:00+09:00"_s};
+            const LeaveRecord record{.id = Ledger::newId(),
+                                     .slot = 1,
+                                     .name = u"山田"_s,
+                                     .kind = LeaveKind::Taken,
+                                     .day = day,
+                                     .halfDays = halfDays,
+                                     .reason = {},
+                                     .recordedAt = u"2026-04-09T10:00:00+09:00"_s};
             m_store->leave().add(batch, record);
             if (withdraw)
                 m_store->leave().withdraw(batch, record.id, u"2026-04-09T11:00:00+09:00"_s,

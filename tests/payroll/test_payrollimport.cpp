@@ -175,11 +175,10 @@ private slots:
         // 9:00-19:00 is two hours over the day's eight; 18:00-23:30 has an
         // hour and a half after 22:00. The same facts with premiums off.
         const int worked1 = labourRules ? computed.bySlot[0].numbers.workedMinutes : 930;
-        QCOMPARE(rows->at(1), (QStringList{u"E001"_s, u"髙橋 翔太"_s, from, u"2026/04/20"_s,
-                                           u"2"_s, importTimeText(worked1, time),
-                                           importTimeText(120, time), importTimeText(0, time),
-                                           importTimeText(90, time), importTimeText(0, time),
-                                           u"1.5"_s}));
+        QCOMPARE(rows->at(1), (QStringList{u"E001"_s, u"髙橋 翔太"_s, from, u"2026/04/20"_s, u"2"_s,
+                                           importTimeText(worked1, time), importTimeText(120, time),
+                                           importTimeText(0, time), importTimeText(90, time),
+                                           importTimeText(0, time), u"1.5"_s}));
         QCOMPARE(rows->at(2).mid(4, 2), (QStringList{u"1"_s, importTimeText(200, time)}));
         QCOMPARE(rows->at(2).last(), u"0"_s);
         QCOMPARE(rows->at(3).mid(0, 2), (QStringList{u"E003"_s, u"山本"_s}));
