@@ -6,6 +6,7 @@
 #include "store/leavebook.h"
 #include "store/ledger.h"
 #include "store/outbox.h"
+#include "store/requests.h"
 #include "store/schema.h"
 #include "store/storetexts.h"
 
@@ -120,6 +121,7 @@ SettingsStore::Opened SettingsStore::open(const QString& path, FaultHook faults)
     if (!file.statement(kRead).valid() || !file.statement(kWrite).valid())
         return failed(storetexts::cannotOpen(file.path(), file.reason()));
     store->m_ledger = std::make_unique<Ledger>(file);
+    store->m_requests = std::make_unique<RequestBook>(file);
     store->m_employees = std::make_unique<Employees>(file);
     store->m_outbox = std::make_unique<Outbox>(file.connection());
     store->m_leave = std::make_unique<LeaveBook>(file);
@@ -153,6 +155,7 @@ SettingsStore::Opened SettingsStore::openReadOnly(const QString& path) {
     if (!file.statement(kRead).valid() || !file.statement(kWrite).valid())
         return failed(file.readFailure());
     store->m_ledger = std::make_unique<Ledger>(file);
+    store->m_requests = std::make_unique<RequestBook>(file);
     store->m_employees = std::make_unique<Employees>(file);
     store->m_outbox = std::make_unique<Outbox>(file.connection());
     store->m_leave = std::make_unique<LeaveBook>(file);
