@@ -364,9 +364,9 @@ struct Step {
 
 // One row per version, in order; the last one's is kVersion.
 const Step kSteps[] = {
-    {1, &settingsTable}, {2, &firstLedger}, {3, &sharedReady}, {4, &logOutbox}, {5, &paySheets},
-    {6, &employeesTable}, {7, &headOfficeOutbox}, {8, &correctionRequests},
-    {9, &leaveRecords},
+    {1, &settingsTable},    {2, &firstLedger},        {3, &sharedReady},
+    {4, &logOutbox},        {5, &paySheets},          {6, &employeesTable},
+    {7, &headOfficeOutbox}, {8, &correctionRequests}, {9, &leaveRecords},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 
