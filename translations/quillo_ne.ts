@@ -40,6 +40,10 @@
         <translation type="unfinished">काम अन्त्य दर्ता भयो, तर हाजिरी फाइलमा लेख्न सकिएन।</translation>
     </message>
     <message>
+        <source>%1：有給休暇は年5日以上取ることになっています。%2までに、あと%3日です。</source>
+        <translation type="unfinished">%1: हरेक वर्ष कम्तीमा ५ दिन तलबी बिदा लिनुपर्छ। %2 सम्म अझै %3 दिन बिदा लिन बाँकी छ।</translation>
+    </message>
+    <message>
         <source>修正依頼</source>
         <translation type="unfinished">सच्याउने अनुरोध</translation>
     </message>

@@ -40,6 +40,10 @@
         <translation type="unfinished">已记录下班，但无法写入考勤记录文件。</translation>
     </message>
     <message>
+        <source>%1：有給休暇は年5日以上取ることになっています。%2までに、あと%3日です。</source>
+        <translation type="unfinished">%1：每年须休带薪年假5天以上。在%2之前，还需休%3天。</translation>
+    </message>
+    <message>
         <source>修正依頼</source>
         <translation type="unfinished">更正申请</translation>
     </message>
