@@ -68,5 +68,8 @@ StoreKey agreementMonthHours();
 StoreKey agreementYearHours();
 // The shop's name as the records the law asks for print it; empty = none.
 StoreKey shopName();
+// The students' long holidays, "YYYY-MM-DD/YYYY-MM-DD" ranges joined by ","
+// (store/employees.h reads them); empty = none.
+StoreKey longHolidays();
 
 } // namespace quillo::keys

@@ -782,6 +782,19 @@ private slots:
         QVERIFY2(screen->rows[0].marks->text().contains(u"留学生28h超"_s),
                  qPrintable(screen->rows[0].marks->text()));
         QVERIFY(!screen->rows[1].marks->text().contains(u"留学生"_s));
+        ws.host.close(screen);
+
+        // In a long holiday the week's limit is 40 hours; a holiday that
+        // leaves out a day of the week (Sunday the 12th) does not lift it.
+        for (const auto& [holiday, marked] :
+             {std::pair{u"2026-04-13/2026-05-06"_s, true}, {u"2026-04-01/2026-04-30"_s, false}}) {
+            SettingsStore::Batch mark(ws.store());
+            mark.write(keys::longHolidays(), holiday);
+            QVERIFY(mark.commit());
+            screen = ws.host.show<Form6>(ScreenId::Payroll);
+            QCOMPARE(screen->rows[0].marks->text().contains(u"留学生28h超"_s), marked);
+            ws.host.close(screen);
+        }
     }
 
     void clearingAMissingLogLeavesAnEmptyFile() {
