@@ -4,6 +4,7 @@
 #include "clock/books.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
+#include "payroll/workweeks.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
@@ -206,6 +207,12 @@ void Form4::clockIn() {
     if (!logged)
         m_afterHandOver.append(
             u"出勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。\n"_s + logged.error);
+    // Told after the punch is booked, like the notes above.
+    if (const QString near = studentWeekNotice(m_ctx.store, m_selectedSlot,
+                                               employeeOf(slot, m_selectedSlot),
+                                               m_ctx.clock.now().date());
+        !near.isEmpty())
+        m_afterHandOver.append(near);
     handOver();
 }
 
