@@ -10,6 +10,7 @@
 #include "payroll/printing/printjob.h"
 #include "payroll/printout.h"
 #include "payroll/printpluginloader.h"
+#include "payroll/summarypages.h"
 #include "pdftext.h"
 #include "shop/controlpanel.h"
 #include "store/employees.h"
@@ -642,9 +643,16 @@ private slots:
         if (test::havePdfToText()) {
             const auto pages = test::pdfPages(stem + u".pdf"_s);
             QVERIFY(pages);
-            QCOMPARE(test::comparableLines(pages->first()),
-                     test::comparableLines(
-                         printoutLines(kResetDate, momentText(ws.clock.now()), shown)));
+            // The pages of the shown figures, the breakdown on a second.
+            const QStringList lines = summaryPageLines(
+                {QString(), kResetDate, momentText(ws.clock.now()), shown, printedBreakdown(shown)});
+            QList<QStringList> want{{}};
+            for (const QString& line : lines)
+                line == QString(QChar(kPageBreak)) ? want.append(QStringList())
+                                                   : want.last().append(line);
+            QCOMPARE(pages->size(), want.size());
+            for (qsizetype p = 0; p < want.size(); ++p)
+                QCOMPARE(test::comparableLines(pages->at(p)), test::comparableLines(want[p]));
         }
 
         ws.messages.clear();
