@@ -72,6 +72,8 @@ public:
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
     QRadioButton* Option3 = nullptr;
+    // The legal break, when the owner chose it: 45 or 60 minutes by the shift.
+    QRadioButton* legalBreakOption = nullptr;
     QPushButton* Command2 = nullptr;
     QPushButton* Command16 = nullptr;
     QPushButton* Command13 = nullptr;
@@ -98,6 +100,7 @@ public:
     ui::FrameLine* Shape2 = nullptr;
     QLabel* Label101 = nullptr;
     QPushButton* Command15 = nullptr;
+    QPushButton* archivedLogsButton = nullptr;
     QListWidget* List1 = nullptr;
 
     ui::FrameLine* Shape3 = nullptr;
@@ -111,6 +114,8 @@ public:
 private:
     void showLog(int slot);
     void clearLog();
+    // The kept copies of the shown employee's cleared logs, read-only.
+    void showArchivedLogs();
     void resetPeriod();
     void printSummary();
     void changePassword();
@@ -138,6 +143,8 @@ private:
     Qt::DayOfWeek m_weekStart = Qt::Sunday;
     QString m_resetDate;     // as stored, for the open period
     QList<Period> m_periods; // as offered in periodCombo
+    // The first entry of a password change, until the second is typed.
+    std::optional<QString> m_firstPassword;
     QStringList summaryLines() const;
     // The end of the period shown, as the printout names it.
     QString shownPeriodEnd() const;

@@ -1,6 +1,5 @@
 #include "workweeks.h"
 
-#include "common/datetimetext.h"
 #include "payroll/periodexport.h"
 
 #include <QSet>
@@ -73,28 +72,26 @@ QString studentOverMark(const PayrollGrid& grid, int slotIndex, Qt::DayOfWeek we
     return marks.isEmpty() ? QString() : u"留学生"_s + marks.join(u"・"_s);
 }
 
-QString studentWeekNotice(const SettingsStore& store, int slot, const QString& who,
-                          const QDate& day) {
+std::optional<StudentWeekSoFar> studentWeekNearLimit(const SettingsStore& store, int slot,
+                                                     const QDate& day) {
     Result read;
     const std::optional<EmployeeDetails> details = store.employees().details(slot, read);
     if (!read || !details || !details->student)
-        return {};
+        return std::nullopt;
     const QList<DayRange> holidays = readLongHolidays(store, read);
     const PayrollInputs inputs = readPayrollInputs(store, day);
     if (!read || !inputs.read)
-        return {};
+        return std::nullopt;
     const PayrollGrid grid = computeGrid(inputs);
     const QDate week = weekStartOf(day, inputs.labour.weekStart);
-    int minutes = 0;
+    StudentWeekSoFar soFar{0, studentWeekMinutes(week, holidays)};
     // The week's shifts, those of the closed periods it reaches back to too.
     for (const ShiftPremiums& shift : laidOutShifts(grid, slot - 1, true))
         if (weekStartOf(shift.workday, inputs.labour.weekStart) == week)
-            minutes += shift.workedMinutes;
-    const int limit = studentWeekMinutes(week, holidays);
-    if (minutes < limit - kStudentWarnMarginMinutes)
-        return {};
-    return who + u"、今週はすでに"_s + hoursMinutesText(minutes) + u"働いています。"
-           u"留学生が働けるのは週"_s + QString::number(limit / 60) + u"時間までです。"_s;
+            soFar.minutes += shift.workedMinutes;
+    if (soFar.minutes < soFar.limitMinutes - kStudentWarnMarginMinutes)
+        return std::nullopt;
+    return soFar;
 }
 
 QList<QDate> daysWithoutRest(const QList<ShiftPremiums>& shifts) {

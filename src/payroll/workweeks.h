@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <functional>
+#include <optional>
 
 namespace quillo {
 
@@ -45,14 +46,17 @@ QList<QDate> weeksOver(const PayrollGrid& grid, int slotIndex, Qt::DayOfWeek wee
 QString studentOverMark(const PayrollGrid& grid, int slotIndex, Qt::DayOfWeek weekStart,
                         const QList<DayRange>& holidays);
 
-// What the time recorder tells a student whose clock-in on the day starts a
-// week already near the limit: at 24 hours worked of 28, or at 36 of the 40
-// of a long holiday's week (the same 4 hours left, one more usual shift).
-// Names who and the hours worked so far; the empty text for anyone else, or
-// when the store cannot tell.
+// A student's week so far when a clock-in on the day starts it already near
+// the limit: at 24 hours worked of 28, or at 36 of the 40 of a long holiday's
+// week (the same 4 hours left, one more usual shift). None for anyone else,
+// or when the store cannot tell.
 inline constexpr int kStudentWarnMarginMinutes = 4 * 60;
-QString studentWeekNotice(const SettingsStore& store, int slot, const QString& who,
-                          const QDate& day);
+struct StudentWeekSoFar {
+    int minutes = 0;      // worked this week before the clock-in
+    int limitMinutes = 0; // the week's limit
+};
+std::optional<StudentWeekSoFar> studentWeekNearLimit(const SettingsStore& store, int slot,
+                                                     const QDate& day);
 
 // The days on which an employee has worked seven days in a row, each the
 // seventh (or later) day of its run.

@@ -1,16 +1,20 @@
 #include "settingsstore.h"
 
 #include "common/datetimetext.h"
+#include "common/durablefile.h"
 #include "store/employees.h"
 #include "store/ledger.h"
 #include "store/outbox.h"
+#include "store/requests.h"
 #include "store/schema.h"
 #include "store/storetexts.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +67,17 @@ QString keepAside(const QString& path) {
     return aside;
 }
 
+// Why there is no file to read at the path: none there, or one out of this
+// user's reach (another account's private folder), which must not read as
+// missing.
+QString whyNoFile(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 && errno != ENOENT &&
+        errno != ENOTDIR)
+        return durable::reasonText(errno);
+    return storetexts::noFile();
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(const QString& path) : m_file(path) {}
@@ -105,6 +120,7 @@ SettingsStore::Opened SettingsStore::open(const QString& path, FaultHook faults)
     if (!file.statement(kRead).valid() || !file.statement(kWrite).valid())
         return failed(storetexts::cannotOpen(file.path(), file.reason()));
     store->m_ledger = std::make_unique<Ledger>(file);
+    store->m_requests = std::make_unique<RequestBook>(file);
     store->m_employees = std::make_unique<Employees>(file);
     store->m_outbox = std::make_unique<Outbox>(file.connection());
     result.store = std::move(store);
@@ -121,7 +137,7 @@ SettingsStore::Opened SettingsStore::openReadOnly(const QString& path) {
         return std::move(result);
     };
     if (!info.isFile())
-        return failed(storetexts::cannotRead(file.path(), storetexts::noFile()));
+        return failed(storetexts::cannotRead(file.path(), whyNoFile(file.path())));
     sqlite::Connection& db = file.connection();
     if (!db.openReadOnly(file.path()) || !db.exec("PRAGMA busy_timeout = 2000"))
         return failed(file.readFailure());
@@ -137,6 +153,7 @@ SettingsStore::Opened SettingsStore::openReadOnly(const QString& path) {
     if (!file.statement(kRead).valid() || !file.statement(kWrite).valid())
         return failed(file.readFailure());
     store->m_ledger = std::make_unique<Ledger>(file);
+    store->m_requests = std::make_unique<RequestBook>(file);
     store->m_employees = std::make_unique<Employees>(file);
     store->m_outbox = std::make_unique<Outbox>(file.connection());
     result.store = std::move(store);
