@@ -40,10 +40,6 @@
         <translation type="unfinished">たいきん は きろくしました。でも きろくの ファイルに かけませんでした。</translation>
     </message>
     <message>
-        <source>出退勤記録ファイルには、記録されなかった打刻が残っています。</source>
-        <translation type="unfinished">きろくの ファイルに、きろく されなかった だこく が のこっています。</translation>
-    </message>
-    <message>
         <source>%1、今週はすでに%2働いています。留学生が働けるのは週%3時間までです。</source>
         <translation type="unfinished">%1、こんしゅうは もう %2 はたらいています。りゅうがくせいが はたらけるのは 1しゅうかんに %3じかん までです。</translation>
     </message>

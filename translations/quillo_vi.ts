@@ -40,10 +40,6 @@
         <translation type="unfinished">Đã ghi giờ tan làm, nhưng không ghi được vào tệp chấm công.</translation>
     </message>
     <message>
-        <source>出退勤記録ファイルには、記録されなかった打刻が残っています。</source>
-        <translation type="unfinished">Trong tệp chấm công còn một lần bấm giờ chưa được ghi.</translation>
-    </message>
-    <message>
         <source>%1、今週はすでに%2働いています。留学生が働けるのは週%3時間までです。</source>
         <translation type="unfinished">%1, tuần này bạn đã làm việc %2. Du học sinh chỉ được làm tối đa %3 giờ mỗi tuần.</translation>
     </message>

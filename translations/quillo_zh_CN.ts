@@ -40,10 +40,6 @@
         <translation type="unfinished">已记录下班，但无法写入考勤记录文件。</translation>
     </message>
     <message>
-        <source>出退勤記録ファイルには、記録されなかった打刻が残っています。</source>
-        <translation type="unfinished">考勤记录文件中留有一条未记录的打卡。</translation>
-    </message>
-    <message>
         <source>%1、今週はすでに%2働いています。留学生が働けるのは週%3時間までです。</source>
         <translation type="unfinished">%1，本周您已工作 %2。留学生每周最多只能工作 %3 小时。</translation>
     </message>

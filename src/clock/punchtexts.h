@@ -32,7 +32,6 @@ public:
     static QString unreadableStart(const QString& employee, const QString& clockInText);
     static QString clockInNotLogged(const QString& error);
     static QString clockOutNotLogged(const QString& error);
-    static QString punchLeftInLog(const QString& error);
     // A student whose clock-in starts a week already near the limit.
     static QString studentWeekNear(const QString& employee, qint64 workedMinutes, int limitHours);
 
