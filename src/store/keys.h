@@ -72,5 +72,8 @@ StoreKey shopName();
 // The students' long holidays, "YYYY-MM-DD/YYYY-MM-DD" ranges joined by ","
 // (store/employees.h reads them); empty = none.
 StoreKey longHolidays();
+// The 基準日 (yyyy-MM-dd) of the grant whose five-day duty the recorder last
+// told the slot's employee about, empty = never: each year is told once.
+StoreKey leaveDutyTold(int slot);
 
 } // namespace quillo::keys
