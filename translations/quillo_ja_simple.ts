@@ -40,6 +40,10 @@
         <translation type="unfinished">たいきん は きろくしました。でも きろくの ファイルに かけませんでした。</translation>
     </message>
     <message>
+        <source>%1、今週はすでに%2働いています。留学生が働けるのは週%3時間までです。</source>
+        <translation type="unfinished">%1、こんしゅうは もう %2 はたらいています。りゅうがくせいが はたらけるのは 1しゅうかんに %3じかん までです。</translation>
+    </message>
+    <message>
         <source>修正依頼</source>
         <translation type="unfinished">なおして ください</translation>
     </message>

@@ -42,6 +42,13 @@ QString PunchTexts::clockOutNotLogged(const QString& error) {
     return tr("退勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。") + u'\n' + error;
 }
 
+QString PunchTexts::studentWeekNear(const QString& employee, qint64 workedMinutes,
+                                    int limitHours) {
+    return tr("%1、今週はすでに%2働いています。留学生が働けるのは週%3時間までです。")
+        .arg(employee, hoursMinutesText(workedMinutes))
+        .arg(limitHours);
+}
+
 QString PunchTexts::requestTitle() {
     return tr("修正依頼");
 }

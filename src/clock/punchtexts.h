@@ -32,6 +32,8 @@ public:
     static QString unreadableStart(const QString& employee, const QString& clockInText);
     static QString clockInNotLogged(const QString& error);
     static QString clockOutNotLogged(const QString& error);
+    // A student whose clock-in starts a week already near the limit.
+    static QString studentWeekNear(const QString& employee, qint64 workedMinutes, int limitHours);
 
     // The correction request the employee makes at the recorder.
     static QString requestTitle();
