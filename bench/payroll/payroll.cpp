@@ -1,7 +1,7 @@
 // Opening the payroll screen: from the click on the password prompt's OK
 // (no password set) until the screen is shown and painted, with the screen
 // built ahead while the prompt was up as in the program, against showing a
-// bare window of the same size (11250 x 6810 twips), interleaved in one run;
+// bare window of the same size (12660 x 6810 twips), interleaved in one run;
 // medians of many rounds. Target: at most 1.5 times the bare window. For
 // scale it also opens the screen built on the spot, and shows a window of the
 // same size holding as many plain labels as the screen has controls: the
@@ -16,10 +16,10 @@
 #include "app/screens.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
-#include "payroll/labouroptions.h"
 #include "payroll/payrollgrid.h"
 #include "payroll/payrollscreen.h"
 #include "store/keys.h"
+#include "store/labouroptions.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
 #include "support/fakes.h"
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
 
         timer.restart();
         auto* window = new QWidget;
-        window->setFixedSize(ui::px(11250), ui::px(6810));
+        window->setFixedSize(ui::px(12660), ui::px(6810));
         window->show();
         QCoreApplication::processEvents();
         const double bareMs = millisSince(timer);
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
 
         timer.restart();
         auto* plain = new QWidget;
-        plain->setFixedSize(ui::px(11250), ui::px(6810));
+        plain->setFixedSize(ui::px(12660), ui::px(6810));
         for (int i = 0; i < controls; ++i)
             (new QLabel(u"0"_s, plain))->setGeometry(i % 10 * 70, i / 10 * 20, 60, 17);
         plain->show();
@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
         settle();
 
         timer.restart();
-        const PayrollGrid grid = computeGrid(readPayrollInputs(store));
+        const PayrollGrid grid = computeGrid(readPayrollInputs(store, QDate::currentDate()));
         const double figuresMs = millisSince(timer);
         if (grid.totalAll.isEmpty())
             fail(u"no totals"_s);

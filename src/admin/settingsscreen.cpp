@@ -1,10 +1,12 @@
 #include "settingsscreen.h"
 
 #include "admin/rosterlogs.h"
-#include "payroll/labouroptions.h"
+#include "common/clock.h"
+#include "common/datetimetext.h"
 #include "common/textconv.h"
 #include "store/choices.h"
 #include "store/keys.h"
+#include "store/labouroptions.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
@@ -34,11 +36,20 @@ struct Layout {
         option6, legalBreakOption;
     // The labour-law premiums, below the roster.
     ui::Twips nightPremiumCheck, nightRateEdit, nightRateUnitLabel, overtimePremiumCheck, overtimeRateEdit, overtimeRateUnitLabel, weeklyLimitLabel, weeklyLimitCombo, weekStartLabel, weekStartCombo;
+    ui::Twips holidayPremiumCheck, holidayRateEdit, holidayRateUnitLabel, overSixtyRateLabel,
+        overSixtyRateEdit, overSixtyRateUnitLabel, restDayLabel, restDayCombo, monthStartLabel,
+        monthStartCombo;
+    // The minimum wage below the premiums; the agreement under OK.
+    ui::Twips minimumWageLabel, minimumWageEdit, minimumWageUnitLabel, minimumWageFromLabel,
+        minimumWageFromEdit;
+    ui::Twips agreementCheck, agreementMonthLabel, agreementMonthEdit, agreementMonthUnitLabel,
+        agreementYearLabel, agreementYearEdit, agreementYearUnitLabel;
+    ui::Twips lawNoteLabel; // across the bottom
     ui::Twips command3, command1;
     ui::Twips overLongLabel, overLongEdit; // the over-long limit, in the space under the break
 };
 constexpr Layout kLayout{.width = 8295,
-                         .height = 6105,
+                         .height = 7500,
                          .label7 = {240, 120, 3975, 615},
                          .label5 = {4560, 120, 3495, 375},
                          .label1 = {240, 840, 960, 240},
@@ -68,6 +79,29 @@ constexpr Layout kLayout{.width = 8295,
                          .weeklyLimitCombo = {1080, 5160, 1215, 330},
                          .weekStartLabel = {2400, 5205, 1095, 240},
                          .weekStartCombo = {3480, 5160, 915, 330},
+                         .holidayPremiumCheck = {120, 5580, 1335, 315},
+                         .holidayRateEdit = {1500, 5595, 495, 270},
+                         .holidayRateUnitLabel = {2040, 5610, 240, 240},
+                         .overSixtyRateLabel = {2400, 5625, 1455, 240},
+                         .overSixtyRateEdit = {3900, 5595, 495, 270},
+                         .overSixtyRateUnitLabel = {4440, 5610, 240, 240},
+                         .restDayLabel = {120, 6045, 960, 240},
+                         .restDayCombo = {1080, 6000, 1215, 330},
+                         .monthStartLabel = {2400, 6045, 1095, 240},
+                         .monthStartCombo = {3480, 6000, 915, 330},
+                         .minimumWageLabel = {120, 6465, 960, 240},
+                         .minimumWageEdit = {1080, 6435, 735, 270},
+                         .minimumWageUnitLabel = {1860, 6450, 240, 240},
+                         .minimumWageFromLabel = {2400, 6465, 1095, 240},
+                         .minimumWageFromEdit = {3480, 6435, 1215, 270},
+                         .agreementCheck = {4995, 5700, 2655, 315},
+                         .agreementMonthLabel = {4995, 6045, 255, 240},
+                         .agreementMonthEdit = {5280, 6015, 495, 270},
+                         .agreementMonthUnitLabel = {5820, 6030, 480, 240},
+                         .agreementYearLabel = {6435, 6045, 255, 240},
+                         .agreementYearEdit = {6720, 6015, 615, 270},
+                         .agreementYearUnitLabel = {7380, 6030, 480, 240},
+                         .lawNoteLabel = {120, 6900, 8055, 480},
                          .command3 = {4995, 5085, 1335, 495},
                          .command1 = {6435, 5085, 1215, 495},
                          .overLongLabel = {4680, 4440, 2415, 270},
@@ -224,6 +258,70 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     weekStartCombo = addCombo("weekStartCombo",
                       {u"月曜"_s, u"火曜"_s, u"水曜"_s, u"木曜"_s, u"金曜"_s, u"土曜"_s, u"日曜"_s},
                       kLayout.weekStartCombo);
+    holidayPremiumCheck =
+        addCheck("holidayPremiumCheck", u"休日割増"_s, kLayout.holidayPremiumCheck);
+    holidayPremiumCheck->setToolTip(u"法定休日の勤務に割増（労働基準法35条・37条）"_s);
+    holidayRateEdit = ui::addLineEdit(this, "holidayRateEdit", kLayout.holidayRateEdit);
+    holidayRateUnitLabel =
+        ui::addLabel(this, "holidayRateUnitLabel", u"%"_s, kLayout.holidayRateUnitLabel);
+    overSixtyRateLabel =
+        ui::addLabel(this, "overSixtyRateLabel", u"月60時間超"_s, kLayout.overSixtyRateLabel);
+    overSixtyRateLabel->setToolTip(u"1か月60時間を超える時間外労働の割増率（労働基準法37条）"_s);
+    overSixtyRateEdit = ui::addLineEdit(this, "overSixtyRateEdit", kLayout.overSixtyRateEdit);
+    overSixtyRateUnitLabel =
+        ui::addLabel(this, "overSixtyRateUnitLabel", u"%"_s, kLayout.overSixtyRateUnitLabel);
+    for (QLineEdit* rate : {holidayRateEdit, overSixtyRateEdit})
+        ui::setAmountInput(rate);
+    restDayLabel = ui::addLabel(this, "restDayLabel", u"法定休日"_s, kLayout.restDayLabel);
+    // No day named first, then Monday first, as Qt::DayOfWeek counts.
+    restDayCombo = addCombo("restDayCombo",
+                            {u"指定なし"_s, u"月曜"_s, u"火曜"_s, u"水曜"_s, u"木曜"_s, u"金曜"_s,
+                             u"土曜"_s, u"日曜"_s},
+                            kLayout.restDayCombo);
+    restDayCombo->setToolTip(u"指定なし：1週間毎日働いた人は、その週の最後の日が法定休日"_s);
+    monthStartLabel =
+        ui::addLabel(this, "monthStartLabel", u"月の起算日"_s, kLayout.monthStartLabel);
+    QStringList days;
+    for (int day = 1; day <= 28; ++day)
+        days << QString::number(day) + u"日"_s;
+    monthStartCombo = addCombo("monthStartCombo", days, kLayout.monthStartCombo);
+    monthStartCombo->setToolTip(u"月60時間と36協定の1か月を数え始める日"_s);
+    minimumWageLabel =
+        ui::addLabel(this, "minimumWageLabel", u"最低賃金"_s, kLayout.minimumWageLabel);
+    minimumWageEdit = ui::addLineEdit(this, "minimumWageEdit", kLayout.minimumWageEdit);
+    minimumWageUnitLabel =
+        ui::addLabel(this, "minimumWageUnitLabel", u"円"_s, kLayout.minimumWageUnitLabel);
+    minimumWageFromLabel =
+        ui::addLabel(this, "minimumWageFromLabel", u"適用日"_s, kLayout.minimumWageFromLabel);
+    minimumWageFromEdit = ui::addLineEdit(this, "minimumWageFromEdit", kLayout.minimumWageFromEdit);
+    minimumWageFromEdit->setPlaceholderText(u"2025/10/03"_s);
+    minimumWageEdit->setToolTip(u"都道府県の最低賃金（時間額）。毎年秋に改定されます"_s);
+    for (QLineEdit* edit : {minimumWageEdit, minimumWageFromEdit})
+        ui::setAmountInput(edit);
+    agreementCheck = addCheck("agreementCheck", u"36協定を届け出ている"_s, kLayout.agreementCheck);
+    agreementCheck->setToolTip(u"時間外・休日労働の協定（労働基準法36条）"_s);
+    agreementMonthLabel =
+        ui::addLabel(this, "agreementMonthLabel", u"月"_s, kLayout.agreementMonthLabel);
+    agreementMonthEdit = ui::addLineEdit(this, "agreementMonthEdit", kLayout.agreementMonthEdit);
+    agreementMonthUnitLabel =
+        ui::addLabel(this, "agreementMonthUnitLabel", u"時間"_s, kLayout.agreementMonthUnitLabel);
+    agreementYearLabel =
+        ui::addLabel(this, "agreementYearLabel", u"年"_s, kLayout.agreementYearLabel);
+    agreementYearEdit = ui::addLineEdit(this, "agreementYearEdit", kLayout.agreementYearEdit);
+    agreementYearUnitLabel =
+        ui::addLabel(this, "agreementYearUnitLabel", u"時間"_s, kLayout.agreementYearUnitLabel);
+    for (QLineEdit* edit : {agreementMonthEdit, agreementYearEdit})
+        ui::setAmountInput(edit);
+    lawNoteLabel = ui::addBorderedLabel(this, "lawNoteLabel", QString(), kLayout.lawNoteLabel,
+                                        ui::colour::white);
+    lawNoteLabel->setWordWrap(true);
+    // The line follows the choices as the owner changes them.
+    for (QAbstractButton* choice : {static_cast<QAbstractButton*>(nightPremiumCheck),
+                                    static_cast<QAbstractButton*>(overtimePremiumCheck),
+                                    static_cast<QAbstractButton*>(holidayPremiumCheck)})
+        connect(choice, &QAbstractButton::toggled, this, &Form3::showLawNote);
+    connect(m_roundingGroup, &QButtonGroup::idToggled, this, &Form3::showLawNote);
+
     overLongLabel = ui::addBorderedLabel(this, "overLongLabel", u"長時間勤務の確認（時間）"_s, kLayout.overLongLabel,
                                   ui::colour::white);
     overLongEdit = ui::addLineEdit(this, "overLongEdit", kLayout.overLongEdit);
@@ -240,9 +338,12 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     for (int row = 1; row <= keys::kSlotCount; ++row)
         for (int column = 0; column < 4; ++column)
             order.append(text(column * keys::kSlotCount + row));
-    order << nightPremiumCheck << nightRateEdit << overtimePremiumCheck << overtimeRateEdit << weeklyLimitCombo << weekStartCombo << Option1 << Option2
-          << Option3 << exactMinutesOption << Command1 << Option4 << Option5 << Option6 << legalBreakOption
-          << Command3 << overLongEdit;
+    order << nightPremiumCheck << nightRateEdit << overtimePremiumCheck << overtimeRateEdit
+          << weeklyLimitCombo << weekStartCombo << holidayPremiumCheck << holidayRateEdit
+          << overSixtyRateEdit << restDayCombo << monthStartCombo << minimumWageEdit
+          << minimumWageFromEdit << Option1 << Option2 << Option3 << exactMinutesOption << Command1
+          << Option4 << Option5 << Option6 << legalBreakOption << Command3 << overLongEdit
+          << agreementCheck << agreementMonthEdit << agreementYearEdit;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -267,6 +368,19 @@ void Form3::load() {
     overtimeRateEdit->setText(QString::number(labour.overtimeRatePercent));
     weeklyLimitCombo->setCurrentIndex(labour.weeklyLimit == WeeklyLimit::FortyFourHours ? 1 : 0);
     weekStartCombo->setCurrentIndex(int(labour.weekStart) - 1);
+    holidayPremiumCheck->setChecked(labour.holiday);
+    holidayRateEdit->setText(QString::number(labour.holidayRatePercent));
+    overSixtyRateEdit->setText(QString::number(labour.overSixtyRatePercent));
+    restDayCombo->setCurrentIndex(labour.restDay ? int(*labour.restDay) : 0);
+    monthStartCombo->setCurrentIndex(labour.monthStartDay - 1);
+    const MinimumWage minimum = readMinimumWage(m_ctx.store, read);
+    minimumWageEdit->setText(minimum.yen > 0 ? QString::number(minimum.yen) : QString());
+    minimumWageFromEdit->setText(minimum.from.isValid() ? shortDateText(minimum.from) : QString());
+    const OvertimeAgreement agreement = readOvertimeAgreement(m_ctx.store, read);
+    agreementCheck->setChecked(agreement.filed);
+    agreementMonthEdit->setText(QString::number(agreement.monthHours));
+    agreementYearEdit->setText(QString::number(agreement.yearHours));
+    showLawNote();
     // A damaged limit shows as the one in force, so saving writes it sound.
     overLongEdit->setText(
         QString::number(overLongLimitHours(m_ctx.store.readValue(keys::overLongLimit(), read))));
@@ -303,7 +417,21 @@ bool Form3::save() {
     labour.weeklyLimit =
         weeklyLimitCombo->currentIndex() == 1 ? WeeklyLimit::FortyFourHours : WeeklyLimit::FortyHours;
     labour.weekStart = Qt::DayOfWeek(weekStartCombo->currentIndex() + 1);
+    labour.holiday = holidayPremiumCheck->isChecked();
+    labour.holidayRatePercent =
+        *premiumRateEntered(holidayRateEdit->text(), kLegalHolidayRatePercent);
+    labour.overSixtyRatePercent =
+        *premiumRateEntered(overSixtyRateEdit->text(), kLegalOverSixtyRatePercent);
+    if (restDayCombo->currentIndex() > 0)
+        labour.restDay = Qt::DayOfWeek(restDayCombo->currentIndex());
+    labour.monthStartDay = monthStartCombo->currentIndex() + 1;
     writeLabourOptions(batch, labour);
+    writeMinimumWage(batch, minimumWageEntered(minimumWageEdit->text(), minimumWageFromEdit->text())
+                                .value_or(MinimumWage{}));
+    writeOvertimeAgreement(batch,
+                           {agreementCheck->isChecked(),
+                            *wholeNumberIn(agreementMonthEdit->text(), 1, kMaxAgreementMonthHours),
+                            *wholeNumberIn(agreementYearEdit->text(), 1, kMaxAgreementYearHours)});
     // Checked in confirm() before anything is saved.
     batch.write(keys::overLongLimit(), QString::number(*overLongHoursEntered(overLongEdit->text())));
     return commit(batch);
@@ -338,13 +466,11 @@ void Form3::confirm() {
         m_ctx.messages.notice(problem, NoticeIcon::Warning);
         return;
     }
-    if (!premiumRateEntered(nightRateEdit->text()) || !premiumRateEntered(overtimeRateEdit->text())) {
-        m_ctx.messages.notice(u"割増率は"_s + QString::number(kLegalMinimumRatePercent) +
-                                  u"から"_s + QString::number(kMaxPremiumRatePercent) +
-                                  u"までの整数（%）で入力してから、もう一度「OK」を押してください。"_s,
-                              NoticeIcon::Warning);
-        return;
-    }
+    for (const QString& problem : {payOptionsProblem(), wagesUnderMinimumProblem()})
+        if (!problem.isEmpty()) {
+            m_ctx.messages.notice(problem, NoticeIcon::Warning);
+            return;
+        }
     if (!overLongHoursEntered(overLongEdit->text())) {
         m_ctx.messages.notice(u"長時間勤務の確認の時間「"_s + overLongEdit->text() +
                                   u"」は使えないため、設定を保存していません。1から"_s +
@@ -374,6 +500,66 @@ void Form3::confirm() {
     const bool backToPayroll = lenientNumber(returnFlag) != 0;
     m_ctx.host.close(this);
     m_ctx.host.show(backToPayroll ? ScreenId::Payroll : ScreenId::Start);
+}
+
+QString Form3::payOptionsProblem() const {
+    const struct {
+        QLineEdit* edit;
+        const char16_t* what;
+        int legalMinimum;
+    } rates[] = {{nightRateEdit, u"深夜割増", kLegalMinimumRatePercent},
+                 {overtimeRateEdit, u"時間外割増", kLegalMinimumRatePercent},
+                 {holidayRateEdit, u"休日割増", kLegalHolidayRatePercent},
+                 {overSixtyRateEdit, u"月60時間超の割増", kLegalOverSixtyRatePercent}};
+    for (const auto& rate : rates)
+        if (!premiumRateEntered(rate.edit->text(), rate.legalMinimum))
+            return QString::fromUtf16(rate.what) + u"の率「"_s + rate.edit->text() +
+                   u"」は使えないため、設定を保存していません。"_s +
+                   QString::number(rate.legalMinimum) + u"から"_s +
+                   QString::number(kMaxPremiumRatePercent) +
+                   u"までの整数（%）で入力してから、もう一度「OK」を押してください。"_s;
+    if (!minimumWageEntered(minimumWageEdit->text(), minimumWageFromEdit->text()))
+        return u"最低賃金は、時間額（1から"_s + QString::number(kMaxMinimumWageYen) +
+               u"までの整数、円）と適用日（「2025/10/03」の形）を両方入力するか、両方空けて"
+               u"から、もう一度「OK」を押してください。"_s;
+    if (!wholeNumberIn(agreementMonthEdit->text(), 1, kMaxAgreementMonthHours) ||
+        !wholeNumberIn(agreementYearEdit->text(), 1, kMaxAgreementYearHours))
+        return u"36協定の上限は、月1から"_s + QString::number(kMaxAgreementMonthHours) +
+               u"時間、年1から"_s + QString::number(kMaxAgreementYearHours) +
+               u"時間の整数で入力してから、もう一度「OK」を押してください。"_s;
+    return {};
+}
+
+QString Form3::wagesUnderMinimumProblem() const {
+    const auto minimum = minimumWageEntered(minimumWageEdit->text(), minimumWageFromEdit->text());
+    if (!minimum || !minimum->inForceOn(m_ctx.clock.now().date()))
+        return {};
+    QString under;
+    for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
+        const QString name = text(slot)->text();
+        const QString wage = text(keys::kSlotCount + slot)->text();
+        if (!name.isEmpty() && lenientNumber(wage) < double(minimum->yen))
+            under += u"\n「"_s + name + u"」："_s + wage + u"円"_s;
+    }
+    if (under.isEmpty())
+        return {};
+    return u"次の時給は最低賃金（"_s + QString::number(minimum->yen) + u"円、"_s +
+           shortDateText(minimum->from) +
+           u"から）を下回るため、設定を保存していません。時給を直してから、もう一度「OK」を"
+           u"押してください。"_s +
+           under;
+}
+
+void Form3::showLawNote() {
+    const auto rounding = checkedOption(m_roundingGroup);
+    PremiumOptions chosen;
+    chosen.lateNight = nightPremiumCheck->isChecked();
+    chosen.overtime = overtimePremiumCheck->isChecked();
+    chosen.holiday = holidayPremiumCheck->isChecked();
+    const QString note =
+        lessThanTheAct(rounding ? RoundingUnit(*rounding) : RoundingUnit::Exact, chosen);
+    lawNoteLabel->setText(note);
+    lawNoteLabel->setVisible(!note.isEmpty());
 }
 
 void Form3::openHomePage() {

@@ -1,8 +1,8 @@
 #pragma once
 // Form3, the settings screen: the staff roster (name, hourly wage, monthly and
 // daily transport allowance for each of the ten slots), the rounding unit and
-// the break deducted per day worked or by the Act, and the labour-law
-// premiums.
+// the break deducted per day worked or by the Act, the labour-law premiums,
+// the minimum wage and the agreement on overtime.
 
 #include "ui/screen.h"
 
@@ -63,6 +63,30 @@ public:
     QComboBox* weeklyLimitCombo = nullptr;
     QLabel* weekStartLabel = nullptr;
     QComboBox* weekStartCombo = nullptr;
+    QCheckBox* holidayPremiumCheck = nullptr;
+    QLineEdit* holidayRateEdit = nullptr;
+    QLabel* holidayRateUnitLabel = nullptr;
+    QLabel* overSixtyRateLabel = nullptr;
+    QLineEdit* overSixtyRateEdit = nullptr;
+    QLabel* overSixtyRateUnitLabel = nullptr;
+    QLabel* restDayLabel = nullptr;
+    QComboBox* restDayCombo = nullptr;
+    QLabel* monthStartLabel = nullptr;
+    QComboBox* monthStartCombo = nullptr;
+    QLabel* minimumWageLabel = nullptr;
+    QLineEdit* minimumWageEdit = nullptr;
+    QLabel* minimumWageUnitLabel = nullptr;
+    QLabel* minimumWageFromLabel = nullptr;
+    QLineEdit* minimumWageFromEdit = nullptr;
+    QCheckBox* agreementCheck = nullptr;
+    QLabel* agreementMonthLabel = nullptr;
+    QLineEdit* agreementMonthEdit = nullptr;
+    QLabel* agreementMonthUnitLabel = nullptr;
+    QLabel* agreementYearLabel = nullptr;
+    QLineEdit* agreementYearEdit = nullptr;
+    QLabel* agreementYearUnitLabel = nullptr;
+    // The plain line under the choices when one pays less than the Act.
+    QLabel* lawNoteLabel = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command3 = nullptr;
     // The over-long limit: a shift longer than this many hours is flagged at
@@ -81,6 +105,12 @@ private:
     bool save();
     void confirm();
     void openHomePage();
+    // The refusal of what the owner typed in the pay options, the minimum
+    // wage and the agreement, or the empty text when all of it reads.
+    QString payOptionsProblem() const;
+    // The wages under the minimum wage in force today, by employee.
+    QString wagesUnderMinimumProblem() const;
+    void showLawNote();
 
     std::array<QLineEdit*, kTextCount> m_texts{};
     QButtonGroup* m_roundingGroup = nullptr;

@@ -5,13 +5,17 @@
 #include "browser/browserenvironment.h"
 #include "browser/homepageopener.h"
 #include "clock/attendancelog.h"
+#include "clock/books.h"
 #include "clock/ledgercheck.h"
 #include "common/clock.h"
+#include "common/datetimetext.h"
 #include "common/durablefile.h"
 #include "common/textconv.h"
 #include "payroll/printpluginloader.h"
 #include "store/backups.h"
 #include "store/keys.h"
+#include "store/labouroptions.h"
+#include "store/ledger.h"
 #include "store/settingsstore.h"
 #include "ui/messageservice.h"
 #include "ui/pluginloader.h"
@@ -36,27 +40,65 @@ using namespace Qt::StringLiterals;
 namespace quillo {
 namespace {
 
+QString slotWho(int slot, const QString& name) {
+    return QString::number(slot) + u"番目の欄"_s +
+           (name.isEmpty() ? QString() : u"（"_s + name + u"）"_s);
+}
+
 // Told, never mended: which of the two figures is right only the owner can
 // say, from the attendance logs. The shop opens all the same.
-void checkLedger(const SettingsStore& store, MessageService& messages) {
+void checkLedger(const SettingsStore& store, const QDir& logDir, MessageService& messages) {
     Result read;
-    const QList<LedgerMismatch> mismatches = ledgerMismatches(store, read);
+    const BooksReport report = checkBooks(store, logDir, read);
     if (!read) {
         messages.notice(read.error, NoticeIcon::Warning);
         return;
     }
-    if (mismatches.isEmpty())
+    if (report.isClean())
         return;
-    QString text = u"期間の合計と勤務記録が一致しない従業員がいます。どちらも書き換えていません。"
-                   u"出退勤記録を確かめて、オーナーが直してください。"_s;
-    for (const LedgerMismatch& m : mismatches) {
-        const QString who = QString::number(m.slot) + u"番目の欄"_s +
-                            (m.name.isEmpty() ? QString() : u"（"_s + m.name + u"）"_s);
-        text += u"\n"_s + who + u"：合計 "_s + numberToText(m.keyMinutes) + u"分・"_s +
-                numberToText(m.keyDays) + u"日、勤務記録 "_s + numberToText(m.ledgerMinutes) +
-                u"分・"_s + numberToText(m.ledgerDays) + u"日"_s;
+    QStringList parts;
+    if (!report.totals.isEmpty()) {
+        QString text =
+            u"期間の合計と勤務記録が一致しない従業員がいます。どちらも書き換えていません。"
+            u"出退勤記録を確かめて、オーナーが直してください。"_s;
+        for (const LedgerMismatch& m : report.totals)
+            text += u"\n"_s + slotWho(m.slot, m.name) + u"：合計 "_s +
+                    numberToText(m.keyMinutes) + u"分・"_s + numberToText(m.keyDays) +
+                    u"日、勤務記録 "_s + numberToText(m.ledgerMinutes) + u"分・"_s +
+                    numberToText(m.ledgerDays) + u"日"_s;
+        parts.append(text);
     }
-    messages.notice(text, NoticeIcon::Warning);
+    if (!report.openShifts.isEmpty()) {
+        QString text = u"出勤中の時刻と勤務記録の未退勤の勤務が一致しない従業員がいます。"
+                       u"どちらも書き換えていません。"_s;
+        const auto shown = [](const QString& value) {
+            return value.isEmpty() ? u"なし"_s : value;
+        };
+        for (const OpenShiftMismatch& m : report.openShifts)
+            text += u"\n"_s + slotWho(m.slot, m.name) + u"：出勤中の時刻 "_s +
+                    shown(m.keyText) + u"、勤務記録の未退勤 "_s +
+                    (m.ledgerOpen ? shown(m.ledgerText) : u"なし"_s);
+        parts.append(text);
+    }
+    if (!report.unreadable.isEmpty()) {
+        QString text = u"勤務記録に読み取れない日時があります。一覧では空欄になり、"
+                       u"その勤務の時間は集計に含まれたままです。"_s;
+        for (const UnreadableMoment& m : report.unreadable)
+            text += u"\n"_s + slotWho(m.slot, m.name) + u"："_s + Ledger::trailCaption(m.column) +
+                    u"「"_s + m.value + u"」"_s;
+        parts.append(text);
+    }
+    if (!report.unbooked.isEmpty()) {
+        QString text = u"出退勤記録ファイルの最後の打刻が勤務記録にありません。"
+                       u"打刻の途中で止まったのかもしれません。勤務記録の画面で確かめてください。"_s;
+        for (const UnbookedPunch& m : report.unbooked)
+            text += u"\n"_s + slotWho(m.slot, m.name) + u"："_s +
+                    (m.punch.kind == PunchRecord::Kind::ClockIn
+                         ? QString(u"出勤 "_s + shortDateText(m.punch.date) + u" "_s + m.punch.time)
+                         : QString(u"退勤 "_s + m.punch.time));
+        parts.append(text);
+    }
+    messages.notice(parts.join(u"\n\n"_s), NoticeIcon::Warning);
 }
 
 QString userName(uid_t uid) {
@@ -212,7 +254,19 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
                         NoticeIcon::Warning);
     }
 
-    checkLedger(*opened.store, messages);
+    // Log records the store owes (an owner's correction cut off from its log
+    // by a crash) are written before anything reads the logs.
+    const QDir logDir(options.logDir);
+    if (const Result delivered = deliverOwedLogRecords(*opened.store, logDir); !delivered)
+        messages.notice(u"保存済みの修正を出退勤記録ファイルに書き込めませんでした。"
+                        u"次に起動するときにもう一度書き込みます。\n"_s +
+                            delivered.error,
+                        NoticeIcon::Warning);
+    checkLedger(*opened.store, logDir, messages);
+    // A new shop starts with the law; a shop with its choices keeps them. A
+    // store that cannot take them now is told at the first save.
+    if (const Result law = lawForNewShop(*opened.store); !law)
+        messages.notice(law.error, NoticeIcon::Warning);
 
     SystemClock clock;
     ScreenHost host(&createScreen, &screenBuiltAhead);
@@ -222,7 +276,7 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
         .clock = clock,
         .messages = messages,
         .host = host,
-        .logDir = QDir(options.logDir),
+        .logDir = logDir,
         .openHomePage = homePageOpener(messages),
         .print = [&printer](const QStringList& lines, const QString& fontFamily) -> Result {
             return printer.print(lines, fontFamily);

@@ -113,25 +113,59 @@ QString AttendanceLog::filePath() const {
 }
 
 Result AttendanceLog::appendClockIn(const QDate& date, const QString& clockInText) {
-    return append({QString(), QString(), kClockInBanner, shortDateText(date), clockInText});
+    return appendLines({QString(), QString(), kClockInBanner, shortDateText(date), clockInText});
 }
 
 Result AttendanceLog::appendClockOut(const QString& clockOutText) {
-    return append({QString(), QString(), clockOutText, kClockOutBanner});
+    return appendLines({QString(), QString(), clockOutText, kClockOutBanner});
 }
 
-Result AttendanceLog::appendCorrection(const CorrectionRecord& record) {
+QStringList correctionLines(const CorrectionRecord& record) {
     const QString reason = record.reason.split(QRegularExpression(u"[\\r\\n]+"_s)).join(u' ');
-    return append({QString(), QString(), kCorrectionBanner, shortDateText(record.date),
-                   record.before + u" → "_s + record.after, u"理由："_s + reason});
+    QStringList lines{QString(),
+                      QString(),
+                      kCorrectionBanner,
+                      shortDateText(record.date),
+                      record.before + u" → "_s + record.after,
+                      u"理由："_s + reason};
+    if (!record.id.isEmpty())
+        lines.append(recordIdLine(record.id));
+    return lines;
 }
+
+QString recordIdLine(const QString& id) {
+    return u"記録番号："_s + id;
+}
+
+LastRecord lastRecord(const QStringList& lines) {
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const QString& line = lines[i];
+        if (line == kCorrectionBanner)
+            return {LastRecord::Kind::Correction, {}};
+        if (line == kClockInBanner) {
+            // The date in shortDateText's form.
+            const QDate date = i + 1 < lines.size()
+                                   ? QDate::fromString(lines[i + 1], u"yyyy/MM/dd"_s)
+                                   : QDate();
+            if (!date.isValid() || i + 2 >= lines.size())
+                return {};
+            return {LastRecord::Kind::Punch, {PunchRecord::Kind::ClockIn, date, lines[i + 2]}};
+        }
+        if (line == kClockOutBanner)
+            return i == 0 ? LastRecord{}
+                          : LastRecord{LastRecord::Kind::Punch,
+                                       {PunchRecord::Kind::ClockOut, QDate(), lines[i - 1]}};
+    }
+    return {};
+}
+
 
 Result AttendanceLog::appendRecord(const PunchRecord& record) {
     return record.kind == PunchRecord::Kind::ClockIn ? appendClockIn(record.date, record.time)
                                                      : appendClockOut(record.time);
 }
 
-Result AttendanceLog::append(const QStringList& lines) {
+Result AttendanceLog::appendLines(const QStringList& lines) {
     if (!m_nameProblem.isEmpty())
         return refused();
     const QString path = filePath();
@@ -228,24 +262,30 @@ Result AttendanceLog::touch() {
     return {};
 }
 
-LogLines AttendanceLog::readLines() const {
+LogLines AttendanceLog::readLines(qint64 tailBytes) const {
     if (!m_nameProblem.isEmpty())
         return {refused(), {}};
     LogLines result;
     const QString path = filePath();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const auto unreadable = [&] {
         result.ok = false;
         result.error =
             u"出退勤記録ファイルを読めません（"_s + path + u"：" + file.errorString() + u"）"_s;
         return result;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.ok = false;
-        result.error =
-            u"出退勤記録ファイルを読めません（"_s + path + u"：" + file.errorString() + u"）"_s;
-        return result;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable();
+    const bool tail = tailBytes >= 0 && file.size() > tailBytes;
+    if (tail && !file.seek(file.size() - tailBytes))
+        return unreadable();
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return unreadable();
+    // A tail begins inside a line: only the lines after its first end count.
+    if (tail) {
+        const qsizetype firstEnd = bytes.indexOf('\n');
+        bytes.remove(0, firstEnd < 0 ? bytes.size() : firstEnd + 1);
     }
     // Lines end in CR LF; a last line without its end still counts, and a lone
     // LF (a file edited by hand) ends a line too. The bytes are split before

@@ -7,7 +7,9 @@
 // Clock-out record: "", "", clock-out time, "==========退勤================"
 // Correction record (the owner changed, added or withdrew a shift):
 //                   "", "", "==========修正================", date of the
-//                   correction, "<shift before> → <shift after>", "理由：<reason>"
+//                   correction, "<shift before> → <shift after>", "理由：<reason>",
+//                   "記録番号：<id>" (the store's id of the record, by which a
+//                   record written just before a crash is found again)
 //                   where a shift reads "2026/04/01 9:00:00～17:00:00" (the
 //                   clock-out's date too when it differs), "（なし）" before an
 //                   addition and "（取消）" after a withdrawal.
@@ -52,9 +54,24 @@ struct CorrectionRecord {
     QString before; // the shift's times before and after, in the record's form
     QString after;
     QString reason;
+    QString id; // the store's id of the record; an empty one adds no line
 
     friend bool operator==(const CorrectionRecord&, const CorrectionRecord&) = default;
 };
+
+// The record's lines as the log takes them (a reason over several lines on one).
+QStringList correctionLines(const CorrectionRecord& record);
+// The line by which a record with this id is found in a log.
+QString recordIdLine(const QString& id);
+
+// The last record of a log's lines: a punch (with what it says), the owner's
+// correction, or none (an empty or unreadable log).
+struct LastRecord {
+    enum class Kind { None, Punch, Correction };
+    Kind kind = Kind::None;
+    PunchRecord punch; // a clock-out's carries no date
+};
+LastRecord lastRecord(const QStringList& lines);
 
 class AttendanceLog {
 public:
@@ -79,15 +96,18 @@ public:
     Result appendClockIn(const QDate& date, const QString& clockInText);
     Result appendClockOut(const QString& clockOutText);
     Result appendRecord(const PunchRecord& record);
-    // A reason that runs over several lines is logged on one.
-    Result appendCorrection(const CorrectionRecord& record);
+    // A record the store kept for the log, as it was kept (see OwedLogRecord).
+    Result appendLines(const QStringList& lines);
     // Cuts the file back to its size before this object's last successful
     // append and syncs it: a punch the store could not book must leave no
     // record behind. Nothing to take back is not an error.
     Result takeBackAppend();
     // Creates the file empty when missing; an existing file is left as it is.
     Result touch();
-    LogLines readLines() const;
+    // tailBytes >= 0 reads only the whole lines within the file's last
+    // tailBytes bytes (a look at its last record, as quick on a year-old log
+    // as on a new one).
+    LogLines readLines(qint64 tailBytes = -1) const;
     // Archives the file's bytes under the moment of clearing, then deletes
     // the file and creates it again, empty. When the archive cannot be made
     // and synced the file is left as it is. An empty or missing file has
@@ -96,7 +116,6 @@ public:
 
 private:
     Result archive(const QDateTime& moment) const;
-    Result append(const QStringList& lines);
     // The refusal of an operation on a name that cannot be a file.
     Result refused() const;
 

@@ -37,9 +37,13 @@ QString spanText(const ShiftRow& row) {
     return inText + u"～"_s + outText;
 }
 
+QDateTime toTheMinute(const QDateTime& moment) {
+    return moment.addSecs(-moment.time().second());
+}
+
 QString badMoment(const QString& which, const QString& typed) {
     return which + u"の日時「"_s + typed + u"」を読み取れません。「"_s + ownerMomentExample() +
-           u"」の形で入力してください。"_s;
+           u"」の形（時刻だけなら勤務の日）で入力してください。"_s;
 }
 
 // The minutes, days and flags a worked row holds with the moments it has now.
@@ -60,21 +64,27 @@ QString ownerMomentExample() {
     return u"2026/04/01 9:00"_s;
 }
 
-std::optional<QDateTime> ownerMoment(const QString& text, int offsetFromUtc) {
+std::optional<QDateTime> ownerMoment(const QString& text, int offsetFromUtc, const QDate& day,
+                                     const std::optional<QDateTime>& notBefore) {
     // NFKC turns full-width digits, slashes, colons and spaces into plain ones.
     static const QRegularExpression form(
-        u"^\\s*(\\d{4})/(\\d{1,2})/(\\d{1,2})\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*$"_s);
+        u"^\\s*(?:(\\d{4})/(\\d{1,2})/(\\d{1,2})\\s+)?(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*$"_s);
     const QRegularExpressionMatch match =
         form.match(text.normalized(QString::NormalizationForm_KC));
     if (!match.hasMatch())
         return std::nullopt;
-    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(),
-                     match.captured(3).toInt());
+    const bool timeAlone = match.captured(1).isEmpty();
+    const QDate date = timeAlone ? day
+                                 : QDate(match.captured(1).toInt(), match.captured(2).toInt(),
+                                         match.captured(3).toInt());
     const QTime time(match.captured(4).toInt(), match.captured(5).toInt(),
                      match.captured(6).toInt());
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time, Qt::OffsetFromUTC, offsetFromUtc);
+    QDateTime moment(date, time, Qt::OffsetFromUTC, offsetFromUtc);
+    if (timeAlone && notBefore && moment < *notBefore)
+        moment = moment.addDays(1);
+    return moment;
 }
 
 QString ownerMomentText(const QString& isoMomentText) {
@@ -97,7 +107,10 @@ CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger
         for (const ShiftRow& row : ledger.rows)
             if (row.id == request.shiftId)
                 old = row;
-        if (!old || old->periodId != ledger.period.id || !ledger.period.isOpen())
+        // A shift still open across a reset is the open period's to finish,
+        // as its clock-out punch would be.
+        const bool inOpenPeriod = old && (old->periodId == ledger.period.id || old->open);
+        if (!inOpenPeriod || !ledger.period.isOpen())
             return refuse(u"締め済みの期間の勤務は修正できません。"_s);
         if (old->kind == ShiftKind::OpeningBalance)
             return refuse(
@@ -121,18 +134,25 @@ CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger
         row.withdrawn = true;
         row.open = false; // a withdrawn open shift no longer keeps its employee clocked in
     } else {
-        const auto in = ownerMoment(request.clockIn, now.offsetFromUtc());
+        // A time alone is on the shift's own day.
+        const auto shiftStart = old ? isoMoment(old->clockIn) : std::nullopt;
+        const QDate shiftDay = shiftStart ? shiftStart->date() : now.date();
+        const auto in = ownerMoment(request.clockIn, now.offsetFromUtc(), shiftDay);
         if (!in)
             return refuse(badMoment(u"出勤"_s, request.clockIn));
         std::optional<QDateTime> out;
         const bool staysOpen = request.clockOut.trimmed().isEmpty() && old && old->open;
         if (!staysOpen) {
-            out = ownerMoment(request.clockOut, now.offsetFromUtc());
+            out = ownerMoment(request.clockOut, now.offsetFromUtc(), in->date(), in);
             if (!out)
                 return refuse(badMoment(u"退勤"_s, request.clockOut));
             if (*out < *in)
                 return refuse(u"退勤の日時が出勤の日時より前になっています。"_s);
         }
+        for (const auto& [which, moment] : {std::pair{u"出勤"_s, in}, std::pair{u"退勤"_s, out}})
+            if (moment && *moment > now)
+                return refuse(which + u"の日時（"_s + momentText(*moment) +
+                              u"）がまだ来ていません。未来の日時は入力できません。"_s);
 
         // A clock-in moved, or put, before the open period began belongs to a
         // period already paid. One that was already there (a shift open
@@ -156,13 +176,12 @@ CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger
                               u"）と重なっています。"_s);
         }
 
-        const int unit = unitMinutes(rules.unit);
+        // What the owner types is what counts: to the minute, as typed.
+        const int exact = unitMinutes(RoundingUnit::Exact);
         if (inText != row.clockIn) {
-            const PunchTime rounded =
-                roundClockIn(in->time().hour(), in->time().minute(), rules.unit);
             row.clockIn = inText;
-            row.roundedIn = isoMomentText(roundedMoment(*in, rounded));
-            row.unitIn = unit;
+            row.roundedIn = isoMomentText(toTheMinute(*in));
+            row.unitIn = exact;
         }
         const QString outText = out ? isoMomentText(*out) : QString();
         if (outText != row.clockOut) {
@@ -170,13 +189,24 @@ CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger
             row.roundedOut.clear();
             row.unitOut = kUnknownUnit;
             if (out) {
-                const PunchTime rounded =
-                    roundClockOut(out->time().hour(), out->time().minute(), rules.unit);
-                row.roundedOut = isoMomentText(roundedMoment(*out, rounded));
-                row.unitOut = unit;
+                row.roundedOut = isoMomentText(toTheMinute(*out));
+                row.unitOut = exact;
             }
         }
         book(row, rules);
+        if (!row.open)
+            row.periodId = ledger.period.id; // it ends, and counts, in the open period
+        if (out) {
+            const QString length = hoursMinutesText(in->secsTo(*out) / 60);
+            if (row.overLong)
+                plan.doubt = u"この勤務の長さは"_s + length + u"で、"_s +
+                             QString::number(rules.overLongHours) +
+                             u"時間を超えています。入力の誤りではありませんか？"_s;
+            else if (row.minutes == 0)
+                plan.doubt = u"この勤務の長さは"_s + length +
+                             u"で、勤務時間は0分ですが勤務日数には1日数えます。"
+                             u"入力の誤りではありませんか？"_s;
+        }
     }
     row.corrected = true;
     plan.row = row;
@@ -204,7 +234,8 @@ CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger
     }
 
     plan.record = {now.date(), old ? spanText(*old) : u"（なし）"_s,
-                   row.withdrawn ? u"（取消）"_s : spanText(row), request.reason.trimmed()};
+                   row.withdrawn ? u"（取消）"_s : spanText(row), request.reason.trimmed(),
+                   QString()}; // the id is the store's, given when the record is booked
     return plan;
 }
 

@@ -19,8 +19,12 @@ namespace quillo {
 QString ownerMomentExample();
 // A moment as the owner types it: "2026/04/01 9:00", seconds optional, the
 // digits and signs full-width or not. It is taken at the given offset from
-// UTC (the shop's clock's). Anything else gives nothing.
-std::optional<QDateTime> ownerMoment(const QString& text, int offsetFromUtc);
+// UTC (the shop's clock's). A time alone ("19:00") reads on the given day,
+// and on the day after when that puts it before notBefore (a clock-out
+// typed after midnight); with no day it reads as nothing. Anything else
+// gives nothing.
+std::optional<QDateTime> ownerMoment(const QString& text, int offsetFromUtc, const QDate& day = {},
+                                     const std::optional<QDateTime>& notBefore = std::nullopt);
 // A recorded moment in the form the owner types, to start an edit from.
 QString ownerMomentText(const QString& isoMoment);
 
@@ -39,18 +43,23 @@ struct SlotLedger {
     int slot = 0;
     QString name; // the employee's name on the roster now
     Period period;
-    QList<ShiftRow> rows; // the slot's rows of the period, withdrawn ones included
+    // The slot's rows of the period, withdrawn ones included, and its open
+    // row where that was opened before the period (open across a reset).
+    QList<ShiftRow> rows;
 };
 
 // The owner's rules in force at the correction.
 struct CorrectionRules {
-    RoundingUnit unit = RoundingUnit::Exact; // rounds the moments the owner changes
     int overLongHours = kDefaultOverLongHours;
 };
 
 struct CorrectionPlan {
     QString problem; // why nothing may be written; empty when the plan holds
     explicit operator bool() const { return problem.isEmpty(); }
+    // A length that is more likely a typo than a shift (longer than the
+    // owner's over-long limit, or booking 0 minutes while counting a day): the
+    // question to ask once more, naming the length; empty when none is needed.
+    QString doubt;
 
     ShiftRow row; // the row as it is to be: added, changed or withdrawn
     // What the slot's keys take: its totals from the ledger with the row
@@ -62,8 +71,11 @@ struct CorrectionPlan {
 };
 
 // Checks the request against the slot's rows and plans it. A moment the
-// owner changes is rounded as a punch at it would be, by the unit in force
-// now, and takes that unit; a moment left as it was keeps its rounding.
+// owner types counts to the minute as typed (the rounding unit is for the
+// clock's punches, not for the owner's own figures); a moment left as it was
+// keeps its rounding. A time alone reads on the shift's own day (the day of
+// its clock-in; today for a shift added). A moment after now is refused:
+// nobody has worked it yet.
 CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger& ledger,
                               const CorrectionRules& rules, const QDateTime& now);
 

@@ -1,6 +1,7 @@
 #include "recorder.h"
 
 #include "clock/booking.h"
+#include "clock/books.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "ui/messageservice.h"
@@ -157,20 +158,14 @@ void Form4::unload() {
     Timer1->stop();
     if (m_unread)
         return;
+    RecorderBooks books;
+    books.shift = m_shift;
+    books.closesOpenRow = m_closesOpenRow;
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        books.slotTexts[size_t(k - 1)] = {work(k).clockInText, work(k).totalMinutes,
+                                          work(k).workedDays};
     SettingsStore::Batch batch(m_ctx.store);
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        batch.write(keys::workedMinutes(k), work(k).totalMinutes);
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        batch.write(keys::openShift(k), work(k).clockInText);
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        batch.write(keys::workedDays(k), work(k).workedDays);
-    if (m_shift) {
-        Ledger& ledger = m_ctx.store.ledger();
-        if (m_closesOpenRow)
-            ledger.closeShift(batch, *m_shift);
-        else
-            ledger.insertShift(batch, *m_shift);
-    }
+    fillPunch(batch, m_ctx.store.ledger(), books);
     if (commit(batch) || !m_punchLog)
         return;
     // The punch did not happen: its record goes, so that the retry does not

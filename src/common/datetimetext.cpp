@@ -30,6 +30,12 @@ QString momentText(const QDateTime& moment) {
     return shortDateText(moment.date()) + u' ' + timeText(moment.time());
 }
 
+QString hoursMinutesText(qint64 minutes) {
+    const QString sign = minutes < 0 ? u"-"_s : QString();
+    const qint64 whole = minutes < 0 ? -minutes : minutes;
+    return sign + QString::number(whole / 60) + u':' + twoDigits(int(whole % 60));
+}
+
 QString clockTimeText(int hour, int minute) {
     const qint64 minutes = qint64(hour) * 60 + minute;
     const QDate day = kZeroDay.addDays(minutes / 1440);

@@ -19,6 +19,8 @@ namespace quillo {
 QString timeText(const QTime& time);
 QString shortDateText(const QDate& date);
 QString momentText(const QDateTime& moment);
+// A length of time as people read it: hours and minutes, "8:05", "72:00".
+QString hoursMinutesText(qint64 minutes);
 
 // The text of a time of day given as hour (0..24) and minute (0..59) with zero
 // seconds: "9:15:00", and "1899/12/31" for 24:00.

@@ -103,6 +103,14 @@ std::optional<double> strictNumber(const QString& text) {
     return toFiniteDouble(text.mid(begin, len));
 }
 
+std::optional<int> wholeNumberIn(const QString& text, int low, int high) {
+    const auto number = strictNumber(text);
+    // In range first: only then is the cast to a whole number defined.
+    if (!number || !(*number >= low && *number <= high) || *number != double(int(*number)))
+        return std::nullopt;
+    return int(*number);
+}
+
 QString numberToText(double value) {
     if (!std::isfinite(value))
         return u"0"_s;

@@ -24,6 +24,10 @@ bool readsAsShown(const QString& text);
 // optional sign, fraction and exponent; anything else gives nothing.
 std::optional<double> strictNumber(const QString& text);
 
+// A whole number from low to high as a settings screen writes it (strictNumber,
+// with no fraction); anything else gives nothing.
+std::optional<int> wholeNumberIn(const QString& text, int low, int high);
+
 // Whole numbers as plain digits; others with "." and at most 15 significant
 // digits, no grouping, no trailing zeros. Magnitudes that need an exponent are
 // written as 1.5E+20.

@@ -17,10 +17,7 @@ namespace {
 
 Document csvOfPeriod(const ExportSource& source) {
     Document made;
-    const QList<QStringList> rows =
-        periodCsvRows(source.store, source.period, source.grid, made);
-    if (made)
-        made.bytes = csvBytes(rows);
+    made.bytes = csvBytes(periodCsvRows(source.grid));
     return made;
 }
 
@@ -60,7 +57,7 @@ const ExportKind* findExportKind(const QString& name) {
 ExportSource storedSource(const SettingsStore& store, const Period& period, const QDateTime& now,
                           Result& status) {
     ExportSource source{
-        .store = store, .period = period, .grid = periodGrid(store, period, status)};
+        .store = store, .period = period, .grid = periodGrid(store, period, now.date(), status)};
     source.breakdown = printedBreakdown(source.grid);
     if (period.isOpen()) {
         Result read;

@@ -29,7 +29,7 @@ struct ExportSource {
     // the screen computes for the period.
     PayrollGrid grid;
     // The labour-law breakdown printed after the summary, when a rule is on.
-    std::optional<LabourBreakdown> breakdown = std::nullopt;
+    QStringList breakdown = {};
     // The period as the printout names it: from the reset date to now for
     // the open period, from its opening to its close for a closed one.
     QString from = {};

@@ -3,20 +3,59 @@
 #include "common/datetimetext.h"
 #include "common/textconv.h"
 #include "payroll/payrollgrid.h"
+#include "store/labouroptions.h"
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace quillo {
 namespace {
 
+QDate dayOf(const QString& iso) {
+    const auto moment = isoMoment(iso);
+    return moment ? moment->date() : QDate();
+}
+
+QString row(const QStringList& cells) {
+    return cells.join(u'\t');
+}
+
+} // namespace
+
+QString agreementUseText(const PayrollGrid& grid, int slotIndex) {
+    const PayNumbers& n = grid.bySlot[size_t(slotIndex)].numbers;
+    const AgreementLevel level = grid.detail[size_t(slotIndex)].agreement;
+    const QString use = u"月"_s + hoursMinutesText(n.agreementMonthMinutes) + u"・年"_s +
+                        hoursMinutesText(n.agreementYearMinutes);
+    switch (level) {
+    case AgreementLevel::Within:
+        return use;
+    case AgreementLevel::Near:
+        return use + u"（36協定の上限 月"_s + QString::number(grid.agreement.monthHours) +
+               u"時間・年"_s + QString::number(grid.agreement.yearHours) +
+               u"時間の8割に達しました）"_s;
+    case AgreementLevel::Over:
+        return use + u"（36協定の上限 月"_s + QString::number(grid.agreement.monthHours) +
+               u"時間・年"_s + QString::number(grid.agreement.yearHours) +
+               u"時間を超えています）"_s;
+    case AgreementLevel::NotFiled:
+        return use + u"（36協定の届出がないため、時間外・休日の労働はできません）"_s;
+    }
+    return use;
+}
+
 std::optional<WorkedShift> workedShift(const ShiftRow& row) {
     if (row.kind != ShiftKind::Worked || row.withdrawn || row.open)
         return std::nullopt;
-    const auto start = isoMoment(row.clockIn);
-    const auto end = isoMoment(row.clockOut);
+    // The booked moments, from which the minutes on the keys come; a shift
+    // with no rounding recorded is laid out on its real moments.
+    auto start = isoMoment(row.roundedIn);
+    auto end = isoMoment(row.roundedOut);
+    if (!start || !end) {
+        start = isoMoment(row.clockIn);
+        end = isoMoment(row.clockOut);
+    }
     // A clock-out before its clock-in cannot be laid out; the owner's
     // corrections screen is where such a shift gets mended.
     if (!start || !end || *end < *start)
@@ -24,87 +63,173 @@ std::optional<WorkedShift> workedShift(const ShiftRow& row) {
     return WorkedShift{*start, *end};
 }
 
-QString hoursText(int minutes) {
-    return numberToText(minutes / 60.0);
+std::optional<QDate> earliestCounted(const PremiumOptions& options, const Period& period,
+                                     const QDate& asOf) {
+    const QDate opened = dayOf(period.openedAt);
+    if (!anyLabourRule(options))
+        return opened.isValid() ? std::optional(opened.addDays(-6)) : std::nullopt;
+    const QDate month = monthStartOf(asOf, options.monthStartDay);
+    QDate earliest(month.year(), 1, options.monthStartDay);
+    if (opened.isValid())
+        earliest =
+            std::min({earliest, opened.addDays(-6), monthStartOf(opened, options.monthStartDay)});
+    return earliest;
 }
 
-// The wage to the yen, or nothing when it is too large for the premium rules.
-std::optional<qint64> wageYen(const QString& wage) {
-    const double yen = lenientNumber(wage);
-    if (!(yen >= 0.0))
-        return 0;
-    if (yen >= 1e15)
-        return std::nullopt;
-    return qint64(std::floor(yen + 0.5));
+namespace {
+
+// The row counted in, as the latest of the slot's rows so far.
+void countIn(SlotPayShifts& slot, const ShiftRow& row) {
+    slot.rows.append(row);
+    if (row.withdrawn)
+        return;
+    slot.days += row.days;
+    if (const auto shift = workedShift(row)) {
+        slot.shifts.append(row);
+        slot.moments.append(*shift);
+    } else if (!row.open) {
+        slot.untimedMinutes += row.minutes;
+        slot.untimedDays += row.days;
+    }
 }
 
 } // namespace
 
-LedgerShifts readLedgerShifts(const SettingsStore& store, const PremiumOptions& options,
-                              Result& status) {
-    LedgerShifts ledger;
-    if (!(options.legalBreak || options.lateNight || options.overtime))
-        return ledger;
-    const Ledger& book = store.ledger();
-    const Period open = book.openPeriod(status);
-    QString closedId;
-    if (options.overtime) {
-        const QList<Period> periods = book.periods(status);
-        for (qsizetype i = 1; i < periods.size(); ++i)
-            if (periods[i].id == open.id)
-                closedId = periods[i - 1].id;
-    }
+SlotPayShifts withRow(const SlotPayShifts& slot, const ShiftRow& changed) {
+    QList<ShiftRow> rows = slot.rows;
+    const auto same = std::find_if(
+        rows.begin(), rows.end(), [&changed](const ShiftRow& row) { return row.id == changed.id; });
+    if (same != rows.end())
+        *same = changed;
+    else
+        rows.append(changed);
+    std::stable_sort(rows.begin(), rows.end(), [](const ShiftRow& a, const ShiftRow& b) {
+        return (a.clockIn.isEmpty() ? a.recordedAt : a.clockIn) <
+               (b.clockIn.isEmpty() ? b.recordedAt : b.clockIn);
+    });
+    SlotPayShifts counted;
+    counted.earlier = slot.earlier;
+    for (const ShiftRow& row : std::as_const(rows))
+        countIn(counted, row);
+    return counted;
+}
+
+LedgerShifts readPeriodShifts(const Ledger& ledger, const Period& period,
+                              const std::optional<QDate>& earlierFrom, Result& status) {
+    LedgerShifts read;
     // One read per period for all ten slots rather than one per slot: the
     // payroll does this at every open, with a month of shifts for each.
-    const auto slotOf = [&ledger](const ShiftRow& row) -> SlotPayShifts* {
-        return row.slot >= 1 && row.slot <= keys::kSlotCount ? &ledger[row.slot - 1] : nullptr;
+    const auto slotOf = [&read](const ShiftRow& row) -> SlotPayShifts* {
+        return row.slot >= 1 && row.slot <= keys::kSlotCount ? &read[row.slot - 1] : nullptr;
     };
-    for (const ShiftRow& row : book.shifts(open.id, status)) {
-        SlotPayShifts* slot = slotOf(row);
-        if (!slot)
-            continue;
-        if (row.kind == ShiftKind::OpeningBalance && !row.withdrawn) {
-            slot->openingMinutes += row.minutes;
-        } else if (const auto shift = workedShift(row)) {
-            slot->shifts.prepend(row); // the ledger gives newest first
-            slot->moments.prepend(*shift);
-        }
-    }
-    if (!closedId.isEmpty())
-        for (const ShiftRow& row : book.shifts(closedId, status))
+    QList<ShiftRow> rows = ledger.shifts(period.id, status);
+    std::reverse(rows.begin(), rows.end()); // the ledger gives each slot's newest first
+    for (const ShiftRow& row : std::as_const(rows))
+        if (SlotPayShifts* slot = slotOf(row))
+            countIn(*slot, row);
+    if (!earlierFrom)
+        return read;
+    // Back through the closed periods until one closed before the day.
+    const QList<Period> periods = ledger.periods(status);
+    const auto at = std::find_if(periods.cbegin(), periods.cend(),
+                                 [&period](const Period& p) { return p.id == period.id; });
+    for (auto it = at; it != periods.cbegin();) {
+        --it;
+        const QDate closed = dayOf(it->closedAt);
+        if (closed.isValid() && closed < *earlierFrom)
+            break;
+        for (const ShiftRow& row : ledger.shifts(it->id, status))
             if (SlotPayShifts* slot = slotOf(row))
                 if (const auto shift = workedShift(row))
                     slot->earlier.append(*shift);
-    return ledger;
+    }
+    return read;
 }
 
-SlotBreakdown slotBreakdown(const QString& name, const QString& wage, const SlotPayShifts& ledger,
-                            const PremiumOptions& options) {
-    SlotBreakdown slot;
-    slot.name = name;
-    slot.openingMinutes = ledger.openingMinutes;
-    slot.shifts = ledger.shifts;
-    const auto yen = wageYen(wage);
-    slot.premiums = computePremiums(ledger.moments, options, yen.value_or(0), ledger.earlier);
-    if (!yen)
-        slot.premiums.premiumYen.reset();
-    return slot;
-}
-
-QStringList breakdownLines(const LabourBreakdown& breakdown) {
-    QStringList lines{u"割増賃金の内訳\u3000（時間）"_s,
-                      u"氏名\u3000通常\u3000時間外\u3000深夜\u3000深夜時間外\u3000割増額（円）"_s};
-    for (const SlotBreakdown& slot : breakdown) {
-        if (slot.name.isEmpty())
+QStringList breakdownLines(const PayrollGrid& grid) {
+    QStringList lines{u"割増賃金の内訳（時間）"_s,
+                      row({u"氏名"_s, u"勤務時間"_s, u"通常"_s, u"時間外"_s, u"60時間超"_s,
+                           u"深夜"_s, u"深夜時間外"_s, u"休日"_s, u"深夜休日"_s})};
+    PayNumbers sum;
+    for (const SlotFigures& f : grid.bySlot) {
+        if (f.name.isEmpty())
             continue;
-        const PeriodPremiums& p = slot.premiums;
-        const int opening = int(std::lround(slot.openingMinutes));
-        lines << slot.name + u"\u3000"_s + hoursText(p.normalMinutes() + opening) + u"\u3000"_s +
-                     hoursText(p.overtimeMinutes) + u"\u3000"_s + hoursText(p.lateNightMinutes) +
-                     u"\u3000"_s + hoursText(p.lateNightOvertimeMinutes) + u"\u3000"_s +
-                     (p.premiumYen ? QString::number(*p.premiumYen) : overflowText());
+        const PayNumbers& n = f.numbers;
+        lines << row(
+            {f.name, hoursMinutesText(n.workedMinutes), hoursMinutesText(n.normalMinutes),
+             hoursMinutesText(n.overtimeMinutes), hoursMinutesText(n.overSixtyMinutes),
+             hoursMinutesText(n.lateNightMinutes), hoursMinutesText(n.lateNightOvertimeMinutes),
+             hoursMinutesText(n.holidayMinutes), hoursMinutesText(n.lateNightHolidayMinutes)});
+        sum.workedMinutes += n.workedMinutes;
+        sum.normalMinutes += n.normalMinutes;
+        sum.overtimeMinutes += n.overtimeMinutes;
+        sum.overSixtyMinutes += n.overSixtyMinutes;
+        sum.lateNightMinutes += n.lateNightMinutes;
+        sum.lateNightOvertimeMinutes += n.lateNightOvertimeMinutes;
+        sum.holidayMinutes += n.holidayMinutes;
+        sum.lateNightHolidayMinutes += n.lateNightHolidayMinutes;
+    }
+    lines << row(
+        {u"合計"_s, hoursMinutesText(sum.workedMinutes), hoursMinutesText(sum.normalMinutes),
+         hoursMinutesText(sum.overtimeMinutes), hoursMinutesText(sum.overSixtyMinutes),
+         hoursMinutesText(sum.lateNightMinutes), hoursMinutesText(sum.lateNightOvertimeMinutes),
+         hoursMinutesText(sum.holidayMinutes), hoursMinutesText(sum.lateNightHolidayMinutes)});
+
+    lines << QString() << u"割増賃金の内訳（円）"_s
+          << row({u"氏名"_s, u"時給"_s, u"基本給"_s, u"時間外割増"_s, u"60時間超割増"_s,
+                  u"深夜割増"_s, u"休日割増"_s, u"割増計"_s, u"給料計"_s});
+    for (const SlotFigures& f : grid.bySlot) {
+        if (f.name.isEmpty())
+            continue;
+        const PayNumbers& n = f.numbers;
+        if (f.pay == overflowText()) {
+            lines << row({f.name, f.wage, overflowText()});
+            continue;
+        }
+        lines << row({f.name, yenText(n.wageYen), yenText(n.baseYen), yenText(n.overtimeYen),
+                      yenText(n.overSixtyYen), yenText(n.lateNightYen), yenText(n.holidayYen),
+                      yenText(n.premiumYen()), f.pay});
+    }
+    lines << row({u"合計"_s, QString(), QString(), QString(), QString(), QString(), QString(),
+                  QString(), grid.totalPay});
+
+    lines << QString() << u"時間外・休日労働（36協定）"_s
+          << (grid.agreement.filed
+                  ? u"届出あり：上限 月"_s + QString::number(grid.agreement.monthHours) +
+                        u"時間・年"_s + QString::number(grid.agreement.yearHours) + u"時間"_s
+                  : u"届出なし"_s);
+    for (int i = 0; i < keys::kSlotCount; ++i) {
+        const SlotFigures& f = grid.bySlot[i];
+        if (!f.name.isEmpty())
+            lines << row({f.name, agreementUseText(grid, i)});
     }
     return lines;
+}
+
+QString slotMarksText(const PayrollGrid& grid, int slotIndex) {
+    const SlotFigures& f = grid.bySlot[size_t(slotIndex)];
+    const SlotDetail& detail = grid.detail[size_t(slotIndex)];
+    QStringList marks;
+    if (detail.toCheck > 0)
+        marks << u"要確認"_s + QString::number(detail.toCheck);
+    if (detail.corrected > 0)
+        marks << u"修正済"_s + QString::number(detail.corrected);
+    if (f.numbers.belowMinimumWage)
+        marks << u"最低賃金未満"_s;
+    switch (detail.agreement) {
+    case AgreementLevel::Within:
+        break;
+    case AgreementLevel::Near:
+        marks << u"36協定8割"_s;
+        break;
+    case AgreementLevel::Over:
+        marks << u"36協定超過"_s;
+        break;
+    case AgreementLevel::NotFiled:
+        marks << u"36協定なし"_s;
+        break;
+    }
+    return marks.join(u'・');
 }
 
 } // namespace quillo

@@ -1,15 +1,15 @@
 #pragma once
-// The labour-law pay of the open period, per employee slot, from the ledger's
-// shifts: what the payroll grid adds to the pay column when an option is on,
-// the breakdown the owner asks for, and its lines on the printout's second
-// page.
+// The ledger's side of a period's pay: which shifts count and with which
+// moments, one read of a period's rows for all ten slots (and of the closed
+// periods before it, which fill its first day, week, month and agreement
+// year), and the breakdown (内訳) of the figures the grid computed.
 //
-// The shifts counted are the open period's worked shifts that are closed and
-// not withdrawn, with both real moments. An opening balance (the totals a
-// store had before the ledger) has no moments: its minutes count as normal
-// hours and earn no premium. With overtime on, the closed period's shifts
-// fill the day's 8 hours and the week's limit where the open period starts in
-// the middle of them (premiums.h).
+// The shifts counted are the period's worked shifts that are closed and not
+// withdrawn, laid out on their booked moments (the rounded clock-in and
+// clock-out, from which the minutes on the keys come). A row without
+// moments that can be laid out (an opening balance: the totals a store had
+// before the ledger; a shift opened before the ledger) counts its minutes as
+// normal hours and earns no premium.
 
 #include "payroll/premiums.h"
 #include "store/keys.h"
@@ -17,37 +17,55 @@
 
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace quillo {
 
+struct PayrollGrid;
+
+// A shift whose booked moments count: worked, closed, not withdrawn, its end
+// not before its start. Any other row has none.
+std::optional<WorkedShift> workedShift(const ShiftRow& row);
+
 struct SlotPayShifts {
-    QList<ShiftRow> shifts;     // the open period's counted shifts, oldest first
+    QList<ShiftRow> rows;       // every row of the period, withdrawn ones too, oldest first
+    QList<ShiftRow> shifts;     // the period's counted shifts, oldest first
     QList<WorkedShift> moments; // the same shifts' moments, read once
-    QList<WorkedShift> earlier; // the closed period's, read only with overtime on
-    double openingMinutes = 0;  // the open period's opening balance, if any
+    QList<WorkedShift> earlier; // counted shifts of the closed periods before, if read
+    double untimedMinutes = 0;  // rows that count without moments
+    double untimedDays = 0;
+    double days = 0; // of every row not withdrawn
 };
 using LedgerShifts = std::array<SlotPayShifts, keys::kSlotCount>;
 
-// Reads the ledger for the given options; nothing at all when no rule is on.
-LedgerShifts readLedgerShifts(const SettingsStore& store, const PremiumOptions& options,
-                              Result& status);
+// The slot's shifts with one row as the owner would change (same id) or add
+// it, in the order the rows were worked.
+SlotPayShifts withRow(const SlotPayShifts& slot, const ShiftRow& changed);
 
-struct SlotBreakdown {
-    QString name;
-    double openingMinutes = 0;
-    PeriodPremiums premiums; // byShift in the order of shifts
-    QList<ShiftRow> shifts;
-};
-using LabourBreakdown = std::array<SlotBreakdown, keys::kSlotCount>;
+// How far back the shifts before a period count for its pay as of the day:
+// its first week, its first month, the agreement year of the day; with no
+// labour-law rule on, its first week (the CSV's minutes at the legal limits).
+std::optional<QDate> earliestCounted(const PremiumOptions& options, const Period& period,
+                                     const QDate& asOf);
 
-// One slot's premiums at the wage as stored. The wage is taken to the yen
-// (50 sen and over up); a wage that is not a number or below 0 earns no
-// premium, one too large to compute leaves premiumYen empty.
-SlotBreakdown slotBreakdown(const QString& name, const QString& wage, const SlotPayShifts& ledger,
-                            const PremiumOptions& options);
+// Every slot's rows of the period in one read of the ledger, and where a day
+// is given the counted shifts of the closed periods that reach back to it.
+LedgerShifts readPeriodShifts(const Ledger& ledger, const Period& period,
+                              const std::optional<QDate>& earlierFrom, Result& status);
 
-// The breakdown as a plain-text table, a heading and one line per named
-// employee: normal, overtime and late-night hours and the premium yen.
-QStringList breakdownLines(const LabourBreakdown& breakdown);
+// The breakdown as tables for people: the hours of each kind, the yen of each
+// kind, and the agreement on overtime, each a heading and rows whose columns
+// are separated by tabs (the screen and the printed page set them as
+// columns). Only named employees, and the period's totals.
+QStringList breakdownLines(const PayrollGrid& grid);
+
+// One slot's overtime and holiday work of the month and the year against the
+// agreement on overtime, said plainly at 80%, over the limit or with none
+// filed: "月12:00・年40:00（…）".
+QString agreementUseText(const PayrollGrid& grid, int slotIndex);
+
+// The marks of one slot's row on the payroll screen: shifts to check, the
+// minimum wage, the agreement; empty for none.
+QString slotMarksText(const PayrollGrid& grid, int slotIndex);
 
 } // namespace quillo

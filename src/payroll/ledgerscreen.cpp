@@ -1,8 +1,11 @@
 #include "ledgerscreen.h"
 
+#include "clock/books.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "common/textconv.h"
+#include "payroll/payrollgrid.h"
+#include "payroll/shiftmarks.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
@@ -23,7 +26,7 @@ namespace colour = ui::colour;
 
 struct Layout {
     int width, height;
-    ui::Twips employeeLabel, employeeCombo, shiftTable;
+    ui::Twips employeeLabel, employeeCombo, periodLabel, periodCombo, shiftTable;
     ui::Twips clockInLabel, clockInEdit, clockOutLabel, clockOutEdit, momentHintLabel, reasonLabel, reasonEdit;
     ui::Twips changeButton, addButton, withdrawButton, trailButton, backButton;
 };
@@ -31,6 +34,8 @@ constexpr Layout kLayout{.width = 10500,
                          .height = 6420,
                          .employeeLabel = {120, 120, 975, 315},
                          .employeeCombo = {1200, 120, 2055, 315},
+                         .periodLabel = {3480, 120, 735, 315},
+                         .periodCombo = {4320, 120, 3855, 315},
                          .shiftTable = {120, 600, 10260, 3600},
                          .clockInLabel = {120, 4320, 735, 315},
                          .clockInEdit = {900, 4320, 2055, 315},
@@ -60,21 +65,6 @@ QString momentCell(const QString& stored, const QDate& day) {
     return moment->date() == day ? timeText(moment->time()) : momentText(*moment);
 }
 
-QString flagsText(const ShiftRow& row) {
-    QStringList flags;
-    if (row.kind == ShiftKind::OpeningBalance)
-        flags.append(u"繰越"_s);
-    if (row.open)
-        flags.append(u"未退勤"_s);
-    if (row.overLong)
-        flags.append(u"要確認"_s);
-    if (row.corrected)
-        flags.append(u"修正済"_s);
-    if (row.withdrawn)
-        flags.append(u"取消"_s);
-    return flags.join(u'・');
-}
-
 QLabel* addCaption(QWidget* parent, const char* name, const QString& text, const ui::Twips& at) {
     QLabel* label = ui::addBorderedLabel(parent, name, text, at, colour::lightRed);
     label->setAlignment(Qt::AlignCenter);
@@ -91,6 +81,10 @@ ShiftLedgerScreen::ShiftLedgerScreen(ScreenContext& context)
     employeeCombo = new QComboBox(this);
     employeeCombo->setObjectName(u"employeeCombo"_s);
     ui::place(employeeCombo, kLayout.employeeCombo);
+    periodLabel = addCaption(this, "periodLabel", u"期間"_s, kLayout.periodLabel);
+    periodCombo = new QComboBox(this);
+    periodCombo->setObjectName(u"periodCombo"_s);
+    ui::place(periodCombo, kLayout.periodCombo);
 
     shiftTable = new QTableWidget(0, int(std::size(kColumns)), this);
     shiftTable->setObjectName(u"shiftTable"_s);
@@ -112,14 +106,18 @@ ShiftLedgerScreen::ShiftLedgerScreen(ScreenContext& context)
     clockOutEdit = ui::addLineEdit(this, "clockOutEdit", kLayout.clockOutEdit);
     for (QLineEdit* edit : {clockInEdit, clockOutEdit})
         ui::setAmountInput(edit);
-    momentHintLabel = ui::addLabel(this, "momentHintLabel",
-                          u"日時は「"_s + ownerMomentExample() +
-                              u"」の形で入力します。退勤を空けると未退勤のままです。"_s,
-                          kLayout.momentHintLabel);
+
+    momentHintLabel = ui::addLabel(
+        this, "momentHintLabel",
+        u"日時は「"_s + ownerMomentExample() +
+            u"」の形で入力します（時刻だけなら勤務の日）。退勤を空けると未退勤のままです。"_s,
+        kLayout.momentHintLabel);
     ui::setTextColour(momentHintLabel, colour::white);
     reasonLabel = addCaption(this, "reasonLabel", u"理由"_s, kLayout.reasonLabel);
     reasonEdit = ui::addLineEdit(this, "reasonEdit", kLayout.reasonEdit);
     ui::setNameInput(reasonEdit);
+    for (QLineEdit* edit : {clockInEdit, clockOutEdit, reasonEdit})
+        ui::selectAllOnFocus(edit);
 
     changeButton = ui::addButton(this, "changeButton", u"変更"_s, kLayout.changeButton);
     addButton = ui::addButton(this, "addButton", u"追加"_s, kLayout.addButton);
@@ -128,6 +126,7 @@ ShiftLedgerScreen::ShiftLedgerScreen(ScreenContext& context)
     backButton = ui::addButton(this, "backButton", u"戻る"_s, kLayout.backButton);
 
     connect(employeeCombo, &QComboBox::currentIndexChanged, this, &ShiftLedgerScreen::showSlot);
+    connect(periodCombo, &QComboBox::currentIndexChanged, this, &ShiftLedgerScreen::showPeriod);
     connect(shiftTable, &QTableWidget::itemSelectionChanged, this, &ShiftLedgerScreen::selectRow);
     connect(changeButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Change); });
     connect(addButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Add); });
@@ -141,7 +140,6 @@ void ShiftLedgerScreen::load() {
     Result read;
     for (int k = 1; k <= keys::kSlotCount; ++k)
         m_names[size_t(k - 1)] = store.readValue(keys::name(k), read);
-    m_rules.unit = recorderUnit(readRounding(store, read));
     m_rules.overLongHours = overLongLimitHours(store.readValue(keys::overLongLimit(), read));
     m_period = store.ledger().openPeriod(read);
     if (!loaded(read)) {
@@ -150,10 +148,51 @@ void ShiftLedgerScreen::load() {
             button->setEnabled(false);
         return;
     }
+    // The open period, then the closed ones by their dates, newest first.
+    QList<Period> closed = store.ledger().periods(read);
+    if (!loaded(read))
+        closed.clear();
+    const auto day = [](const QString& iso) {
+        const auto moment = isoMoment(iso);
+        return moment ? shortDateText(moment->date()) : QString();
+    };
+    const QSignalBlocker quietPeriods(periodCombo);
+    m_periods = {m_period};
+    periodCombo->addItem(u"今の期間（"_s + day(m_period.openedAt) + u"～）"_s);
+    for (auto it = closed.crbegin(); it != closed.crend(); ++it)
+        if (!it->isOpen()) {
+            m_periods.append(*it);
+            periodCombo->addItem(day(it->openedAt) + u"～"_s + day(it->closedAt) +
+                                 u"（締め済み）"_s);
+        }
+
+    // The first employee with a shift still to check comes up first.
+    QList<ShiftRow> open = store.ledger().shifts(m_period.id, read);
+    int first = 0;
+    for (const ShiftRow& row : std::as_const(open))
+        if (!row.withdrawn && (row.open || row.overLong) && row.slot >= 1 &&
+            row.slot <= keys::kSlotCount && !m_names[size_t(row.slot - 1)].isEmpty() &&
+            (first == 0 || row.slot < first))
+            first = row.slot;
     const QSignalBlocker quiet(employeeCombo);
     for (int k = 1; k <= keys::kSlotCount; ++k)
         if (!m_names[size_t(k - 1)].isEmpty())
             employeeCombo->addItem(m_names[size_t(k - 1)], k);
+    if (first != 0)
+        employeeCombo->setCurrentIndex(employeeCombo->findData(first));
+    showSlot();
+}
+
+bool ShiftLedgerScreen::showsOpenPeriod() const {
+    return periodCombo->currentIndex() <= 0;
+}
+
+void ShiftLedgerScreen::showPeriod() {
+    // A closed period can no longer be corrected: it was paid as it stands.
+    for (QPushButton* button : {changeButton, addButton, withdrawButton})
+        button->setEnabled(showsOpenPeriod());
+    for (QLineEdit* edit : {clockInEdit, clockOutEdit, reasonEdit})
+        edit->setReadOnly(!showsOpenPeriod());
     showSlot();
 }
 
@@ -177,7 +216,13 @@ void ShiftLedgerScreen::showSlot() {
     if (slot == 0)
         return;
     Result read;
-    shownRows = m_ctx.store.ledger().shifts(m_period.id, slot, read);
+    const Ledger& ledger = m_ctx.store.ledger();
+    const Period& shown = m_periods.value(std::max(periodCombo->currentIndex(), 0), m_period);
+    shownRows = ledger.shifts(shown.id, slot, read);
+    // A shift left open across the reset is the open period's to finish.
+    if (const auto open = ledger.openShift(slot, read);
+        showsOpenPeriod() && open && open->periodId != m_period.id)
+        shownRows.prepend(*open);
     if (!loaded(read)) {
         shownRows.clear();
         return;
@@ -194,7 +239,7 @@ void ShiftLedgerScreen::showSlot() {
                                  momentCell(row.clockOut, day),
                                  momentCell(row.roundedOut, day),
                                  numberToText(row.minutes),
-                                 flagsText(row)};
+                                 shiftMarksText(row)};
         // What the owner must look at stands out; what no longer counts is
         // greyed.
         const QColor fill = row.withdrawn              ? colour::lightGrey
@@ -212,6 +257,21 @@ void ShiftLedgerScreen::selectRow() {
     const ShiftRow* row = selectedRow();
     clockInEdit->setText(row ? ownerMomentText(row->clockIn) : QString());
     clockOutEdit->setText(row ? ownerMomentText(row->clockOut) : QString());
+}
+
+QString ShiftLedgerScreen::effectText(const ShiftRow* old, const CorrectionPlan& plan, int slot,
+                                      const QDate& today) const {
+    const auto counted = [](const ShiftRow& row) { return row.withdrawn ? 0.0 : row.minutes; };
+    const double before = old ? counted(*old) : 0.0;
+    QString text = u"この勤務："_s + numberToText(before) + u"分 → "_s +
+                   numberToText(counted(plan.row)) + u"分"_s;
+    // The pay as the payroll will show it, from the one computation.
+    const PayrollInputs inputs = readPayrollInputs(m_ctx.store, today);
+    if (!inputs.read)
+        return text;
+    const PayEffect effect = payEffect(inputs, slot, plan.row, plan.totals);
+    return text + u"（期間の勤務時間 "_s + effect.before.hours + u" → "_s + effect.after.hours +
+           u"、給料計 "_s + effect.before.pay + u" → "_s + effect.after.pay + u"円）"_s;
 }
 
 void ShiftLedgerScreen::correct(CorrectionKind kind) {
@@ -237,38 +297,31 @@ void ShiftLedgerScreen::correct(CorrectionKind kind) {
                          : kind == CorrectionKind::Change ? u"勤務を変更"_s
                                                           : u"勤務を取り消"_s;
     if (!m_ctx.messages.confirm(name + u"さんの"_s + what + u"します。\n"_s + plan.record.before +
-                                    u" → "_s + plan.record.after + u"\nよろしいですか？"_s,
+                                    u" → "_s + plan.record.after + u"\n"_s +
+                                    effectText(selected, plan, slot, now.date()) +
+                                    u"\nよろしいですか？"_s,
                                 u"修正確認"_s))
         return;
 
-    // The employee's log takes the record first, as a punch's does, and gives
-    // it back when the store cannot book the change; a log that cannot be
-    // written stops the change, so the log never misses one.
-    AttendanceLog log(m_ctx.logDir, name);
-    if (const Result logged = log.appendCorrection(plan.record); !logged) {
-        m_ctx.messages.notice(u"出退勤記録ファイルに書き込めないため、修正しませんでした。\n"_s +
+    // Asked once more where the length looks like a typo, naming it.
+    if (!plan.doubt.isEmpty() &&
+        !m_ctx.messages.confirm(plan.doubt + u"\nこのまま修正しますか？"_s, u"修正確認"_s))
+        return;
+
+    // The store books the change first, with the log record it now owes; the
+    // record is written after, so the log never tells of a change the store
+    // lacks. One a crash or a full disk keeps from the log is written at the
+    // next start.
+    SettingsStore::Batch batch(m_ctx.store);
+    const OwedLogRecord owed =
+        fillCorrection(batch, m_ctx.store.ledger(), request, plan, name, now);
+    if (!commit(batch))
+        return;
+    if (const Result logged = deliverLogRecord(m_ctx.store, m_ctx.logDir, owed, false); !logged)
+        m_ctx.messages.notice(u"修正は保存しましたが、出退勤記録ファイルに書き込めませんでした。"
+                              u"次に起動するときに書き込みます。\n"_s +
                                   logged.error,
                               NoticeIcon::Warning);
-        return;
-    }
-    const QString at = isoMomentText(now);
-    SettingsStore::Batch batch(m_ctx.store);
-    Ledger& ledger = m_ctx.store.ledger();
-    if (kind == CorrectionKind::Add)
-        ledger.addShift(batch, plan.row, at, request.reason.trimmed());
-    else
-        ledger.changeShift(batch, plan.row, at, request.reason.trimmed());
-    batch.write(keys::workedMinutes(slot), numberToText(plan.totals.minutes));
-    batch.write(keys::workedDays(slot), numberToText(plan.totals.days));
-    if (plan.openShiftText)
-        batch.write(keys::openShift(slot), *plan.openShiftText);
-    if (!commit(batch)) {
-        if (const Result undone = log.takeBackAppend(); !undone)
-            m_ctx.messages.notice(
-                u"出退勤記録ファイルには、保存されなかった修正が残っています。\n"_s + undone.error,
-                NoticeIcon::Warning);
-        return;
-    }
     reasonEdit->clear();
     showSlot();
 }

@@ -2,7 +2,8 @@
 // The shift ledger screen (勤務記録), reached from the payroll screen: the
 // open period's shifts of one employee, newest first, where the owner changes
 // a shift's times, adds a missing shift or withdraws a wrong one, each with a
-// reason, and reads a shift's trail of corrections.
+// reason, and reads a shift's trail of corrections. The closed periods are
+// offered by their dates, to read only.
 
 #include "clock/corrections.h"
 #include "store/keys.h"
@@ -27,6 +28,8 @@ public:
 
     QLabel* employeeLabel = nullptr; // "従業員"
     QComboBox* employeeCombo = nullptr;
+    QLabel* periodLabel = nullptr;      // "期間"
+    QComboBox* periodCombo = nullptr;   // the open period first, then the closed ones, newest first
     QTableWidget* shiftTable = nullptr; // the employee's shifts of the open period
     QLabel* clockInLabel = nullptr; // "出勤"
     QLineEdit* clockInEdit = nullptr;
@@ -51,10 +54,19 @@ private:
     void showTrail();
     void back();
     int selectedSlot() const;
+    // What a planned correction changes: the shift's minutes, and the slot's
+    // hours and pay for the period as the payroll will show them.
+    QString effectText(const ShiftRow* old, const CorrectionPlan& plan, int slot,
+                       const QDate& today) const;
     const ShiftRow* selectedRow() const;
 
+    // Whether the period shown is the open one, where corrections go.
+    bool showsOpenPeriod() const;
+    void showPeriod();
+
     std::array<QString, keys::kSlotCount> m_names;
-    Period m_period;
+    Period m_period;         // the open period
+    QList<Period> m_periods; // as offered, the open one first
     CorrectionRules m_rules;
 };
 

@@ -1,14 +1,25 @@
 #pragma once
-// The payroll figures of the current pay period, computed from the stored
-// texts without any widget. Every cell is a text, and every step reads its
-// operands back from the texts of the cells it depends on, so a value is
-// rounded to what the owner sees before the next step uses it (100 minutes at
-// 850 yen show 1.66666666666667 h and 1416.66666666667 yen).
+// The one computation of a period's pay: every figure of the payroll grid,
+// 内訳, the printout, the CSV and the PDF comes from computeGrid, computed
+// from the stored texts and the ledger without any widget.
+//
+// With every labour-law option off the grid is the Parts' arithmetic on texts:
+// every step reads its operands back from the texts of the cells it depends
+// on, so a value is rounded to what the owner sees before the next step uses
+// it (100 minutes at 850 yen show 1.66666666666667 h and 1416.66666666667
+// yen). With any option on, the figures are priced from the ledger's shifts
+// to the minute: the break comes out of each shift, each premium is rounded
+// once for the period, the pay is whole yen (wage × hours rounded the same
+// way, 50 sen and over up), and cells show whole yen with digit grouping and
+// hours as h:mm.
 
 #include "payroll/labourpay.h"
 #include "store/choices.h"
 #include "store/keys.h"
+#include "store/labouroptions.h"
+#include "store/paysheets.h"
 
+#include <QDate>
 #include <QString>
 #include <array>
 
@@ -31,48 +42,66 @@ struct PayrollInputs {
     ChoiceTexts breakChoice; // as stored: none, 30 minutes, 60 minutes
     QString resetDate;
     PremiumOptions labour; // the owner's labour-law options
-    LedgerShifts ledger;   // read only when a labour-law rule is on
+    MinimumWage minimumWage;
+    OvertimeAgreement agreement;
+    // The day the figures are as of: today for the open period. The month and
+    // year of the agreement and the minimum wage in force are those of it.
+    QDate asOf;
+    // The period's rows; with a labour-law rule on, also the earlier shifts of
+    // its first day, week, month and agreement year.
+    LedgerShifts ledger;
     Result read; // whether every input could be read
 };
 
-// One row of the grid: the stored texts as shown, and the computed cells.
-struct SlotFigures {
-    QString name;
-    QString days;
-    QString minutes;
-    QString hours;
-    QString wage;
-    QString pay;
-    QString monthlyTransport;
-    QString dailyTransport;
-    QString transport;
-    QString total;
+// How a slot stands against the agreement on overtime.
+enum class AgreementLevel { Within, Near, Over, NotFiled };
+
+// What the grid knows of a slot beyond its figures.
+struct SlotDetail {
+    PeriodPremiums
+        premiums;      // of the ledger's counted shifts (byShift in their order), with labourPay
+    int toCheck = 0;   // open or over-long shifts, not withdrawn
+    int corrected = 0; // shifts the owner changed, added or withdrew
+    AgreementLevel agreement = AgreementLevel::Within;
 };
 
-struct PayrollGrid {
+struct PayrollGrid : PaySheet {
     BreakChoice breakChoice = BreakChoice::None;
-    std::array<SlotFigures, keys::kSlotCount> bySlot;
-    QString totalPay;
-    QString totalTransport;
-    QString totalAll;
-    // With a labour-law rule on, the pay column is wage × hours plus each
-    // slot's premium yen; with the legal break, hours are the ledger's worked
-    // minutes (to the minute, the break per shift taken out) plus any
-    // opening balance, in place of the stored total less a break per day.
-    bool labourPay = false;
-    LabourBreakdown breakdown; // filled only with labourPay
+    OvertimeAgreement agreement;
+    std::array<SlotDetail, keys::kSlotCount> detail;
+    LedgerShifts ledger; // the rows the figures come from
 
     // Whether some figure was too large to compute (it then shows
     // overflowText(), and so does every total built on it).
     bool overflowed() const;
+    // Open and over-long shifts of the period, for the owner to check.
+    int shiftsToCheck() const;
 };
 
 // The text of a figure too large to compute.
 QString overflowText();
 
-// Reads every input of the payroll screen with the defaults it passes.
-PayrollInputs readPayrollInputs(const SettingsStore& store);
+// Reads every input of the payroll screen with the defaults it passes, for
+// the open period as of the given day.
+PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf);
 
 PayrollGrid computeGrid(const PayrollInputs& inputs);
+
+// The three totals of the rows: whole yen added up with the labour-law
+// options, the Parts' sums of the cells' texts without them.
+void addTotals(PaySheet& grid);
+
+// A slot's row of the grid now and with one of its rows as the owner would
+// change or add it (its keys then holding the totals given): the effect a
+// correction has on the pay, shown before it is written.
+struct PayEffect {
+    SlotFigures before;
+    SlotFigures after;
+};
+PayEffect payEffect(const PayrollInputs& inputs, int slot, const ShiftRow& changed,
+                    const LedgerSums& totals);
+
+// Whole yen with digit grouping, "80,247".
+QString yenText(qint64 yen);
 
 } // namespace quillo

@@ -3,10 +3,12 @@
 #include "admin/passwordrecord.h"
 #include "admin/settingsscreen.h"
 #include "clock/attendancelog.h"
+#include "clock/books.h"
 #include "clock/recordscopy.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "payroll/exportkinds.h"
+#include "payroll/labourpay.h"
 #include "payroll/periodexport.h"
 #include "payroll/printout.h"
 #include "store/ledger.h"
@@ -14,6 +16,7 @@
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -52,6 +55,7 @@ const GridColumn kColumns[] = {
     {8, u"総合計", 91, colour::midGreen, &Form6::Row::total},
 };
 constexpr int kColumnCount = int(std::extent_v<decltype(kColumns)>);
+const QString kMarksHeader = u"確認"_s;
 
 // A grid header sizes itself to its caption; only its left is given.
 struct Layout {
@@ -60,8 +64,12 @@ struct Layout {
     int headerLefts[kColumnCount];
     ui::TwipsColumn gridColumns[kColumnCount];
     ui::TwipsRows gridRows;
+    // The marks of each row, right of the grid, and their header.
+    ui::TwipsColumn marksColumn;
+    int marksHeaderLeft;
     // The totals row, framed in yellow.
     ui::Twips shape1, label104, label105, label106;
+    ui::Twips periodCombo; // above the record viewer
     ui::Twips label103, text1, label10, option1, option2, option3;
     ui::Twips command2, command16, command13, command1;
     // The owner's copy of the records, above the printout.
@@ -77,7 +85,7 @@ struct Layout {
     // The password change, framed in red.
     ui::Twips shape3, label102, text2, command14;
 };
-constexpr Layout kLayout{.width = 11250,
+constexpr Layout kLayout{.width = 12660,
                          .height = 6810,
                          .headerTop = 660,
                          .headerLefts = {3420, 4740, 5220, 6120, 6780, 7800, 8520, 9060, 10140},
@@ -91,10 +99,13 @@ constexpr Layout kLayout{.width = 11250,
                                          {9060, 735},
                                          {9960, 915}},
                          .gridRows = {.top = 1020, .step = 240, .height = 255},
+                         .marksColumn = {10920, 1620},
+                         .marksHeaderLeft = 10980,
                          .shape1 = {6540, 3540, 4455, 435},
                          .label104 = {6600, 3600, 975, 255},
                          .label105 = {8880, 3600, 975, 255},
                          .label106 = {9900, 3600, 975, 255},
+                         .periodCombo = {180, 60, 3015, 315},
                          .label103 = {3600, 120, 1695, 315},
                          .text1 = {5280, 120, 2055, 270},
                          .label10 = {7680, 180, 780, 240},
@@ -177,9 +188,23 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
         }
     }
 
+    marksHeaderLabel =
+        ui::addBorderedLabel(this, "marksHeaderLabel", kMarksHeader,
+                             {kLayout.marksHeaderLeft, kLayout.headerTop, 0, 0}, colour::lightRed);
+    marksHeaderLabel->adjustSize();
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        rows[k - 1].marks =
+            addCell(this, ui::controlName("marksLabel", k).constData(),
+                    ui::cell(kLayout.marksColumn, kLayout.gridRows, k - 1), colour::white);
+
     Label104 = addCell(this, "Label104", kLayout.label104, colour::lightRed);
     Label105 = addCell(this, "Label105", kLayout.label105, colour::lightRed);
     Label106 = addCell(this, "Label106", kLayout.label106, colour::lightRed);
+
+    periodCombo = new QComboBox(this);
+    periodCombo->setObjectName(u"periodCombo"_s);
+    ui::place(periodCombo, kLayout.periodCombo);
+    connect(periodCombo, &QComboBox::currentIndexChanged, this, &Form6::showChosenPeriod);
 
     Label103 = addCell(this, "Label103", kLayout.label103, colour::red);
     Label103->setText(u"リセット実行日"_s);
@@ -239,11 +264,65 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
 }
 
 void Form6::load() {
-    setWindowTitle(u"人件費概要  "_s + shortDateText(m_ctx.clock.now().date()));
+    const QDateTime now = m_ctx.clock.now();
+    setWindowTitle(u"人件費概要  "_s + shortDateText(now.date()));
 
-    const PayrollInputs inputs = readPayrollInputs(m_ctx.store);
+    const PayrollInputs inputs = readPayrollInputs(m_ctx.store, now.date());
     loaded(inputs.read);
-    const PayrollGrid grid = computeGrid(inputs);
+    m_openGrid = computeGrid(inputs);
+    m_resetDate = inputs.resetDate;
+
+    Result read;
+    const QList<Period> periods = m_ctx.store.ledger().periods(read);
+    const auto day = [](const QString& iso) {
+        const auto moment = isoMoment(iso);
+        return moment ? shortDateText(moment->date()) : QString();
+    };
+    const QSignalBlocker quiet(periodCombo);
+    m_periods.clear();
+    periodCombo->clear();
+    for (const Period& period : periods)
+        if (period.isOpen()) {
+            m_periods.prepend(period);
+            periodCombo->insertItem(0, u"今の期間"_s);
+        }
+    for (auto it = periods.crbegin(); it != periods.crend(); ++it)
+        if (!it->isOpen()) {
+            m_periods.append(*it);
+            periodCombo->addItem(day(it->openedAt) + u"～"_s + day(it->closedAt) +
+                                 u"（締め済み）"_s);
+        }
+    periodCombo->setCurrentIndex(0);
+    showChosenPeriod();
+    if (m_openGrid.overflowed())
+        m_ctx.messages.notice(u"金額が大きすぎて計算できない欄があります（「"_s + overflowText() +
+                                  u"」）。設定の時給と交通費を確認してください。"_s,
+                              NoticeIcon::Warning);
+}
+
+void Form6::showChosenPeriod() {
+    const int index = periodCombo->currentIndex();
+    const bool open = index <= 0 || index >= m_periods.size() || m_periods[index].isOpen();
+    if (open) {
+        showGrid(m_openGrid);
+        Text1->setText(m_resetDate);
+    } else {
+        const Period& period = m_periods[index];
+        Result read;
+        const PayrollGrid closed = periodGrid(m_ctx.store, period, m_ctx.clock.now().date(), read);
+        if (!loaded(read))
+            return;
+        showGrid(closed);
+        const auto opened = isoMoment(period.openedAt);
+        Text1->setText(opened ? momentText(*opened) : QString());
+    }
+    // A closed period is paid: it is not reset again, nor its start edited.
+    Command2->setEnabled(open);
+    Text1->setReadOnly(!open);
+}
+
+void Form6::showGrid(const PayrollGrid& grid) {
+    m_grid = grid;
     switch (grid.breakChoice) {
     case BreakChoice::None:
         Option1->setChecked(true);
@@ -269,20 +348,25 @@ void Form6::load() {
         setCellText(row.dailyTransport, figures.dailyTransport);
         setCellText(row.transport, figures.transport);
         setCellText(row.total, figures.total);
+        const QString marks = slotMarksText(grid, i);
+        setCellText(row.marks, marks);
+        // The month's and year's overtime and holiday work against the
+        // agreement, for whoever looks closer.
+        if (grid.labourPay && !figures.name.isEmpty())
+            row.marks->setToolTip(u"時間外・休日労働 "_s + agreementUseText(grid, i));
+        // What the owner must look at stands out, as on 勤務記録.
+        ui::setBackground(row.marks, marks.isEmpty() ? colour::white : colour::lightRed);
+        // A wage under the minimum is marked where it shows, too.
+        ui::setBackground(row.wage,
+                          figures.numbers.belowMinimumWage ? colour::lightRed : colour::white);
     }
     setCellText(Label104, grid.totalPay);
     setCellText(Label105, grid.totalTransport);
     setCellText(Label106, grid.totalAll);
-    Text1->setText(inputs.resetDate);
-    m_breakdown = printedBreakdown(grid);
-    if (grid.overflowed())
-        m_ctx.messages.notice(u"金額が大きすぎて計算できない欄があります（「"_s + overflowText() +
-                                  u"」）。設定の時給と交通費を確認してください。"_s,
-                              NoticeIcon::Warning);
 }
 
 PayrollGrid Form6::shownGrid() const {
-    PayrollGrid grid;
+    PayrollGrid grid = m_grid;
     grid.breakChoice = Option3->isChecked()   ? BreakChoice::SixtyMinutes
                        : Option2->isChecked() ? BreakChoice::ThirtyMinutes
                                               : BreakChoice::None;
@@ -338,24 +422,44 @@ void Form6::clearLog() {
     Label101->clear();
 }
 
+bool Form6::goOnWithShiftsToCheck(const QString& what) {
+    const int count = m_grid.shiftsToCheck();
+    if (count == 0)
+        return true;
+    return m_ctx.messages.confirm(
+        u"確認が必要な勤務（未退勤・要確認）が"_s + QString::number(count) +
+            u"件あります。勤務記録で確認できます。このまま"_s + what + u"しますか？"_s,
+        u"確認"_s);
+}
+
 void Form6::resetPeriod() {
-    if (!m_ctx.messages.confirm(u"現時点までの給料計算データをリセットします。よろしいですか？"_s,
-                                u"リセット確認"_s))
+    std::optional<Period> open = openPeriod();
+    if (!open)
+        return;
+    const QDateTime asked = m_ctx.clock.now();
+    const auto opened = isoMoment(open->openedAt);
+    const int count = m_grid.shiftsToCheck();
+    const QString toCheck = count == 0 ? QString()
+                                       : u"確認が必要な勤務（未退勤・要確認）が"_s +
+                                             QString::number(count) + u"件あります。"_s;
+    if (!m_ctx.messages.confirm(
+            (opened ? momentText(*opened) : QString()) + u" ～ "_s + momentText(asked) +
+                u" の期間を締めます。"_s + toCheck +
+                u"締めた期間の勤務は修正できなくなります（記録は消えずに残ります）。\n"_s +
+                u"現時点までの給料計算データをリセットします。よろしいですか？"_s,
+            u"リセット確認"_s, DefaultButton::Cancel))
         return;
     const QDateTime now = m_ctx.clock.now();
-    const QString resetDate = momentText(now);
     // All twenty totals, the new date and the ledger's period land together
-    // or not at all, so a failed write never leaves a half-reset period. The
-    // ledger deletes nothing: the period is closed and its shifts keep it.
-    // Open shifts stay as they are: whoever is clocked in finishes the shift
-    // in the new period.
+    // or not at all, so a failed write never leaves a half-reset period; with
+    // them the period's pay sheet as it is paid now, frozen with the close: a
+    // closed period is shown and exported from it, never priced again.
+    const PayrollInputs inputs = readPayrollInputs(m_ctx.store, now.date());
+    if (!loaded(inputs.read))
+        return;
     SettingsStore::Batch batch(m_ctx.store);
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        batch.write(keys::workedMinutes(k), u"0"_s);
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        batch.write(keys::workedDays(k), u"0"_s);
-    batch.write(keys::resetDate(), resetDate);
-    m_ctx.store.ledger().closePeriod(batch, isoMomentText(now));
+    const QString resetDate =
+        fillReset(batch, m_ctx.store.ledger(), now, *open, computeGrid(inputs));
     if (!commit(batch))
         return;
     Text1->setText(resetDate);
@@ -364,6 +468,8 @@ void Form6::resetPeriod() {
 }
 
 void Form6::printSummary() {
+    if (!goOnWithShiftsToCheck(u"印刷"_s))
+        return;
     if (!m_ctx.messages.confirm(u"現時点の人件費集計を印刷します。よろしいですか？"_s,
                                 u"印刷確認"_s))
         return;
@@ -376,8 +482,23 @@ void Form6::printSummary() {
     }
 }
 
+QString Form6::shownPeriodEnd() const {
+    // A closed period ends where it was closed; the open one now.
+    const int index = periodCombo->currentIndex();
+    const auto closed =
+        index > 0 && index < m_periods.size() ? isoMoment(m_periods[index].closedAt) : std::nullopt;
+    return momentText(closed ? *closed : m_ctx.clock.now());
+}
+
 QStringList Form6::summaryLines() const {
-    return printoutLines(Text1->text(), momentText(m_ctx.clock.now()), shownGrid(), m_breakdown);
+    return printoutLines(Text1->text(), shownPeriodEnd(), shownGrid(), printedBreakdown(m_grid));
+}
+
+std::optional<Period> Form6::shownPeriod() {
+    const int index = periodCombo->currentIndex();
+    if (index > 0 && index < m_periods.size())
+        return m_periods[index];
+    return openPeriod();
 }
 
 std::optional<Period> Form6::openPeriod() {
@@ -389,8 +510,8 @@ std::optional<Period> Form6::openPeriod() {
 }
 
 void Form6::exportPeriod(const ExportKind& kind) {
-    const std::optional<Period> open = openPeriod();
-    if (!open || !m_ctx.chooseFolder)
+    const std::optional<Period> open = shownPeriod();
+    if (!open || !m_ctx.chooseFolder || !goOnWithShiftsToCheck(u"書き出"_s))
         return;
     const QString folder =
         m_ctx.chooseFolder(this, kind.file + u"の書き出し先のフォルダを選んでください"_s);
@@ -401,9 +522,9 @@ void Form6::exportPeriod(const ExportKind& kind) {
     ExportSource source{.store = m_ctx.store,
                         .period = *open,
                         .grid = shownGrid(),
-                        .breakdown = m_breakdown,
+                        .breakdown = printedBreakdown(m_grid),
                         .from = Text1->text(),
-                        .until = momentText(m_ctx.clock.now())};
+                        .until = shownPeriodEnd()};
     if (m_ctx.pdfDocument)
         source.pdf = [this](const QStringList& lines) {
             return m_ctx.pdfDocument(lines, ui::printFontFamily());
@@ -441,12 +562,13 @@ void Form6::toSettings() {
 }
 
 void Form6::showBreakdown() {
-    if (!m_breakdown) {
+    if (!m_grid.labourPay) {
         m_ctx.messages.notice(
-            u"深夜割増・時間外割増・法定休憩はどれも設定されていません。設定画面で選べます。"_s);
+            u"深夜割増・時間外割増・休日割増・法定休憩はどれも設定されていません。"
+            u"設定画面で選べます。"_s);
         return;
     }
-    m_ctx.messages.notice(breakdownLines(*m_breakdown).join(u'\n'));
+    m_ctx.messages.report(u"内訳"_s, breakdownLines(m_grid));
 }
 
 void Form6::copyRecordsToFolder() {

@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -43,6 +44,8 @@ public:
         QLabel* dailyTransport = nullptr;
         QLabel* transport = nullptr;
         QLabel* total = nullptr;
+        // marksLabel1..10: shifts to check, the minimum wage, the agreement.
+        QLabel* marks = nullptr;
     };
     std::array<Row, keys::kSlotCount> rows{};
     // The worked minutes of each slot as stored; never shown.
@@ -50,10 +53,16 @@ public:
     // The name of each slot as stored, which its button shows.
     std::array<QString, keys::kSlotCount> slotNames;
 
+    QLabel* marksHeaderLabel = nullptr;
+
     QLabel* Label104 = nullptr;
     QLabel* Label105 = nullptr;
     QLabel* Label106 = nullptr;
     ui::FrameLine* Shape1 = nullptr;
+
+    // The open period first, then the closed ones by their dates, newest
+    // first: a closed one is shown, printed and exported as it was paid.
+    QComboBox* periodCombo = nullptr;
 
     QLabel* Label103 = nullptr;
     QLineEdit* Text1 = nullptr;
@@ -87,9 +96,6 @@ public:
 
     // The figures exactly as the screen shows them now.
     PayrollGrid shownGrid() const;
-    // The labour-law breakdown behind the shown pay, when a rule was on at
-    // the last load.
-    const std::optional<LabourBreakdown>& shownBreakdown() const { return m_breakdown; }
 
 private:
     void showLog(int slot);
@@ -102,11 +108,29 @@ private:
     void copyRecordsToFolder();
     void showBreakdown();
 
-    std::optional<LabourBreakdown> m_breakdown;
+    // Shows the grid's figures in the cells.
+    void showGrid(const PayrollGrid& grid);
+    // The period chosen in periodCombo: the open one as computed now, a
+    // closed one from its figures.
+    void showChosenPeriod();
+    // The period shown: the open one, or the closed one chosen.
+    std::optional<Period> shownPeriod();
+
+    // The figures shown, behind every page: the grid, 内訳, the printout and
+    // the exports.
+    PayrollGrid m_grid;
+    PayrollGrid m_openGrid;  // the open period's, computed at load
+    QString m_resetDate;     // as stored, for the open period
+    QList<Period> m_periods; // as offered in periodCombo
     QStringList summaryLines() const;
+    // The end of the period shown, as the printout names it.
+    QString shownPeriodEnd() const;
+    // Before a page goes out: with shifts still to check, whether the owner
+    // goes on anyway.
+    bool goOnWithShiftsToCheck(const QString& what);
     // The open period, or nothing (and the owner told) when it cannot be read.
     std::optional<Period> openPeriod();
-    // The open period as that kind of file, in a folder the owner picks.
+    // The period shown as that kind of file, in a folder the owner picks.
     void exportPeriod(const ExportKind& kind);
     void toShiftLedger();
 };

@@ -3,7 +3,9 @@
 #include "common/datetimetext.h"
 #include "common/textconv.h"
 #include "payroll/csvexport.h"
+#include "payroll/labourpay.h"
 #include "payroll/premiums.h"
+#include "payroll/shiftmarks.h"
 
 #include <algorithm>
 
@@ -22,32 +24,6 @@ QDate dayOf(const QString& isoMoment) {
 QString shownMoment(const QString& iso) {
     const std::optional<QDateTime> moment = isoMoment(iso);
     return moment ? momentText(*moment) : QString();
-}
-
-// A shift whose real moments can be split: worked, closed, not withdrawn.
-std::optional<WorkedShift> workedShift(const ShiftRow& row) {
-    if (row.kind != ShiftKind::Worked || row.open || row.withdrawn)
-        return std::nullopt;
-    const std::optional<QDateTime> in = isoMoment(row.clockIn);
-    const std::optional<QDateTime> out = isoMoment(row.clockOut);
-    if (!in || !out || *out < *in)
-        return std::nullopt;
-    return WorkedShift{*in, *out};
-}
-
-QString flagsText(const ShiftRow& row) {
-    QStringList flags;
-    if (row.kind == ShiftKind::OpeningBalance)
-        flags << u"繰越"_s;
-    if (row.open)
-        flags << u"勤務中"_s;
-    if (row.overLong)
-        flags << u"長時間"_s;
-    if (row.corrected)
-        flags << u"修正"_s;
-    if (row.withdrawn)
-        flags << u"取消"_s;
-    return flags.join(u'・');
 }
 
 // The late-night and overtime minutes are facts of the shift, not of the
@@ -94,53 +70,159 @@ QString exportFileName(const Period& period, const QString& suffix) {
     return u"quillo-"_s + periodStartText(period) + u'.' + suffix;
 }
 
-PayrollGrid periodGrid(const SettingsStore& store, const Period& period, Result& status) {
-    PayrollInputs inputs = readPayrollInputs(store);
+PayrollGrid periodGrid(const SettingsStore& store, const Period& period, const QDate& today,
+                       Result& status) {
+    const QDate closed = dayOf(period.closedAt);
+    PayrollInputs inputs = readPayrollInputs(store, period.isOpen() ? today : closed);
     if (!inputs.read && status)
         status = inputs.read;
     if (!period.isOpen()) {
+        inputs.ledger = readPeriodShifts(store.ledger(), period,
+                                         earliestCounted(inputs.labour, period, closed), status);
         for (int k = 1; k <= keys::kSlotCount; ++k) {
-            const LedgerSums sums = store.ledger().sums(period.id, k, status);
-            inputs.bySlot[k - 1].workedMinutes = numberToText(sums.minutes);
-            inputs.bySlot[k - 1].workedDays = numberToText(sums.days);
+            const SlotPayShifts& slot = inputs.ledger[k - 1];
+            double minutes = 0;
+            for (const ShiftRow& row : slot.rows)
+                if (!row.withdrawn)
+                    minutes += row.minutes;
+            inputs.bySlot[k - 1].workedMinutes = numberToText(minutes);
+            inputs.bySlot[k - 1].workedDays = numberToText(slot.days);
         }
     }
-    return computeGrid(inputs);
+    PayrollGrid grid = computeGrid(inputs);
+    // A closed period shows what was paid: its sheet's cells and numbers. The
+    // shifts behind them stay the ledger's (a closed period's never change).
+    if (const auto sheet =
+            period.isOpen() ? std::nullopt : store.ledger().paySheet(period.id, status)) {
+        static_cast<PaySheet&>(grid) = *sheet;
+        addTotals(grid);
+    }
+    return grid;
 }
 
-QList<QStringList> periodCsvRows(const SettingsStore& store, const Period& period,
-                                 const PayrollGrid& grid, Result& status) {
-    const Ledger& ledger = store.ledger();
-    // The shifts of the period before fill the first day's 8 hours and the
-    // first week's 40, as they did when they were paid.
-    QString previousId;
-    for (const Period& p : ledger.periods(status)) {
-        if (p.id == period.id)
-            break;
-        previousId = p.id;
+namespace {
+
+QStringList shiftColumns(const ShiftRow& row) {
+    const QDate day = dayOf(row.clockIn.isEmpty() ? row.clockOut : row.clockIn);
+    return {QString::number(row.slot),
+            row.name,
+            day.isValid() ? shortDateText(day) : QString(),
+            shownMoment(row.clockIn),
+            shownMoment(row.clockOut),
+            shownMoment(row.roundedIn),
+            shownMoment(row.roundedOut),
+            numberToText(row.minutes)};
+}
+
+// The minutes of each shift as the pay counted them.
+void labourShiftRows(const PayrollGrid& grid, QList<QStringList>& rows) {
+    rows.append({u"欄"_s, u"氏名"_s, u"日付"_s, u"出勤"_s, u"退勤"_s, u"出勤（丸め）"_s,
+                 u"退勤（丸め）"_s, u"分"_s, u"休憩分"_s, u"勤務分"_s, u"深夜分"_s, u"時間外分"_s,
+                 u"60時間超分"_s, u"休日分"_s, u"状態"_s});
+    for (int i = 0; i < keys::kSlotCount; ++i) {
+        const QList<ShiftPremiums>& laidOut = grid.detail[i].premiums.byShift;
+        qsizetype next = 0; // the next counted shift
+        for (const ShiftRow& row : grid.ledger[i].rows) {
+            QStringList columns = shiftColumns(row);
+            if (workedShift(row) && next < laidOut.size()) {
+                const ShiftPremiums& f = laidOut[next++];
+                for (const int minutes :
+                     {f.breakMinutes, f.workedMinutes, f.lateNightMinutes, f.overtimeMinutes(),
+                      f.overSixtyMinutes, f.holidayMinutes})
+                    columns << QString::number(minutes);
+            } else {
+                columns << QString() << QString() << QString() << QString() << QString()
+                        << QString();
+            }
+            rows.append(columns << shiftMarksText(row));
+        }
+    }
+}
+
+void labourSlotRows(const PayrollGrid& grid, QList<QStringList>& rows) {
+    rows.append({u"欄"_s,
+                 u"氏名"_s,
+                 u"日数"_s,
+                 u"勤務分"_s,
+                 u"勤務時間"_s,
+                 u"時給"_s,
+                 u"基本給"_s,
+                 u"通常分"_s,
+                 u"時間外分"_s,
+                 u"60時間超分"_s,
+                 u"深夜分"_s,
+                 u"深夜時間外分"_s,
+                 u"休日分"_s,
+                 u"深夜休日分"_s,
+                 u"時間外割増"_s,
+                 u"60時間超割増"_s,
+                 u"深夜割増"_s,
+                 u"休日割増"_s,
+                 u"給与"_s,
+                 u"交通費（月額）"_s,
+                 u"交通費（日額）"_s,
+                 u"交通費"_s,
+                 u"合計"_s});
+    const auto number = [](qint64 value) { return QString::number(value); };
+    for (int k = 1; k <= keys::kSlotCount; ++k) {
+        const SlotFigures& f = grid.bySlot[k - 1];
+        const PayNumbers& n = f.numbers;
+        if (f.name.isEmpty() && n.workedMinutes == 0 && lenientNumber(f.days) == 0)
+            continue;
+        // A figure too large to compute says so rather than give a wrong number.
+        const bool priced = f.pay != overflowText();
+        const auto yen = [&](qint64 value) { return priced ? number(value) : overflowText(); };
+        rows.append({number(k),
+                     f.name,
+                     f.days,
+                     number(n.workedMinutes),
+                     hoursMinutesText(n.workedMinutes),
+                     f.wage,
+                     yen(n.baseYen),
+                     number(n.normalMinutes),
+                     number(n.overtimeMinutes),
+                     number(n.overSixtyMinutes),
+                     number(n.lateNightMinutes),
+                     number(n.lateNightOvertimeMinutes),
+                     number(n.holidayMinutes),
+                     number(n.lateNightHolidayMinutes),
+                     yen(n.overtimeYen),
+                     yen(n.overSixtyYen),
+                     yen(n.lateNightYen),
+                     yen(n.holidayYen),
+                     yen(n.payYen),
+                     f.monthlyTransport,
+                     f.dailyTransport,
+                     yen(n.transportYen),
+                     yen(n.totalYen)});
+    }
+    const bool priced = !grid.overflowed();
+    QStringList totals(23);
+    totals[0] = u"合計"_s;
+    totals[18] = priced ? number(grid.totalPayYen) : overflowText();
+    totals[21] = priced ? number(grid.totalTransportYen) : overflowText();
+    totals[22] = priced ? number(grid.totalAllYen) : overflowText();
+    rows.append(totals);
+}
+
+} // namespace
+
+QList<QStringList> periodCsvRows(const PayrollGrid& grid) {
+    QList<QStringList> rows;
+    if (grid.labourPay) {
+        labourShiftRows(grid, rows);
+        rows.append(QStringList{});
+        labourSlotRows(grid, rows);
+        return rows;
     }
 
-    QList<QStringList> rows{{u"欄"_s, u"氏名"_s, u"日付"_s, u"出勤"_s, u"退勤"_s, u"出勤（丸め）"_s,
-                             u"退勤（丸め）"_s, u"分"_s, u"深夜分"_s, u"時間外分"_s, u"状態"_s}};
+    rows.append({u"欄"_s, u"氏名"_s, u"日付"_s, u"出勤"_s, u"退勤"_s, u"出勤（丸め）"_s,
+                 u"退勤（丸め）"_s, u"分"_s, u"深夜分"_s, u"時間外分"_s, u"状態"_s});
     const PremiumOptions split = splitAtLegalLimits();
-    for (int k = 1; k <= keys::kSlotCount; ++k) {
-        QList<ShiftRow> shifts = ledger.shifts(period.id, k, status);
-        std::reverse(shifts.begin(), shifts.end()); // in the order they were worked
-        QList<WorkedShift> earlier;
-        if (!previousId.isEmpty()) {
-            for (const ShiftRow& row : ledger.shifts(previousId, k, status)) {
-                if (const std::optional<WorkedShift> worked = workedShift(row))
-                    earlier.append(*worked);
-            }
-        }
-        QList<WorkedShift> worked;
-        for (const ShiftRow& row : std::as_const(shifts)) {
-            if (const std::optional<WorkedShift> shift = workedShift(row))
-                worked.append(*shift);
-        }
-        const PeriodPremiums premiums = computePremiums(worked, split, 0, earlier);
+    for (const SlotPayShifts& slot : grid.ledger) {
+        const PeriodPremiums premiums = computePremiums(slot.moments, split, 0, slot.earlier);
         qsizetype next = 0; // the next shift of premiums.byShift
-        for (const ShiftRow& row : std::as_const(shifts)) {
+        for (const ShiftRow& row : slot.rows) {
             QString lateNight;
             QString overtime;
             if (workedShift(row)) {
@@ -148,12 +230,7 @@ QList<QStringList> periodCsvRows(const SettingsStore& store, const Period& perio
                 lateNight = QString::number(figures.lateNightMinutes);
                 overtime = QString::number(figures.overtimeMinutes());
             }
-            const QDate day = dayOf(row.clockIn.isEmpty() ? row.clockOut : row.clockIn);
-            rows.append({QString::number(row.slot), row.name,
-                         day.isValid() ? shortDateText(day) : QString(), shownMoment(row.clockIn),
-                         shownMoment(row.clockOut), shownMoment(row.roundedIn),
-                         shownMoment(row.roundedOut), numberToText(row.minutes), lateNight,
-                         overtime, flagsText(row)});
+            rows.append(shiftColumns(row) << lateNight << overtime << shiftMarksText(row));
         }
     }
 

@@ -27,18 +27,21 @@ QString periodStartText(const Period& period);
 // The file an export of the period is named by default: quillo-2026-04-01.csv.
 QString exportFileName(const Period& period, const QString& suffix);
 
-// The figures the payroll screen shows for the period: for the open one,
-// exactly what it computes from the store; for a closed one, the same with
-// the period's own minutes and days from the ledger (the store keeps only
-// today's wages, transport and break choice, so those are the ones used).
-PayrollGrid periodGrid(const SettingsStore& store, const Period& period, Result& status);
+// The figures of the period: for the open one, exactly what the payroll
+// screen computes from the store as of today; for a closed one, its pay sheet
+// as written when it closed. A period closed before pay sheets were kept is
+// priced from its own shifts as of the day it closed, at today's wages,
+// transport and options, which are all the store has for it.
+PayrollGrid periodGrid(const SettingsStore& store, const Period& period, const QDate& today,
+                       Result& status);
 
-// The CSV rows: a header and one row per shift of the period (its own minutes
-// and, split from its real moments, the late-night and overtime minutes at
-// the legal limits whatever the owner's premium options), an empty row, then
-// a header and one row per employee with the grid's figures and a row of the
-// totals. A failed read fails the whole.
-QList<QStringList> periodCsvRows(const SettingsStore& store, const Period& period,
-                                 const PayrollGrid& grid, Result& status);
+// The CSV rows of a computed grid: a header and one row per shift of the
+// period with its minutes, an empty row, then a header and one row per
+// employee and a row of the totals. With a labour-law rule on, every minute
+// and yen is the grid's own, in plain integers (minutes, yen), and the hours
+// also as h:mm for people; with none, the shifts' late-night and overtime
+// minutes are facts at the legal limits and the employees' figures the
+// grid's texts.
+QList<QStringList> periodCsvRows(const PayrollGrid& grid);
 
 } // namespace quillo

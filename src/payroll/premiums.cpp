@@ -1,6 +1,7 @@
 #include "premiums.h"
 
 #include <QHash>
+#include <QSet>
 #include <QtNumeric>
 #include <algorithm>
 
@@ -13,8 +14,10 @@ constexpr int kLateNightStarts = 22 * 60;
 constexpr int kDailyLimitMinutes = 8 * 60;
 constexpr int kBreakFreeMinutes = 6 * 60;
 constexpr int kShortBreakMinutes = 45;
-constexpr int kLongBreakAfterMinutes = 8 * 60;
+// Over this span 45 minutes would leave more than 8 hours of work.
+constexpr int kLongBreakAfterMinutes = 8 * 60 + 45;
 constexpr int kLongBreakMinutes = 60;
+constexpr int kMonthlyOvertimeMinutes = 60 * 60;
 
 qint64 floorDiv(qint64 a, qint64 b) {
     return a / b - (a % b != 0 && (a < 0) != (b < 0));
@@ -57,7 +60,9 @@ QList<Stretch> stretches(qint64 from, qint64 to, bool nightCounts) {
     return out;
 }
 
-int legalBreak(qint64 spanMinutes) {
+int breakOf(qint64 spanMinutes, const PremiumOptions& options) {
+    if (!options.legalBreak)
+        return int(std::min<qint64>(options.flatBreakMinutes, spanMinutes));
     if (spanMinutes > kLongBreakAfterMinutes)
         return kLongBreakMinutes;
     if (spanMinutes > kBreakFreeMinutes)
@@ -81,29 +86,63 @@ QDate weekOf(const QDate& day, Qt::DayOfWeek weekStart) {
 }
 
 // What has been worked so far in each day and week, the latter without the
-// daily overtime.
+// daily overtime, and the overtime of each month.
 struct Tally {
     QHash<QDate, qint64> byDay;
     QHash<QDate, qint64> byWeek;
+    QHash<QDate, qint64> overtimeByMonth;
 };
 
-ShiftPremiums layOut(const WorkedShift& shift, const PremiumOptions& options, Tally& tally) {
+// The days that are legal holidays, from every shift laid out: the named rest
+// day, or where none is named the last day of a week worked every day.
+struct Holidays {
+    std::optional<Qt::DayOfWeek> restDay;
+    Qt::DayOfWeek weekStart = Qt::Sunday;
+    QHash<QDate, QSet<QDate>> workdaysByWeek;
+    bool on = false;
+
+    bool isHoliday(const QDate& day) const {
+        if (!on)
+            return false;
+        if (restDay)
+            return day.dayOfWeek() == int(*restDay);
+        const QDate week = weekOf(day, weekStart);
+        return day == week.addDays(6) && workdaysByWeek.value(week).size() == 7;
+    }
+};
+
+ShiftPremiums layOut(const WorkedShift& shift, const PremiumOptions& options,
+                     const Holidays& holidays, Tally& tally) {
     const int offset = shift.start.offsetFromUtc();
     const qint64 from = clockMinute(shift.start, offset);
     const qint64 to = clockMinute(shift.end, offset);
 
     ShiftPremiums out;
     out.workday = QDate(1970, 1, 1).addDays(floorDiv(from, kMinutesPerDay));
+    out.legalHoliday = holidays.isHoliday(out.workday);
     out.spanMinutes = int(to - from);
-    out.breakMinutes = options.legalBreak ? legalBreak(out.spanMinutes) : 0;
+    out.breakMinutes = breakOf(out.spanMinutes, options);
     out.workedMinutes = std::max(out.spanMinutes - out.breakMinutes, 0);
 
     QList<Stretch> parts = stretches(from, to, options.lateNight);
     takeBreak(parts, out.breakMinutes);
 
+    if (out.legalHoliday) {
+        // Holiday work is neither overtime nor part of the day's or the
+        // week's hours.
+        for (const Stretch& s : parts) {
+            out.holidayMinutes += int(s.minutes());
+            if (s.lateNight)
+                out.lateNightMinutes += int(s.minutes());
+        }
+        out.lateNightHolidayMinutes = out.lateNightMinutes;
+        return out;
+    }
+
     const qint64 weeklyLimit = qint64(options.weeklyLimit) * 60;
     qint64& day = tally.byDay[out.workday];
     qint64& week = tally.byWeek[weekOf(out.workday, options.weekStart)];
+    qint64& month = tally.overtimeByMonth[monthStartOf(out.workday, options.monthStartDay)];
     for (const Stretch& s : parts) {
         const qint64 minutes = s.minutes();
         const qint64 withinDay = std::clamp(kDailyLimitMinutes - day, qint64(0), minutes);
@@ -111,8 +150,12 @@ ShiftPremiums layOut(const WorkedShift& shift, const PremiumOptions& options, Ta
         day += minutes;
         week += withinDay;
         if (options.overtime) {
+            const qint64 over = minutes - withinWeek;
+            const qint64 withinSixty = std::clamp(kMonthlyOvertimeMinutes - month, qint64(0), over);
+            month += over;
             out.dailyOvertimeMinutes += int(minutes - withinDay);
             out.weeklyOvertimeMinutes += int(withinDay - withinWeek);
+            out.overSixtyMinutes += int(over - withinSixty);
         }
         if (s.lateNight) {
             out.lateNightMinutes += int(minutes);
@@ -123,58 +166,85 @@ ShiftPremiums layOut(const WorkedShift& shift, const PremiumOptions& options, Ta
     return out;
 }
 
-// wage × rate% × minutes ÷ 60, in units of 1/6000 yen, added to sum.
-bool addPremium(qint64& sum, qint64 wageYen, int ratePercent, int minutes) {
-    qint64 term = 0;
-    return !qMulOverflow(wageYen, qint64(ratePercent) * minutes, &term) &&
-           !qAddOverflow(sum, term, &sum);
+// wage × rate% × minutes ÷ 60 in whole yen, 50 sen and over up; nothing when
+// too large to compute.
+std::optional<qint64> premium(qint64 wageYen, int ratePercent, int minutes) {
+    qint64 sixThousandths = 0;
+    if (qMulOverflow(wageYen, qint64(ratePercent) * minutes, &sixThousandths))
+        return std::nullopt;
+    return sixThousandths / 6000 + (sixThousandths % 6000 >= 3000);
 }
 
 } // namespace
 
 PeriodPremiums computePremiums(const QList<WorkedShift>& shifts, const PremiumOptions& options,
                                qint64 hourlyWageYen, const QList<WorkedShift>& earlier) {
-    // Each shift with its place in the answer; the earlier ones have none.
+    // Each shift with its place in the answer; the earlier ones count from -1 down.
     QList<std::pair<const WorkedShift*, qsizetype>> order;
-    for (const WorkedShift& shift : earlier)
-        order.append({&shift, -1});
+    for (qsizetype i = 0; i < earlier.size(); ++i)
+        order.append({&earlier[i], -1 - i});
     for (qsizetype i = 0; i < shifts.size(); ++i)
         order.append({&shifts[i], i});
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
         return a.first->start.toSecsSinceEpoch() < b.first->start.toSecsSinceEpoch();
     });
 
+    Holidays holidays{options.restDay, options.weekStart, {}, options.holiday};
+    if (options.holiday && !options.restDay)
+        for (const auto& [shift, index] : order) {
+            const QDate day =
+                QDate(1970, 1, 1)
+                    .addDays(floorDiv(clockMinute(shift->start, shift->start.offsetFromUtc()),
+                                      kMinutesPerDay));
+            holidays.workdaysByWeek[weekOf(day, options.weekStart)].insert(day);
+        }
+
     PeriodPremiums period;
     period.byShift.resize(shifts.size());
+    period.earlierByShift.resize(earlier.size());
     Tally tally;
     for (const auto& [shift, index] : order) {
-        const ShiftPremiums figures = layOut(*shift, options, tally);
-        if (index < 0)
+        const ShiftPremiums figures = layOut(*shift, options, holidays, tally);
+        if (index < 0) {
+            period.earlierByShift[-1 - index] = figures;
             continue;
+        }
         period.byShift[index] = figures;
+        period.breakMinutes += figures.breakMinutes;
         period.workedMinutes += figures.workedMinutes;
         period.lateNightMinutes += figures.lateNightMinutes;
         period.overtimeMinutes += figures.overtimeMinutes();
+        period.overSixtyMinutes += figures.overSixtyMinutes;
         period.lateNightOvertimeMinutes += figures.lateNightOvertimeMinutes;
-    }
-    if (options.roundPeriodTotals) {
-        period.lateNightMinutes = roundToHour(period.lateNightMinutes);
-        period.overtimeMinutes = roundToHour(period.overtimeMinutes);
-        period.lateNightOvertimeMinutes = roundToHour(period.lateNightOvertimeMinutes);
+        period.holidayMinutes += figures.holidayMinutes;
+        period.lateNightHolidayMinutes += figures.lateNightHolidayMinutes;
     }
 
-    // A late-night overtime minute is in both totals and so earns both rates.
-    qint64 sixThousandths = 0;
-    if (addPremium(sixThousandths, hourlyWageYen, options.lateNightRatePercent,
-                   period.lateNightMinutes) &&
-        addPremium(sixThousandths, hourlyWageYen, options.overtimeRatePercent,
-                   period.overtimeMinutes))
-        period.premiumYen = sixThousandths / 6000 + (sixThousandths % 6000 >= 3000);
+    // A late-night overtime or holiday minute is in both totals and so earns
+    // both rates.
+    const auto lateNight =
+        premium(hourlyWageYen, options.lateNightRatePercent, period.lateNightMinutes);
+    const auto overtime =
+        premium(hourlyWageYen, options.overtimeRatePercent, period.firstSixtyMinutes());
+    const auto overSixty =
+        premium(hourlyWageYen, options.overSixtyRatePercent, period.overSixtyMinutes);
+    const auto holiday = premium(hourlyWageYen, options.holidayRatePercent, period.holidayMinutes);
+    if (lateNight && overtime && overSixty && holiday) {
+        const PremiumYen yen{*lateNight, *overtime, *overSixty, *holiday};
+        qint64 total = 0;
+        if (!qAddOverflow(yen.lateNight, yen.overtime, &total) &&
+            !qAddOverflow(total, yen.overSixty, &total) &&
+            !qAddOverflow(total, yen.holiday, &total)) {
+            period.yen = yen;
+            period.premiumYen = total;
+        }
+    }
     return period;
 }
 
-int roundToHour(int minutes) {
-    return (minutes + 30) / 60 * 60;
+QDate monthStartOf(const QDate& day, int monthStartDay) {
+    const QDate start(day.year(), day.month(), monthStartDay);
+    return day >= start ? start : start.addMonths(-1);
 }
 
 } // namespace quillo

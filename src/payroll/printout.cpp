@@ -1,6 +1,5 @@
 #include "printout.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace quillo {
@@ -31,8 +30,7 @@ const QString kAllTotal = u"支払い総合計  "_s;
 } // namespace
 
 QStringList printoutLines(const QString& periodStart, const QString& periodEnd,
-                          const PayrollGrid& shown,
-                          const std::optional<LabourBreakdown>& breakdown) {
+                          const PayrollGrid& shown, const QStringList& breakdown) {
     QStringList lines;
     lines.reserve(kPrintoutLineCount);
     lines << QString() << periodStart + kUntil + periodEnd + kThrough << QString();
@@ -49,15 +47,13 @@ QStringList printoutLines(const QString& periodStart, const QString& periodEnd,
     lines << kAllTransport + shown.totalTransport + kYen;
     lines << kAllTotal + shown.totalAll + kYen;
     lines << QString();
-    if (breakdown)
-        lines << QString{QChar(kPageBreak)} << breakdownLines(*breakdown);
+    if (!breakdown.isEmpty())
+        lines << QString{QChar(kPageBreak)} << breakdown;
     return lines;
 }
 
-std::optional<LabourBreakdown> printedBreakdown(const PayrollGrid& computed) {
-    if (!computed.labourPay)
-        return std::nullopt;
-    return computed.breakdown;
+QStringList printedBreakdown(const PayrollGrid& computed) {
+    return computed.labourPay ? breakdownLines(computed) : QStringList();
 }
 
 } // namespace quillo

@@ -7,8 +7,6 @@
 #include "payroll/payrollgrid.h"
 #include "payroll/printservice.h"
 
-#include <optional>
-
 #include <QString>
 #include <QStringList>
 
@@ -18,13 +16,12 @@ inline constexpr int kPrintoutLineCount = 58;
 
 // The period start (the reset date as shown, edits included), the period end
 // (the moment of printing) and the grid as shown.
-// With a breakdown, the page break and its lines come after the 58.
+// With breakdown lines, the page break and they come after the 58.
 QStringList printoutLines(const QString& periodStart, const QString& periodEnd,
-                          const PayrollGrid& shown,
-                          const std::optional<LabourBreakdown>& breakdown = std::nullopt);
+                          const PayrollGrid& shown, const QStringList& breakdown = {});
 
 // The breakdown a computed grid prints after its 58 lines: its own when a
-// labour-law rule is on, none otherwise.
-std::optional<LabourBreakdown> printedBreakdown(const PayrollGrid& computed);
+// labour-law rule priced it, none otherwise.
+QStringList printedBreakdown(const PayrollGrid& computed);
 
 } // namespace quillo

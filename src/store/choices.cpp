@@ -71,12 +71,7 @@ std::optional<int> settingsOption(std::optional<int> shown, const ChoiceTexts& t
 }
 
 std::optional<int> overLongHoursEntered(const QString& typed) {
-    const auto number = strictNumber(typed);
-    // In range first: only then is the cast to a whole number defined.
-    if (!number || !(*number >= 1 && *number <= kMaxOverLongHours) ||
-        *number != double(int(*number)))
-        return std::nullopt;
-    return int(*number);
+    return wholeNumberIn(typed, 1, kMaxOverLongHours);
 }
 
 int overLongLimitHours(const QString& stored) {

@@ -94,4 +94,35 @@ StoreKey weekStartDay() {
     return {u"quillo"_s, u"weekStartDay"_s};
 }
 
+StoreKey overSixtyRate() {
+    return {u"quillo"_s, u"overSixtyRatePercent"_s};
+}
+StoreKey holidayPremium() {
+    return {u"quillo"_s, u"holidayPremium"_s};
+}
+StoreKey holidayRate() {
+    return {u"quillo"_s, u"holidayRatePercent"_s};
+}
+StoreKey restDay() {
+    return {u"quillo"_s, u"restDay"_s};
+}
+StoreKey monthStartDay() {
+    return {u"quillo"_s, u"monthStartDay"_s};
+}
+StoreKey minimumWageYen() {
+    return {u"quillo"_s, u"minimumWageYen"_s};
+}
+StoreKey minimumWageFrom() {
+    return {u"quillo"_s, u"minimumWageFrom"_s};
+}
+StoreKey agreementFiled() {
+    return {u"quillo"_s, u"overtimeAgreementFiled"_s};
+}
+StoreKey agreementMonthHours() {
+    return {u"quillo"_s, u"agreementMonthHours"_s};
+}
+StoreKey agreementYearHours() {
+    return {u"quillo"_s, u"agreementYearHours"_s};
+}
+
 } // namespace quillo::keys

@@ -43,15 +43,28 @@ StoreKey businessStart(); // time of day "業務スタート" was last pressed
 // keys above so that the older program's numbering stays as it was. Keys are
 // named, not numbered.
 StoreKey overLongLimit(); // hours a shift may run before its clock-out flags it
-// The labour-law pay options (payroll/labouroptions): "True"/"False" for each
+// The labour-law pay options (store/labouroptions): "True"/"False" for each
 // rule, whole percent for the rates, "40"/"44" hours, a weekday 1 (Monday) to
-// 7 (Sunday).
+// 7 (Sunday), 0 for no rest day named, a day of the month 1 to 28.
 StoreKey legalBreak();
 StoreKey lateNightPremium();
 StoreKey lateNightRate();
 StoreKey overtimePremium();
 StoreKey overtimeRate();
+StoreKey overSixtyRate();
+StoreKey holidayPremium();
+StoreKey holidayRate();
+StoreKey restDay();
 StoreKey weeklyLimitHours();
 StoreKey weekStartDay();
+StoreKey monthStartDay();
+// The minimum hourly wage in whole yen and the day it applies from
+// (YYYY-MM-DD); the agreement on overtime, "True"/"False", and its limits in
+// whole hours a month and a year.
+StoreKey minimumWageYen();
+StoreKey minimumWageFrom();
+StoreKey agreementFiled();
+StoreKey agreementMonthHours();
+StoreKey agreementYearHours();
 
 } // namespace quillo::keys

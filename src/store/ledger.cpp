@@ -22,6 +22,15 @@ const char* insertShiftSql() {
     return sql.constData();
 }
 
+// The log records the store owes (made by the schema's step 4); a written
+// record keeps its row, flagged.
+const char* const kOwedLogRecords = "SELECT id, log_name, lines, booked_at FROM log_outbox"
+                                    " WHERE written = 0 ORDER BY booked_at_utc, id";
+const char* const kOweLogRecord =
+    "INSERT INTO log_outbox (id, log_name, lines, booked_at, booked_at_utc)"
+    " VALUES (:id, :log_name, :lines, :booked_at, :booked_at_utc)";
+const char* const kMarkLogRecordWritten = "UPDATE log_outbox SET written = 1 WHERE id = :id";
+
 // Every write of a row counts one more revision and records its moment.
 const char* const kRevised =
     ", revision = revision + 1, changed_at = :at, changed_at_utc = :at_utc";
@@ -381,6 +390,47 @@ void Ledger::closePeriod(SettingsStore::Batch& batch, const QString& at) {
             !shiftcolumns::bindMoment(next, "opened_at", at))
             return m_file.writeFailure();
         return m_file.run(next);
+    });
+}
+
+// --- the log records the store owes ---
+
+QList<OwedLogRecord> Ledger::owedLogRecords(Result& status) const {
+    QList<OwedLogRecord> owed;
+    sqlite::Statement& query = m_file.statement(kOwedLogRecords);
+    int code = SQLITE_ERROR;
+    while (query.valid() && (code = query.step()) == SQLITE_ROW)
+        owed.append({query.columnText(0), query.columnText(1),
+                     query.columnText(2).split(u'\n'), query.columnText(3)});
+    query.reset();
+    if (code != SQLITE_DONE && status.ok)
+        status = m_file.readFailure();
+    return owed;
+}
+
+void Ledger::oweLogRecord(SettingsStore::Batch& batch, const OwedLogRecord& record) {
+    batch.apply([this, record]() -> Result {
+        if (const int code = m_file.injected(StoreOperation::Write); code != SQLITE_OK)
+            return m_file.writeFailure(code);
+        sqlite::Statement& write = m_file.statement(kOweLogRecord);
+        // A record's lines never hold a line break of their own.
+        if (!write.valid() || !write.bind(parameter(write, ":id"), record.id) ||
+            !write.bind(parameter(write, ":log_name"), record.logName) ||
+            !write.bind(parameter(write, ":lines"), record.lines.join(u'\n')) ||
+            !shiftcolumns::bindMoment(write, "booked_at", record.bookedAt))
+            return m_file.writeFailure();
+        return m_file.run(write);
+    });
+}
+
+void Ledger::markLogRecordWritten(SettingsStore::Batch& batch, const QString& id) {
+    batch.apply([this, id]() -> Result {
+        if (const int code = m_file.injected(StoreOperation::Write); code != SQLITE_OK)
+            return m_file.writeFailure(code);
+        sqlite::Statement& write = m_file.statement(kMarkLogRecordWritten);
+        if (!write.valid() || !write.bind(parameter(write, ":id"), id))
+            return m_file.writeFailure();
+        return m_file.run(write);
     });
 }
 

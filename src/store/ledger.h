@@ -25,9 +25,11 @@
 //                totals a store had when the ledger was made; each with a
 //                revision that grows with every write and the moment of the last
 //   corrections  append-only trail of the owner's changes to shifts
+//   log_outbox   attendance-log records the store owes (see OwedLogRecord)
 //
 // Reads take a Result& that records the first failure, as the store's do.
 
+#include "store/paysheets.h"
 #include "store/settingsstore.h"
 #include "store/storefile.h"
 
@@ -108,6 +110,19 @@ struct ShiftRevision {
     QString changedAt;
 };
 
+// An attendance-log record the store owes: booked in the same commit as the
+// event it records, written to the log after that commit, then marked written.
+// The record carries its id, so that a record written just before a crash
+// (and not yet marked) is found in the log at the next start, not written twice.
+struct OwedLogRecord {
+    QString id;        // UUID, also a line of the record
+    QString logName;   // the employee's name: the log file
+    QStringList lines; // the record's lines as the log takes them
+    QString bookedAt;
+
+    friend bool operator==(const OwedLogRecord&, const OwedLogRecord&) = default;
+};
+
 class Ledger {
 public:
     // The ledger in the store's file; the store makes it when it opens.
@@ -139,6 +154,9 @@ public:
     // caption, "追加" for an added shift, and a name this version does not
     // know as it stands.
     static QString trailCaption(const QString& what);
+    // A closed period's pay sheet as its reset wrote it; nothing for the open
+    // period or one closed before pay sheets were kept.
+    std::optional<PaySheet> paySheet(const QString& periodId, Result& status) const;
 
     // --- writes, each joining the batch; the first failure fails the batch ---
     // A new row as given (a punch's clock-in, a clock-out with no open row).
@@ -164,6 +182,15 @@ public:
     // The period reset: the open period is closed at the moment and a new
     // one opened. Its rows keep their period.
     void closePeriod(SettingsStore::Batch& batch, const QString& at);
+    // The reset's: the pay sheet of the period it closes, every slot's row,
+    // in the same batch.
+    void writePaySheet(SettingsStore::Batch& batch, const QString& periodId, const PaySheet& sheet);
+
+    // --- the log records the store owes ---
+    // Not yet marked written, oldest first.
+    QList<OwedLogRecord> owedLogRecords(Result& status) const;
+    void oweLogRecord(SettingsStore::Batch& batch, const OwedLogRecord& record);
+    void markLogRecordWritten(SettingsStore::Batch& batch, const QString& id);
 
     static QString newId(); // a UUID without braces
 

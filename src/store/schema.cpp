@@ -4,6 +4,7 @@
 #include "common/textconv.h"
 #include "store/keys.h"
 #include "store/ledger.h"
+#include "store/paysheets.h"
 #include "store/shiftcolumns.h"
 #include "store/storetexts.h"
 
@@ -274,6 +275,26 @@ QString sharedReady(StoreFile& file, const QString&) {
     return checked == SQLITE_DONE ? QString() : file.reason();
 }
 
+// --- 4: the log records the store owes ---
+
+// The log records the store owes: booked in an event's own commit and written
+// to the log after it (see Ledger::oweLogRecord). A written one keeps its row.
+QString logOutbox(StoreFile& file, const QString&) {
+    return execAll(file, {"CREATE TABLE log_outbox ("
+                          " id TEXT PRIMARY KEY, log_name TEXT NOT NULL, lines TEXT NOT NULL,"
+                          " booked_at TEXT NOT NULL, booked_at_utc INTEGER NOT NULL,"
+                          " written INTEGER NOT NULL DEFAULT 0)",
+                          "CREATE INDEX log_outbox_owed ON log_outbox (booked_at_utc, id)"
+                          " WHERE written = 0"});
+}
+
+// --- 5: the pay sheets ---
+
+QString paySheets(StoreFile& file, const QString&) {
+    const QByteArray table = paySheetsTable();
+    return execAll(file, {table.constData()});
+}
+
 struct Step {
     int version; // the version the step brings the file to
     Apply apply;
@@ -281,9 +302,7 @@ struct Step {
 
 // One row per version, in order; the last one's is kVersion.
 const Step kSteps[] = {
-    {1, &settingsTable},
-    {2, &firstLedger},
-    {3, &sharedReady},
+    {1, &settingsTable}, {2, &firstLedger}, {3, &sharedReady}, {4, &logOutbox}, {5, &paySheets},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 

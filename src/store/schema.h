@@ -10,6 +10,9 @@
 //   3  ready for a database shared by several shops: the shop's id, a
 //      revision and the moment of the last change on each shift, every moment
 //      also as a UTC instant, periods and trail entries numbered in order
+//   4  the attendance-log records the store owes (log_outbox)
+//   5  the periods' pay sheets, written at each reset from then on (a period
+//      closed before has none)
 //
 // Each step runs in a transaction of its own and sets the version in it, so
 // a step that fails leaves the file at the version before it, as it was.
@@ -20,7 +23,7 @@
 namespace quillo::schema {
 
 // The version this program reads and writes.
-inline constexpr int kVersion = 3;
+inline constexpr int kVersion = 5;
 
 // The file's version, or the read's failure.
 struct Version : Result {

@@ -3,17 +3,26 @@
 // caption; confirmations have OK and Cancel and a title of their own.
 
 #include <QString>
+#include <QStringList>
 
 namespace quillo {
 
 enum class NoticeIcon { None, Warning };
+// The button Enter presses in a confirmation: Cancel where going on cannot be
+// undone.
+enum class DefaultButton { Ok, Cancel };
 
 class MessageService {
 public:
     virtual ~MessageService() = default;
     virtual void notice(const QString& text, NoticeIcon icon = NoticeIcon::None) = 0;
     // True for OK, false for Cancel.
-    virtual bool confirm(const QString& text, const QString& title) = 0;
+    virtual bool confirm(const QString& text, const QString& title,
+                         DefaultButton byDefault = DefaultButton::Ok) = 0;
+    // A report to read, with an OK button: lines of text, where a run of
+    // lines with tabs is a table (each line a row, the tabs between its
+    // cells).
+    virtual void report(const QString& title, const QStringList& lines) = 0;
 };
 
 // The application title: the caption of every notice.
@@ -22,7 +31,9 @@ QString applicationTitle();
 class BoxMessageService final : public MessageService {
 public:
     void notice(const QString& text, NoticeIcon icon = NoticeIcon::None) override;
-    bool confirm(const QString& text, const QString& title) override;
+    bool confirm(const QString& text, const QString& title,
+                 DefaultButton byDefault = DefaultButton::Ok) override;
+    void report(const QString& title, const QStringList& lines) override;
 };
 
 } // namespace quillo

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -440,6 +441,27 @@ void setNameInput(QLineEdit* edit) {
 void setAmountInput(QLineEdit* edit) {
     edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     edit->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
+}
+
+namespace {
+
+class SelectOnFocus final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // After the focus event: a click that gave the focus would otherwise
+        // place the cursor over the selection.
+        if (event->type() == QEvent::FocusIn)
+            if (auto* edit = qobject_cast<QLineEdit*>(watched))
+                QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+        return false;
+    }
+};
+
+} // namespace
+
+void selectAllOnFocus(QLineEdit* edit) {
+    edit->installEventFilter(new SelectOnFocus(edit));
 }
 
 void setPasswordInput(QLineEdit* edit) {

@@ -136,6 +136,9 @@ QLabel* addBorderedLabel(QWidget* parent, const char* objectName, const QString&
 // keep the input method off.
 void setNameInput(QLineEdit* edit);
 void setAmountInput(QLineEdit* edit);
+// The box's text is selected whenever the box takes the focus, so that what
+// the owner types replaces it.
+void selectAllOnFocus(QLineEdit* edit);
 void setPasswordInput(QLineEdit* edit);
 
 // A rectangle outline in a colour and line width, drawn behind its siblings

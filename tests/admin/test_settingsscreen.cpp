@@ -2,7 +2,7 @@
 
 #include "clock/attendancelog.h"
 #include "common/textconv.h"
-#include "payroll/labouroptions.h"
+#include "store/labouroptions.h"
 #include "support/workspace.h"
 
 #include <QCheckBox>
@@ -213,6 +213,18 @@ private slots:
         screen->overtimeRateEdit->setText(u"30"_s);
         screen->weeklyLimitCombo->setCurrentIndex(1);
         screen->weekStartCombo->setCurrentIndex(0);
+        screen->holidayPremiumCheck->setChecked(true);
+        screen->holidayRateEdit->setText(u"40"_s);
+        screen->overSixtyRateEdit->setText(u"60"_s);
+        screen->restDayCombo->setCurrentIndex(7);     // Sunday
+        screen->monthStartCombo->setCurrentIndex(15); // the 16th
+        screen->minimumWageEdit->setText(u"1163"_s);
+        screen->minimumWageFromEdit->setText(u"2024/10/01"_s);
+        screen->agreementCheck->setChecked(true);
+        screen->agreementMonthEdit->setText(u"42"_s);
+        screen->agreementYearEdit->setText(u"320"_s);
+        // Nothing pays less than the Act now, so no line says so.
+        QVERIFY(screen->lawNoteLabel->isHidden());
         pressOk(screen);
         QCOMPARE(currentScreen(ws), ScreenId::Start);
 
@@ -224,6 +236,18 @@ private slots:
         QCOMPARE(saved.overtimeRatePercent, 30);
         QCOMPARE(saved.weeklyLimit, WeeklyLimit::FortyFourHours);
         QCOMPARE(saved.weekStart, Qt::Monday);
+        QVERIFY(saved.holiday);
+        QCOMPARE(saved.holidayRatePercent, 40);
+        QCOMPARE(saved.overSixtyRatePercent, 60);
+        QCOMPARE(saved.restDay, std::optional(Qt::Sunday));
+        QCOMPARE(saved.monthStartDay, 16);
+        const MinimumWage minimum = readMinimumWage(ws.store(), read);
+        QCOMPARE(minimum.yen, qint64(1163));
+        QCOMPARE(minimum.from, QDate(2024, 10, 1));
+        const OvertimeAgreement agreement = readOvertimeAgreement(ws.store(), read);
+        QVERIFY(agreement.filed);
+        QCOMPARE(agreement.monthHours, 42);
+        QCOMPARE(agreement.yearHours, 320);
         QCOMPARE(storedChoices(ws), QStringList(6, u"False"_s));
 
         ws.host.close(ws.host.current());
@@ -234,6 +258,88 @@ private slots:
         QCOMPARE(again->overtimeRateEdit->text(), u"30"_s);
         QCOMPARE(again->weeklyLimitCombo->currentIndex(), 1);
         QCOMPARE(again->weekStartCombo->currentIndex(), 0);
+        QCOMPARE(again->restDayCombo->currentIndex(), 7);
+        QCOMPARE(again->monthStartCombo->currentIndex(), 15);
+        QCOMPARE(again->minimumWageFromEdit->text(), u"2024/10/01"_s);
+        QCOMPARE(again->agreementYearEdit->text(), u"320"_s);
+    }
+
+    // A line under the choices says which of them pays less than the Act,
+    // as the owner changes them.
+    void theLineThatSaysLessThanTheAct() {
+        Workspace ws;
+        Form3* screen = openSettings(ws);
+        QVERIFY(!screen->lawNoteLabel->isHidden());
+        QVERIFY(screen->lawNoteLabel->text().contains(u"打刻の切り捨て"_s));
+        click(screen->exactMinutesOption);
+        for (QCheckBox* premium : {screen->nightPremiumCheck, screen->overtimePremiumCheck})
+            premium->setChecked(true);
+        QCOMPARE(screen->lawNoteLabel->text(),
+                 u"労働基準法より少なく払う設定です：休日割増が切ってあります。"_s);
+        screen->holidayPremiumCheck->setChecked(true);
+        QVERIFY(screen->lawNoteLabel->isHidden());
+    }
+
+    // A wage under the minimum wage in force is refused at OK, naming the
+    // employee; one that only comes into force later is not yet.
+    void aWageUnderTheMinimumIsRefused_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("in force") << u"2026/03/01"_s << true;
+        QTest::newRow("from today") << u"2026/04/01"_s << true;
+        QTest::newRow("not yet") << u"2026/10/01"_s << false;
+    }
+    void aWageUnderTheMinimumIsRefused() {
+        QFETCH(QString, from);
+        QFETCH(bool, refused);
+        Workspace ws; // today 2026/04/01
+        Form3* screen = openSettings(ws);
+        screen->text(1)->setText(u"山田"_s);
+        screen->text(11)->setText(u"1100"_s);
+        screen->text(2)->setText(u"鈴木"_s);
+        screen->text(12)->setText(u"1163"_s);
+        screen->minimumWageEdit->setText(u"1163"_s);
+        screen->minimumWageFromEdit->setText(from);
+        pressOk(screen);
+        if (!refused) {
+            QCOMPARE(currentScreen(ws), ScreenId::Start);
+            return;
+        }
+        QCOMPARE(currentScreen(ws), ScreenId::Settings);
+        QCOMPARE(ws.messages.messages.size(), 1);
+        const QString said = ws.messages.messages[0].text;
+        QVERIFY2(said.contains(u"「山田」：1100円"_s) && !said.contains(u"鈴木"_s),
+                 qPrintable(said));
+        QCOMPARE(ws.get(keys::name(1), kAbsent), kAbsent);
+    }
+
+    // Half a minimum wage, or an agreement's limit out of range, is refused.
+    void payOptionsThatDoNotRead_data() {
+        QTest::addColumn<QString>("wage");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("monthHours");
+        QTest::addColumn<QString>("holidayRate");
+        QTest::newRow("a wage without its day") << u"1163"_s << u""_s << u"45"_s << u"35"_s;
+        QTest::newRow("no such day") << u"1163"_s << u"2025/02/30"_s << u"45"_s << u"35"_s;
+        QTest::newRow("a month of 100 hours") << u""_s << u""_s << u"100"_s << u"35"_s;
+        QTest::newRow("a holiday rate under 35") << u""_s << u""_s << u"45"_s << u"30"_s;
+    }
+    void payOptionsThatDoNotRead() {
+        QFETCH(QString, wage);
+        QFETCH(QString, from);
+        QFETCH(QString, monthHours);
+        QFETCH(QString, holidayRate);
+        Workspace ws;
+        Form3* screen = openSettings(ws);
+        screen->minimumWageEdit->setText(wage);
+        screen->minimumWageFromEdit->setText(from);
+        screen->agreementMonthEdit->setText(monthHours);
+        screen->holidayRateEdit->setText(holidayRate);
+        pressOk(screen);
+        QCOMPARE(currentScreen(ws), ScreenId::Settings);
+        QCOMPARE(ws.messages.messages.size(), 1);
+        QCOMPARE(ws.messages.messages[0].icon, NoticeIcon::Warning);
+        QCOMPARE(ws.get(keys::legalBreak(), kAbsent), kAbsent);
     }
 
     // A rate under the legal 25 % is refused like a refused amount: the
@@ -559,10 +665,14 @@ private slots:
         for (int slot = 1; slot <= keys::kSlotCount; ++slot)
             for (int column = 0; column < 4; ++column)
                 expected.append(u"Text"_s + QString::number(column * keys::kSlotCount + slot));
-        expected << u"nightPremiumCheck"_s << u"nightRateEdit"_s << u"overtimePremiumCheck"_s << u"overtimeRateEdit"_s << u"weeklyLimitCombo"_s
-                 << u"weekStartCombo"_s << u"Option1"_s << u"Option2"_s << u"Option3"_s << u"exactMinutesOption"_s
-                 << u"Command1"_s << u"Option4"_s << u"Option5"_s << u"Option6"_s << u"legalBreakOption"_s
-                 << u"Command3"_s << u"overLongEdit"_s;
+        expected << u"nightPremiumCheck"_s << u"nightRateEdit"_s << u"overtimePremiumCheck"_s
+                 << u"overtimeRateEdit"_s << u"weeklyLimitCombo"_s << u"weekStartCombo"_s
+                 << u"holidayPremiumCheck"_s << u"holidayRateEdit"_s << u"overSixtyRateEdit"_s
+                 << u"restDayCombo"_s << u"monthStartCombo"_s << u"minimumWageEdit"_s
+                 << u"minimumWageFromEdit"_s << u"Option1"_s << u"Option2"_s << u"Option3"_s
+                 << u"exactMinutesOption"_s << u"Command1"_s << u"Option4"_s << u"Option5"_s
+                 << u"Option6"_s << u"legalBreakOption"_s << u"Command3"_s << u"overLongEdit"_s
+                 << u"agreementCheck"_s << u"agreementMonthEdit"_s << u"agreementYearEdit"_s;
         QStringList chain;
         QWidget* widget = screen->text(1);
         chain.append(widget->objectName());

@@ -15,11 +15,18 @@
 //                                       the log (between CLEAR-START and CLEARED)
 //                                       and open the shop, which backs the store
 //                                       up (between OPEN-START and OPENED)
+//        crashloop <folder> --corrections  save the settings, then loop until
+//                                       killed: a day's shift punched, its
+//                                       clock-out corrected by the owner on the
+//                                       shift ledger screen, and every second
+//                                       day the log cleared
 
 #include "admin/settingsscreen.h"
 #include "app/screens.h"
 #include "app/startup.h"
 #include "clock/recorder.h"
+#include "common/datetimetext.h"
+#include "payroll/ledgerscreen.h"
 #include "payroll/payrollscreen.h"
 #include "shop/powerpanel.h"
 #include "store/settingsstore.h"
@@ -30,6 +37,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
@@ -47,7 +55,8 @@ public:
     void notice(const QString& text, NoticeIcon) override {
         std::fprintf(stderr, "notice: %s\n", text.toUtf8().constData());
     }
-    bool confirm(const QString&, const QString&) override { return true; }
+    bool confirm(const QString&, const QString&, DefaultButton) override { return true; }
+    void report(const QString&, const QStringList&) override {}
 };
 
 void settle() {
@@ -106,6 +115,16 @@ struct Loop {
             check->click();
         panel->Command1->click(); // shows the time recorder
         settle();
+    }
+
+    void correctLastClockOut(const QDate& day) {
+        clock.set(18, 30);
+        auto* ledger = host.show<ShiftLedgerScreen>(ScreenId::ShiftLedger);
+        ledger->shiftTable->selectRow(0); // the newest shift
+        ledger->clockOutEdit->setText(shortDateText(day) + u" 17:00"_s);
+        ledger->reasonEdit->setText(u"退勤の打刻の誤り"_s);
+        ledger->changeButton->click(); // confirmed
+        closeCurrent();
     }
 
     void reset() {
@@ -172,6 +191,21 @@ int main(int argc, char** argv) {
         if (host.current() && host.current()->screenId() == ScreenId::Recorder)
             marker("OPENED\n");
         return 0;
+    }
+
+    if (argc > 2 && QByteArrayView(argv[2]) == "--corrections") {
+        loop.saveSettings(1);
+        for (int cycle = 1;; ++cycle) {
+            const QDate day = kFirstDay.addDays(cycle);
+            clock.set(QDateTime(day, QTime(9, 0)));
+            loop.punch(9, 7, true);
+            loop.closeCurrent();
+            loop.punch(17, 52, false);
+            loop.closeCurrent();
+            loop.correctLastClockOut(day);
+            if (cycle % 2 == 0)
+                loop.clearLog();
+        }
     }
 
     for (int cycle = 1;; ++cycle) {

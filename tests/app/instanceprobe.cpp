@@ -18,9 +18,12 @@ public:
                     text.toUtf8().constData());
         std::fflush(stdout);
     }
-    bool confirm(const QString& text, const QString&) override {
+    bool confirm(const QString& text, const QString&, quillo::DefaultButton) override {
         notice(text, quillo::NoticeIcon::None);
         return false;
+    }
+    void report(const QString&, const QStringList& lines) override {
+        notice(lines.join(u'\n'), quillo::NoticeIcon::None);
     }
 };
 

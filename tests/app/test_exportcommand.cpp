@@ -117,6 +117,16 @@ class ExportCommandTest : public QObject {
             store.ledger().insertShift(batch,
                                        shift(first, 1, kTrickyName, u"2026-03-02T09:00:00+09:00"_s,
                                              u"2026-03-02T12:00:00+09:00"_s, 180));
+            batch.write(keys::workedMinutes(1), u"180"_s);
+            batch.write(keys::workedDays(1), u"1"_s);
+            QVERIFY(batch.commit());
+        }
+        {
+            // Closed as the reset closes it, with its pay sheet.
+            const PayrollGrid paid =
+                computeGrid(readPayrollInputs(store, QDate::currentDate()));
+            SettingsStore::Batch batch(store);
+            store.ledger().writePaySheet(batch, first.id, paid);
             store.ledger().closePeriod(batch, isoMomentText(QDateTime::currentDateTime()));
             QVERIFY(batch.commit());
         }
@@ -132,12 +142,16 @@ class ExportCommandTest : public QObject {
         batch.write(keys::workedMinutes(2), u"600"_s);
         batch.write(keys::workedDays(2), u"1"_s);
         batch.write(keys::resetDate(), u"2026/04/01 8:00:00"_s);
+        // A raise after the close: the open period is paid at it, the closed
+        // one as it was.
+        batch.write(keys::wage(1), u"2000"_s);
         QVERIFY(batch.commit());
     }
 
     PayrollGrid storedGrid() {
         auto opened = SettingsStore::openReadOnly(storePath());
-        return opened.store ? computeGrid(readPayrollInputs(*opened.store)) : PayrollGrid{};
+        return opened.store ? computeGrid(readPayrollInputs(*opened.store, QDate::currentDate()))
+                            : PayrollGrid{};
     }
 
     QProcess m_running;
@@ -227,8 +241,10 @@ private slots:
         QVERIFY(rows);
         QCOMPARE(rows->size(), 7); // one shift; both employees and the totals
         QCOMPARE((*rows)[1][3], u"2026/03/02 9:00:00"_s);
-        // Days and time from the period's own shifts, not the open period's.
+        // Days and time from the period's own shifts, not the open period's,
+        // at the wage it was paid, not today's.
         QCOMPARE((*rows)[4][2], u"1"_s);
+        QCOMPARE((*rows)[4][4], u"1000"_s);
         QCOMPARE((*rows)[4][5], u"3000"_s); // 3 hours at 1000 yen
         QCOMPARE((*rows)[5].mid(1, 2), (QStringList{u"佐藤"_s, u"0"_s}));
     }

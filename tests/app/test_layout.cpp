@@ -158,7 +158,7 @@ private slots:
         auto* screen = ws.host.show(ScreenId::Settings);
         QVERIFY(screen);
         QCOMPARE(screen->windowTitle(), u"設定"_s);
-        verifyClientSize(screen, 8295, 6105);
+        verifyClientSize(screen, 8295, 7500);
         QList<LayoutRow> rows{
             {u"Label7"_s,
              {240, 120, 3975, 615},
@@ -182,7 +182,10 @@ private slots:
              {4980, 1500, 2715, 375},
              u"15分毎、14分間まで切り捨てる"_s,
              colour::cyan},
-            {u"exactMinutesOption"_s, {4980, 1860, 2715, 375}, u"1分毎、切り捨てない"_s, colour::cyan},
+            {u"exactMinutesOption"_s,
+             {4980, 1860, 2715, 375},
+             u"1分毎、切り捨てない"_s,
+             colour::cyan},
             {u"Label8"_s,
              {4680, 2340, 3315, 435},
              u"勤務時間から控除する休憩時間にチェックを入れてください"_s,
@@ -204,10 +207,42 @@ private slots:
             {u"weeklyLimitCombo"_s, {1080, 5160, 1215, 330}, QString()},
             {u"weekStartLabel"_s, {2400, 5205, 1095, 240}, u"週の始まり"_s},
             {u"weekStartCombo"_s, {3480, 5160, 915, 330}, QString()},
+            {u"holidayPremiumCheck"_s, {120, 5580, 1335, 315}, u"休日割増"_s},
+            {u"holidayRateEdit"_s, {1500, 5595, 495, 270}, u"35"_s},
+            {u"holidayRateUnitLabel"_s, {2040, 5610, 240, 240}, u"%"_s},
+            {u"overSixtyRateLabel"_s, {2400, 5625, 1455, 240}, u"月60時間超"_s},
+            {u"overSixtyRateEdit"_s, {3900, 5595, 495, 270}, u"50"_s},
+            {u"overSixtyRateUnitLabel"_s, {4440, 5610, 240, 240}, u"%"_s},
+            {u"restDayLabel"_s, {120, 6045, 960, 240}, u"法定休日"_s},
+            {u"restDayCombo"_s, {1080, 6000, 1215, 330}, QString()},
+            {u"monthStartLabel"_s, {2400, 6045, 1095, 240}, u"月の起算日"_s},
+            {u"monthStartCombo"_s, {3480, 6000, 915, 330}, QString()},
+            {u"minimumWageLabel"_s, {120, 6465, 960, 240}, u"最低賃金"_s},
+            {u"minimumWageEdit"_s, {1080, 6435, 735, 270}, u""_s},
+            {u"minimumWageUnitLabel"_s, {1860, 6450, 240, 240}, u"円"_s},
+            {u"minimumWageFromLabel"_s, {2400, 6465, 1095, 240}, u"適用日"_s},
+            {u"minimumWageFromEdit"_s, {3480, 6435, 1215, 270}, u""_s},
+            {u"agreementCheck"_s, {4995, 5700, 2655, 315}, u"36協定を届け出ている"_s},
+            {u"agreementMonthLabel"_s, {4995, 6045, 255, 240}, u"月"_s},
+            {u"agreementMonthEdit"_s, {5280, 6015, 495, 270}, u"45"_s},
+            {u"agreementMonthUnitLabel"_s, {5820, 6030, 480, 240}, u"時間"_s},
+            {u"agreementYearLabel"_s, {6435, 6045, 255, 240}, u"年"_s},
+            {u"agreementYearEdit"_s, {6720, 6015, 615, 270}, u"360"_s},
+            {u"agreementYearUnitLabel"_s, {7380, 6030, 480, 240}, u"時間"_s},
+            // A store that has never been saved shows the design choices,
+            // which pay less than the Act.
+            {u"lawNoteLabel"_s,
+             {120, 6900, 8055, 480},
+             u"労働基準法より少なく払う設定です：打刻の切り捨てで毎日の勤務時間が減ります（1分毎に"
+             u"してください）。深夜割増・時間外割増・休日割増が切ってあります。"_s,
+             colour::white},
             {u"Command3"_s, {4995, 5085, 1335, 495}, u"Home Page"_s},
             {u"Command1"_s, {6435, 5085, 1215, 495}, u"OK"_s},
             // The over-long limit, in the space under the break.
-            {u"overLongLabel"_s, {4680, 4440, 2415, 270}, u"長時間勤務の確認（時間）"_s, colour::white},
+            {u"overLongLabel"_s,
+             {4680, 4440, 2415, 270},
+             u"長時間勤務の確認（時間）"_s,
+             colour::white},
             {u"overLongEdit"_s, {7200, 4440, 615, 270}, u"16"_s},
         };
         const int lefts[] = {120, 1560, 2520, 3480};
@@ -240,6 +275,8 @@ private slots:
                      {
                          {u"employeeLabel"_s, {120, 120, 975, 315}, u"従業員"_s, colour::lightRed},
                          {u"employeeCombo"_s, {1200, 120, 2055, 315}, QString()},
+                         {u"periodLabel"_s, {3480, 120, 735, 315}, u"期間"_s, colour::lightRed},
+                         {u"periodCombo"_s, {4320, 120, 3855, 315}, QString()},
                          {u"shiftTable"_s, {120, 600, 10260, 3600}, QString()},
                          {u"clockInLabel"_s, {120, 4320, 735, 315}, u"出勤"_s, colour::lightRed},
                          {u"clockInEdit"_s, {900, 4320, 2055, 315}, u""_s},
@@ -247,7 +284,8 @@ private slots:
                          {u"clockOutEdit"_s, {3900, 4320, 2055, 315}, u""_s},
                          {u"momentHintLabel"_s,
                           {120, 4740, 10260, 315},
-                          u"日時は「2026/04/01 9:00」の形で入力します。退勤を空けると未退勤のままです。"_s},
+                          u"日時は「2026/04/01 9:00」の形で入力します（時刻だけなら勤務の日）。"
+                          u"退勤を空けると未退勤のままです。"_s},
                          {u"reasonLabel"_s, {120, 5160, 735, 315}, u"理由"_s, colour::lightRed},
                          {u"reasonEdit"_s, {900, 5160, 5055, 315}, u""_s},
                          {u"changeButton"_s, {120, 5760, 1335, 495}, u"変更"_s},
@@ -308,8 +346,9 @@ private slots:
         auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
         QVERIFY(screen);
         QCOMPARE(ui::background(screen), colour::grey);
-        verifyClientSize(screen, 11250, 6810);
+        verifyClientSize(screen, 12660, 6810);
         QList<LayoutRow> rows{
+            {u"periodCombo"_s, {180, 60, 3015, 315}, QString()},
             {u"Label103"_s, {3600, 120, 1695, 315}, u"リセット実行日"_s, colour::red},
             {u"Text1"_s, {5280, 120, 2055, 270}, u"2026/03/01 18:00:00"_s},
             {u"Label10"_s, {7680, 180, 780, 240}, u"休憩時間"_s, colour::lightRed},
@@ -360,10 +399,11 @@ private slots:
             {u"Label", 71, 8460, 555, colour::white},
             {u"Label", 81, 9060, 735, colour::lightGreen},
             {u"Label", 91, 9960, 915, colour::midGreen},
+            {u"marksLabel", 1, 10920, 1620, colour::white},
         };
         for (const Column& column : columns) {
             for (int k = 1; k <= 10; ++k) {
-                const bool isName = column.first == 3;
+                const bool isName = column.first == 3 && QStringView(column.kind) == u"Command";
                 rows.append(
                     {QString::fromUtf16(column.kind) + QString::number(column.first + k - 1),
                      {column.left, 1020 + 240 * (k - 1), column.width, 255},
@@ -378,9 +418,11 @@ private slots:
             const char16_t* caption;
         } headers[] = {{9, 3420, u"アルバイト氏名"}, {1, 4740, u"日数"},     {2, 5220, u"勤務時間"},
                        {3, 6120, u"時給"},           {4, 6780, u"給料計"},   {5, 7800, u"月〆"},
-                       {6, 8520, u"日〆"},           {7, 9060, u"交通費計"}, {8, 10140, u"総合計"}};
+                       {6, 8520, u"日〆"},           {7, 9060, u"交通費計"}, {8, 10140, u"総合計"},
+                       {0, 10980, u"確認"}};
         for (const auto& header : headers) {
-            const QString name = u"Label"_s + QString::number(header.number);
+            const QString name = header.number == 0 ? u"marksHeaderLabel"_s
+                                                    : u"Label"_s + QString::number(header.number);
             const auto* label = screen->findChild<QLabel*>(name);
             QVERIFY2(label, qPrintable(name));
             const QSize size = label->sizeHint();

@@ -2,6 +2,7 @@
 // stored or says clearly what is wrong; it never silently starts an empty shop.
 
 #include "app/startup.h"
+#include "clock/attendancelog.h"
 #include "store/keys.h"
 #include "store/ledger.h"
 #include "store/schema.h"
@@ -50,6 +51,53 @@ private slots:
         QCOMPARE(messages.messages.size(), 0);
         auto reopened = SettingsStore::open(crashed.filePath(u"quillo.db"_s));
         QCOMPARE(test::readOrDie(*reopened.store, keys::name(1)), u"山田"_s);
+    }
+
+    // The start writes the log records the store still owes, once, and tells
+    // the owner of a shift whose moments do not read.
+    void startWritesWhatIsOwedAndTellsWhatDoesNotRead() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"quillo.db"_s);
+        const QString id = u"4b1d7a3e-0000-4000-8000-000000000001"_s;
+        const OwedLogRecord owed{id,
+                                 u"山田"_s,
+                                 {QString(), QString(), u"==========修正================"_s,
+                                  u"2026/04/10"_s, u"（なし） → 2026/04/01 9:00:00～17:00:00"_s,
+                                  u"理由：紙の記録から"_s, recordIdLine(id)},
+                                 u"2026-04-10T10:00:00+09:00"_s};
+        {
+            auto opened = SettingsStore::open(path);
+            QVERIFY(opened.store->writeValue(keys::name(1), u"山田"_s));
+            Ledger& ledger = opened.store->ledger();
+            Result read;
+            ShiftRow garbage;
+            garbage.id = Ledger::newId();
+            garbage.periodId = ledger.openPeriod(read).id;
+            garbage.slot = 1;
+            garbage.name = u"山田"_s;
+            garbage.clockIn = u"garbage"_s;
+            garbage.recordedAt = u"2026-04-10T10:00:00+09:00"_s;
+            SettingsStore::Batch batch(*opened.store);
+            ledger.insertShift(batch, garbage);
+            ledger.oweLogRecord(batch, owed);
+            QVERIFY(batch.commit());
+        }
+
+        test::FakeMessageService messages;
+        QCOMPARE(run(path, messages), 0);
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.messages[0].text.contains(u"1番目の欄（山田）：出勤「garbage」"_s),
+                 qPrintable(messages.messages[0].text));
+        QFile log(dir.filePath(u"山田"_s));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray written = log.readAll();
+        log.close();
+        QCOMPARE(written, (owed.lines.join(u"\r\n"_s) + u"\r\n"_s).toUtf8());
+
+        messages.clear();
+        QCOMPARE(run(path, messages), 0);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll(), written);
     }
 
     void damagedDatabaseIsKeptAsideAndSaidSo() {

@@ -69,13 +69,14 @@ private slots:
     void correctionIsWrittenByteForByte() {
         QTemporaryDir dir;
         AttendanceLog log(QDir(dir.path()), u"山田"_s);
-        QVERIFY(log.appendCorrection({QDate(2026, 4, 10), u"2026/04/01 9:00:00～17:00:00"_s,
-                                      u"2026/04/01 9:00:00～18:00:00"_s,
-                                      u"退勤の打刻忘れ\r\n店長確認"_s}));
+        QVERIFY(log.appendLines(correctionLines({QDate(2026, 4, 10),
+                                                 u"2026/04/01 9:00:00～17:00:00"_s,
+                                                 u"2026/04/01 9:00:00～18:00:00"_s,
+                                                 u"退勤の打刻忘れ\r\n店長確認"_s, u"c-1"_s})));
         QCOMPARE(bytesOf(dir.filePath(u"山田"_s)),
                  (u"\r\n\r\n==========修正================\r\n2026/04/10\r\n"
                   u"2026/04/01 9:00:00～17:00:00 → 2026/04/01 9:00:00～18:00:00\r\n"
-                  u"理由：退勤の打刻忘れ 店長確認\r\n"_s)
+                  u"理由：退勤の打刻忘れ 店長確認\r\n記録番号：c-1\r\n"_s)
                      .toUtf8());
     }
 
@@ -86,14 +87,57 @@ private slots:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         const qsizetype before = bytesOf(path).size();
         AttendanceLog log(QDir(dir.path()), u"佐藤"_s);
-        QVERIFY(log.appendCorrection(
-            {QDate(2026, 4, 10), u"（なし）"_s, u"2026/04/02 10:00:00～15:00:00"_s, u"追加"_s}));
+        QVERIFY(log.appendLines(correctionLines(
+            {QDate(2026, 4, 10), u"（なし）"_s, u"2026/04/02 10:00:00～15:00:00"_s, u"追加"_s, {}})));
         const auto read = log.readLines();
         QVERIFY(read.ok);
         QCOMPARE(read.lines.mid(5),
                  (QStringList{u""_s, u""_s, u"==========修正================"_s, u"2026/04/10"_s,
                               u"（なし） → 2026/04/02 10:00:00～15:00:00"_s, u"理由：追加"_s}));
         QVERIFY(bytesOf(path).mid(before).contains("==========\x8f\x43\x90\xb3"));
+    }
+
+    // The last record as the start-up check reads it, from the file's tail.
+    void lastRecordIsReadFromTheTail_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("kind"); // LastRecord::Kind
+        QTest::addColumn<QString>("time");
+        const QByteArray in =
+            "\r\n\r\n==========出勤================\r\n2026/04/01\r\n9:30:00\r\n";
+        const QByteArray out =
+            "\r\n\r\n17:30:00\r\n==========退勤================\r\n";
+        const QByteArray fix = "\r\n\r\n==========修正================\r\n2026/04/02\r\n"
+                               "a → b\r\n理由：x\r\n記録番号：c\r\n";
+        const QByteArray years = QByteArray(in + out).repeated(2000);
+        using Kind = LastRecord::Kind;
+        QTest::newRow("empty") << QByteArray() << int(Kind::None) << QString();
+        QTest::newRow("a clock-in") << in << int(Kind::Punch) << u"9:30:00"_s;
+        QTest::newRow("years, then a clock-out") << years << int(Kind::Punch) << u"17:30:00"_s;
+        QTest::newRow("years, then a clock-in")
+            << QByteArray(years + in) << int(Kind::Punch) << u"9:30:00"_s;
+        QTest::newRow("a correction last")
+            << QByteArray(years + fix) << int(Kind::Correction) << QString();
+        QTest::newRow("a clock-in cut short")
+            << QByteArray("\r\n\r\n==========出勤================\r\n") << int(Kind::None)
+            << QString();
+    }
+    void lastRecordIsReadFromTheTail() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, kind);
+        QFETCH(QString, time);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"山田"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const LogLines tail = AttendanceLog(QDir(dir.path()), u"山田"_s).readLines(4096);
+        QVERIFY(tail.ok);
+        QVERIFY(tail.lines.size() < 1000);
+        const LastRecord last = lastRecord(tail.lines);
+        QCOMPARE(int(last.kind), kind);
+        QCOMPARE(last.punch.time, time);
+        if (time == u"9:30:00"_s)
+            QCOMPARE(last.punch.date, QDate(2026, 4, 1));
     }
 
     void readingSplitsLinesAsWritten_data() {

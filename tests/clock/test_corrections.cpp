@@ -11,6 +11,7 @@ using namespace Qt::StringLiterals;
 using namespace quillo;
 
 Q_DECLARE_METATYPE(quillo::CorrectionKind)
+Q_DECLARE_METATYPE(quillo::RoundingUnit)
 
 namespace {
 
@@ -66,9 +67,8 @@ SlotLedger slotLedger() {
             {open, withdrawn, worked(u"day1"_s, jst(4, 1, 9, 0), jst(4, 1, 17, 0)), balance}};
 }
 
-CorrectionPlan plan(CorrectionKind kind, const QString& id, const QString& in, const QString& out,
-                    RoundingUnit unit = RoundingUnit::Exact) {
-    return planCorrection({kind, id, in, out, u"打刻忘れ"_s}, slotLedger(), {unit, 16}, kNow);
+CorrectionPlan plan(CorrectionKind kind, const QString& id, const QString& in, const QString& out) {
+    return planCorrection({kind, id, in, out, u"打刻忘れ"_s}, slotLedger(), {16}, kNow);
 }
 
 } // namespace
@@ -85,7 +85,7 @@ private slots:
         QTest::newRow("full-width") << u"２０２６／０４／０１　９：３０"_s << jst(4, 1, 9, 30);
         QTest::newRow("hour 25") << u"2026/04/01 25:00"_s << QString();
         QTest::newRow("no such day") << u"2026/02/30 9:00"_s << QString();
-        QTest::newRow("time alone") << u"9:00"_s << QString();
+        QTest::newRow("time alone, no day") << u"9:00"_s << QString();
         QTest::newRow("words") << u"明日の朝"_s << QString();
     }
     void ownerMomentReadsTheShownForm() {
@@ -97,27 +97,44 @@ private slots:
             QCOMPARE(ownerMoment(ownerMomentText(moment), kNineHours), read);
     }
 
-    void aChangedClockOutIsRoundedAndBooked() {
-        // 30-minute rounding now: 18:10 books as 18:00; the clock-in keeps
-        // the rounding it was punched with.
+    // A time alone reads on the day given, and a clock-out before the
+    // clock-in on the day after; a full moment is taken as it is.
+    void aTimeAloneReadsOnTheShiftsDay_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("moment");
+        QTest::newRow("after the clock-in") << u"19:00"_s << jst(4, 1, 19, 0);
+        QTest::newRow("before it: the next morning") << u"2:30"_s << jst(4, 2, 2, 30);
+        QTest::newRow("full-width") << u"１９：００"_s << jst(4, 1, 19, 0);
+        QTest::newRow("a full moment before it stays") << u"2026/04/01 8:00"_s << jst(4, 1, 8, 0);
+    }
+    void aTimeAloneReadsOnTheShiftsDay() {
+        QFETCH(QString, typed);
+        const QDateTime clockIn(QDate(2026, 4, 1), QTime(9, 0), Qt::OffsetFromUTC, kNineHours);
+        const auto read = ownerMoment(typed, kNineHours, clockIn.date(), clockIn);
+        QVERIFY(read);
+        QTEST(isoMomentText(*read), "moment");
+    }
+
+    void aChangedClockOutCountsAsTyped() {
+        // Whatever the punches' unit, 18:10 typed is 18:10 booked; a time
+        // alone is on the shift's day.
         const CorrectionPlan changed =
-            plan(CorrectionKind::Change, u"day1"_s, u"2026/04/01 9:00:00"_s, u"2026/04/01 18:10"_s,
-                 RoundingUnit::ThirtyMinutes);
+            plan(CorrectionKind::Change, u"day1"_s, u"2026/04/01 9:00:00"_s, u"18:10"_s);
         QVERIFY2(changed, qPrintable(changed.problem));
         QCOMPARE(changed.row.id, u"day1"_s);
         QCOMPARE(changed.row.clockIn, jst(4, 1, 9, 0));
         QCOMPARE(changed.row.unitIn, 0);
         QCOMPARE(changed.row.clockOut, jst(4, 1, 18, 10));
-        QCOMPARE(changed.row.roundedOut, jst(4, 1, 18, 0));
-        QCOMPARE(changed.row.unitOut, 30);
-        QCOMPARE(changed.row.minutes, 540.0);
+        QCOMPARE(changed.row.roundedOut, jst(4, 1, 18, 10));
+        QCOMPARE(changed.row.unitOut, 0);
+        QCOMPARE(changed.row.minutes, 550.0);
         QVERIFY(changed.row.corrected);
-        // Balance 120 + 540; the withdrawn shift and the open one add nothing.
-        QCOMPARE(changed.totals, (LedgerSums{660, 3}));
+        // Balance 120 + 550; the withdrawn shift and the open one add nothing.
+        QCOMPARE(changed.totals, (LedgerSums{670, 3}));
         QVERIFY(!changed.openShiftText); // nobody's clock-in is touched
         QCOMPARE(changed.record,
                  (CorrectionRecord{QDate(2026, 4, 10), u"2026/04/01 9:00:00～17:00:00"_s,
-                                   u"2026/04/01 9:00:00～18:10:00"_s, u"打刻忘れ"_s}));
+                                   u"2026/04/01 9:00:00～18:10:00"_s, u"打刻忘れ"_s, QString()}));
     }
 
     void theOwnerClosesAForgottenClockOut() {
@@ -134,21 +151,63 @@ private slots:
         QCOMPARE(closed.record.before, u"2026/04/09 22:00:00～（未退勤）"_s);
         QCOMPARE(closed.record.after, u"2026/04/09 22:00:00～2026/04/10 6:00:00"_s);
 
-        // Closed at 20:00 the next day it ran 22 hours: still for the owner to check.
-        const CorrectionPlan late = plan(CorrectionKind::Change, u"open"_s,
-                                         u"2026/04/09 22:00:00"_s, u"2026/04/10 20:00"_s);
+        QVERIFY(closed.doubt.isEmpty());
+
+        // Longer than an 8-hour limit: still for the owner to check, and asked
+        // once more, naming the length.
+        const CorrectionPlan late =
+            planCorrection({CorrectionKind::Change, u"open"_s, u"2026/04/09 22:00:00"_s,
+                            u"2026/04/10 8:05"_s, u"打刻忘れ"_s},
+                           slotLedger(), {8}, kNow);
+        QVERIFY2(late, qPrintable(late.problem));
         QVERIFY(late.row.overLong);
-        QCOMPARE(late.row.minutes, 22 * 60.0);
+        QCOMPARE(late.row.minutes, 10 * 60.0 + 5);
+        QVERIFY2(late.doubt.contains(u"10:05"_s) && late.doubt.contains(u"8時間"_s),
+                 qPrintable(late.doubt));
+    }
+
+    // A length more likely typed wrong than worked is asked about once more;
+    // one that only touches another shift is no overlap.
+    void doubtfulLengthsAreAskedAbout_data() {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("doubt"); // a part of the question; empty for none
+        QTest::newRow("an ordinary shift")
+            << u"2026/04/03 9:00"_s << u"2026/04/03 17:00"_s << QString();
+        QTest::newRow("0 minutes at the same moment")
+            << u"2026/04/03 9:00"_s << u"2026/04/03 9:00"_s << u"長さは0:00で、勤務時間は0分"_s;
+        // Typed times are not rounded: 10 minutes are 10 minutes.
+        QTest::newRow("ten minutes") << u"2026/04/03 9:10"_s << u"2026/04/03 9:20"_s << QString();
+        QTest::newRow("three years")
+            << u"2023/03/01 9:00"_s << u"2026/03/01 9:00"_s << u"16時間を超えています"_s;
+        QTest::newRow("ends as the next begins")
+            << u"2026/04/01 17:00"_s << u"2026/04/01 18:00"_s << QString();
+    }
+    void doubtfulLengthsAreAskedAbout() {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QFETCH(QString, doubt);
+        SlotLedger ledger = slotLedger();
+        // A period open since 2023, so that a long shift is still in it.
+        ledger.period.openedAt = isoMomentText(
+            QDateTime(QDate(2023, 1, 1), QTime(0, 0), Qt::OffsetFromUTC, kNineHours));
+        const CorrectionPlan planned =
+            planCorrection({CorrectionKind::Add, {}, in, out, u"紙の記録"_s}, ledger, {16}, kNow);
+        QVERIFY2(planned, qPrintable(planned.problem));
+        if (doubt.isEmpty())
+            QVERIFY2(planned.doubt.isEmpty(), qPrintable(planned.doubt));
+        else
+            QVERIFY2(planned.doubt.contains(doubt), qPrintable(planned.doubt));
     }
 
     void anOpenShiftsClockInMovesItsKeyText() {
-        const CorrectionPlan moved = plan(CorrectionKind::Change, u"open"_s, u"2026/04/09 21:10"_s,
-                                          QString(), RoundingUnit::FifteenMinutes);
+        const CorrectionPlan moved =
+            plan(CorrectionKind::Change, u"open"_s, u"2026/04/09 21:10"_s, QString());
         QVERIFY2(moved, qPrintable(moved.problem));
         QVERIFY(moved.row.open);
-        QCOMPARE(moved.row.roundedIn, jst(4, 9, 21, 15));
+        QCOMPARE(moved.row.roundedIn, jst(4, 9, 21, 10));
         QCOMPARE(moved.row.days, 0.0);
-        QCOMPARE(moved.openShiftText, std::optional<QString>(u"21:15:00"_s));
+        QCOMPARE(moved.openShiftText, std::optional<QString>(u"21:10:00"_s));
         QCOMPARE(moved.totals, (LedgerSums{600, 3}));
     }
 
@@ -222,6 +281,15 @@ private slots:
         QTest::newRow("an already withdrawn shift")
             << change << u"withdrawn"_s << u"2026/04/02 9:00"_s << u"2026/04/02 18:00"_s << reason
             << u"すでに取り消されています"_s;
+        QTest::newRow("begins a minute before another ends")
+            << add << QString() << u"2026/04/01 16:59"_s << u"2026/04/01 18:00"_s << reason
+            << u"重なっています"_s;
+        QTest::newRow("a clock-out still to come")
+            << add << QString() << u"2026/04/03 9:00"_s << u"2099/04/03 17:00"_s << reason
+            << u"退勤の日時（2099/04/03 17:00:00）がまだ来ていません"_s;
+        QTest::newRow("a clock-in still to come, the shift left open")
+            << change << u"open"_s << u"2026/04/10 10:01"_s << QString() << reason
+            << u"出勤の日時（2026/04/10 10:01:00）がまだ来ていません"_s;
         QTest::newRow("no reason") << change << u"day1"_s << u"2026/04/01 9:00"_s
                                    << u"2026/04/01 18:00"_s << u" 　"_s << u"修正の理由を入力"_s;
     }

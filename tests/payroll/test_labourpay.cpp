@@ -2,11 +2,12 @@
 // the pay column with the premiums from the ledger's shifts, the figures left
 // as they were with every option off, and the breakdown on a second page.
 
-#include "payroll/labouroptions.h"
 #include "payroll/labourpay.h"
 #include "payroll/payrollgrid.h"
+#include "payroll/periodexport.h"
 #include "payroll/printout.h"
 #include "store/keys.h"
+#include "store/labouroptions.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
 
@@ -130,16 +131,16 @@ private slots:
         QTest::addColumn<bool>("overtime");
         QTest::addColumn<QString>("hours");
         QTest::addColumn<QString>("pay");
-        // Every option off: the stored 960 minutes, no premium, the ledger unread.
+        // Every option off: the stored 960 minutes as the Parts compute them.
         QTest::newRow("off") << false << false << false << u"16"_s << u"16000"_s;
-        // One late-night hour at 25%.
-        QTest::newRow("late night") << false << true << false << u"16"_s << u"16250"_s;
+        // One late-night hour at 25%; whole yen and h:mm.
+        QTest::newRow("late night") << false << true << false << u"16:00"_s << u"16,250"_s;
         // Two hours beyond 8 on the 7th at 25%.
-        QTest::newRow("overtime") << false << false << true << u"16"_s << u"16500"_s;
+        QTest::newRow("overtime") << false << false << true << u"16:00"_s << u"16,500"_s;
         // 6:00 keeps its time (more than 6 hours loses 45); 10 hours lose 60.
-        QTest::newRow("legal break") << true << false << false << u"15"_s << u"15000"_s;
+        QTest::newRow("legal break") << true << false << false << u"15:00"_s << u"15,000"_s;
         // After the break the 7th has 9 hours worked: one of overtime.
-        QTest::newRow("all") << true << true << true << u"15"_s << u"15500"_s;
+        QTest::newRow("all") << true << true << true << u"15:00"_s << u"15,500"_s;
     }
     void payColumnPerOption() {
         QFETCH(bool, legalBreak);
@@ -155,7 +156,7 @@ private slots:
         writeLabourOptions(batch, options);
         QVERIFY(batch.commit().ok);
 
-        const PayrollInputs inputs = readPayrollInputs(*shop.store);
+        const PayrollInputs inputs = readPayrollInputs(*shop.store, QDate(2026, 4, 10));
         QVERIFY(inputs.read.ok);
         const PayrollGrid grid = computeGrid(inputs);
         QCOMPARE(grid.labourPay, legalBreak || lateNight || overtime);
@@ -163,10 +164,8 @@ private slots:
         QTEST(grid.bySlot[0].pay, "pay");
         QTEST(grid.totalPay, "pay");
         QTEST(grid.totalAll, "pay");
-        if (grid.labourPay)
-            QCOMPARE(grid.breakdown[0].shifts.size(), 2);
-        else
-            QVERIFY(inputs.ledger[0].shifts.isEmpty());
+        QCOMPARE(grid.ledger[0].shifts.size(), 2);
+        QCOMPARE(grid.detail[0].premiums.byShift.size(), grid.labourPay ? 2 : 0);
     }
 
     void breakdownOnASecondPage() {
@@ -177,18 +176,147 @@ private slots:
         SettingsStore::Batch batch(*shop.store);
         writeLabourOptions(batch, options);
         QVERIFY(batch.commit().ok);
-        const PayrollGrid grid = computeGrid(readPayrollInputs(*shop.store));
+        const PayrollGrid grid = computeGrid(readPayrollInputs(*shop.store, QDate(2026, 4, 10)));
 
         const QStringList plain = printoutLines(u"a"_s, u"b"_s, grid);
         QCOMPARE(plain.size(), kPrintoutLineCount);
-        const QStringList lines = printoutLines(u"a"_s, u"b"_s, grid, grid.breakdown);
+        const QStringList lines = printoutLines(u"a"_s, u"b"_s, grid, printedBreakdown(grid));
         QCOMPARE(lines.mid(0, kPrintoutLineCount), plain);
         QCOMPARE(lines[kPrintoutLineCount], QString{QChar(kPageBreak)});
         // Heading, columns, and 山田 alone (the other slots have no name):
         // 14 normal hours, 2 overtime, 1 late night, none both; 750 yen.
-        QCOMPARE(lines.mid(kPrintoutLineCount + 1), breakdownLines(grid.breakdown));
-        QCOMPARE(lines.size(), kPrintoutLineCount + 4);
-        QCOMPARE(lines.last(), u"山田\u300014\u30002\u30001\u30000\u3000750"_s);
+        QCOMPARE(lines.mid(kPrintoutLineCount + 1), breakdownLines(grid));
+        QVERIFY(lines.contains(u"山田\t16:00\t14:00\t2:00\t0:00\t1:00\t0:00\t0:00\t0:00"_s));
+    }
+
+    // One period with every kind of minute, priced by hand, and every page
+    // that shows it: the grid, 内訳, the printout and the CSV all carry the
+    // same figures. 山田 at 1000 yen, every option on, Sunday the rest day:
+    // Mon 17:00-23:00 (360, an hour of night), Tue 9:00-19:00 (less 60 of
+    // break: 540, an hour over), Sunday the 12th 20:00-23:00 on the holiday
+    // (180, an hour of it at night).
+    void everyPageShowsTheSameFigures() {
+        StoreFixture shop;
+        fillShop(shop);
+        shop.shift(u"2026-04-12T20:00:00+09:00"_s, u"2026-04-12T23:00:00+09:00"_s, 180);
+        PremiumOptions law;
+        law.legalBreak = law.lateNight = law.overtime = law.holiday = true;
+        law.restDay = Qt::Sunday;
+        SettingsStore::Batch batch(*shop.store);
+        writeLabourOptions(batch, law);
+        QVERIFY(batch.commit().ok);
+
+        const PayrollGrid grid = computeGrid(readPayrollInputs(*shop.store, QDate(2026, 4, 13)));
+        QVERIFY(grid.labourPay);
+        const SlotFigures& f = grid.bySlot[0];
+        const PayNumbers& n = f.numbers;
+        QCOMPARE(n.workedMinutes, 1080);
+        QCOMPARE(n.normalMinutes, 840);
+        QCOMPARE(n.overtimeMinutes, 60);
+        QCOMPARE(n.lateNightMinutes, 120);
+        QCOMPARE(n.holidayMinutes, 180);
+        QCOMPARE(n.lateNightHolidayMinutes, 60);
+        // 18 hours: 18000; night 120 × 25%: 500; overtime 60 × 25%: 250;
+        // holiday 180 × 35%: 1050.
+        QCOMPARE(n.baseYen, qint64(18000));
+        QCOMPARE(n.lateNightYen, qint64(500));
+        QCOMPARE(n.overtimeYen, qint64(250));
+        QCOMPARE(n.holidayYen, qint64(1050));
+        QCOMPARE(n.payYen, qint64(19800));
+        QCOMPARE(f.hours, u"18:00"_s);
+        QCOMPARE(f.pay, u"19,800"_s);
+        QCOMPARE(f.days, u"3"_s);
+        QCOMPARE(grid.totalPay, u"19,800"_s);
+
+        // 内訳: hours and yen of each kind.
+        const QStringList breakdown = breakdownLines(grid);
+        QVERIFY(breakdown.contains(u"山田\t18:00\t14:00\t1:00\t0:00\t2:00\t0:00\t3:00\t1:00"_s));
+        QVERIFY(breakdown.contains(u"山田\t1,000\t18,000\t250\t0\t500\t1,050\t1,800\t19,800"_s));
+
+        // The printout: the same cells, the breakdown on its second page.
+        const QStringList printed = printoutLines(u"a"_s, u"b"_s, grid, printedBreakdown(grid));
+        QVERIFY(printed[4].contains(u"18:00"_s));
+        QVERIFY(printed[6].contains(u"19,800"_s));
+        QCOMPARE(printed.mid(kPrintoutLineCount + 1), breakdown);
+
+        // The CSV: the employee's row in plain numbers, and the shifts' rows
+        // add up to it.
+        const QList<QStringList> rows = periodCsvRows(grid);
+        const qsizetype blank = rows.indexOf(QStringList{});
+        QVERIFY(blank > 0);
+        const QStringList& header = rows[blank + 1];
+        const QStringList& employee = rows[blank + 2];
+        const auto column = [&header](const QString& name) { return header.indexOf(name); };
+        QCOMPARE(employee[column(u"勤務分"_s)], u"1080"_s);
+        QCOMPARE(employee[column(u"勤務時間"_s)], u"18:00"_s);
+        QCOMPARE(employee[column(u"休日割増"_s)], u"1050"_s);
+        QCOMPARE(employee[column(u"給与"_s)], u"19800"_s);
+        const QStringList& shiftHeader = rows[0];
+        for (const QString& kind : {u"勤務分"_s, u"深夜分"_s, u"時間外分"_s, u"休日分"_s}) {
+            int sum = 0;
+            for (qsizetype r = 1; r < blank; ++r)
+                sum += rows[r][shiftHeader.indexOf(kind)].toInt();
+            QCOMPARE(QString::number(sum), employee[column(kind)]);
+        }
+        QCOMPARE(rows.last()[column(u"給与"_s)], u"19800"_s);
+    }
+
+    // The agreement on overtime against the month and year of overtime and
+    // holiday work, said at 80% and over the limit, or at any when none is
+    // filed. 山田 has two overtime hours on the 7th (no break taken).
+    void agreementAndMinimumWage_data() {
+        QTest::addColumn<bool>("filed");
+        QTest::addColumn<int>("monthHours");
+        QTest::addColumn<int>("minimumWage");
+        QTest::addColumn<QString>("marks");
+        QTest::newRow("filed, well within") << true << 45 << 0 << QString();
+        QTest::newRow("filed, two hours of a two-hour month: 80%")
+            << true << 2 << 0 << u"36協定8割"_s;
+        QTest::newRow("filed, over a one-hour month") << true << 1 << 0 << u"36協定超過"_s;
+        QTest::newRow("none filed") << false << 45 << 0 << u"36協定なし"_s;
+        QTest::newRow("wage under the minimum") << true << 45 << 1163 << u"最低賃金未満"_s;
+        QTest::newRow("the minimum met exactly") << true << 45 << 1000 << QString();
+    }
+
+    void agreementAndMinimumWage() {
+        QFETCH(bool, filed);
+        QFETCH(int, monthHours);
+        QFETCH(int, minimumWage);
+        StoreFixture shop;
+        fillShop(shop);
+        PremiumOptions law;
+        law.overtime = true;
+        SettingsStore::Batch batch(*shop.store);
+        writeLabourOptions(batch, law);
+        writeOvertimeAgreement(batch, {filed, monthHours, 360});
+        writeMinimumWage(batch, {minimumWage, QDate(2025, 10, 3)});
+        QVERIFY(batch.commit().ok);
+
+        const PayrollGrid grid = computeGrid(readPayrollInputs(*shop.store, QDate(2026, 4, 10)));
+        QCOMPARE(grid.bySlot[0].numbers.agreementMonthMinutes, 120);
+        QCOMPARE(grid.bySlot[0].numbers.agreementYearMinutes, 120);
+        QTEST(slotMarksText(grid, 0), "marks");
+    }
+
+    void aBareStoreStartsWithTheLaw() {
+        StoreFixture bare;
+        QVERIFY(lawForNewShop(*bare.store).ok);
+        Result read;
+        const PremiumOptions law = readLabourOptions(*bare.store, read);
+        QVERIFY(law.legalBreak && law.lateNight && law.overtime && law.holiday);
+        QCOMPARE(law.lateNightRatePercent, 25);
+        QCOMPARE(law.overSixtyRatePercent, 50);
+        QCOMPARE(law.holidayRatePercent, 35);
+        QCOMPARE(recorderUnit(readRounding(*bare.store, read)), RoundingUnit::Exact);
+        QVERIFY(lessThanTheAct(RoundingUnit::Exact, law).isEmpty());
+
+        // A shop with its roster keeps its choices.
+        StoreFixture kept;
+        kept.put(keys::name(1), u"山田"_s);
+        QVERIFY(lawForNewShop(*kept.store).ok);
+        QVERIFY(!anyLabourRule(readLabourOptions(*kept.store, read)));
+        QCOMPARE(readRounding(*kept.store, read)[0], QString());
+        QVERIFY(read.ok);
     }
 };
 

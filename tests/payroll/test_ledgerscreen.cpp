@@ -105,19 +105,32 @@ private slots:
         QCOMPARE(ws.messages.messages.size(), 1);
         QCOMPARE(ws.messages.messages[0].kind, RecordedMessage::Confirm);
         QCOMPARE(ws.messages.messages[0].title, u"修正確認"_s);
-        // 9:30 to 18:00 is 510 minutes more, one day more, nobody clocked in.
-        QCOMPARE(ws.get(keys::workedMinutes(1)), u"960"_s);
+        // The owner sees what the change does to the minutes and the pay
+        // (the Parts' figures: 1000 yen, no pay option on).
+        QVERIFY2(ws.messages.messages[0].text.contains(
+                     u"この勤務：0分 → 520分（期間の勤務時間 7.5 → 16.1666666666667、給料計 "_s),
+                 qPrintable(ws.messages.messages[0].text));
+        // 9:30 to 18:10 as typed is 520 minutes more, one day more, nobody
+        // clocked in.
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"970"_s);
         QCOMPARE(ws.get(keys::workedDays(1)), u"2"_s);
         QCOMPARE(ws.get(keys::openShift(1)), QString());
         QCOMPARE(row(list, 0), (QStringList{u"2026/04/02"_s, u"9:00:00"_s, u"9:30:00"_s,
-                                            u"18:10:00"_s, u"18:00:00"_s, u"510"_s, u"修正済"_s}));
+                                            u"18:10:00"_s, u"18:10:00"_s, u"520"_s, u"修正済"_s}));
         QCOMPARE(screen->reasonEdit->text(), QString());
+        // The record, written after the commit, carries the store's id of it.
         const QByteArray corrected = readBytes(ws.logPath(u"山田"_s));
-        QCOMPARE(corrected,
-                 punchedLog + (u"\r\n\r\n==========修正================\r\n2026/04/03\r\n"
-                               u"2026/04/02 9:00:00～（未退勤） → 2026/04/02 9:00:00～18:10:00\r\n"
-                               u"理由：退勤の打刻忘れ\r\n"_s)
-                                  .toUtf8());
+        const QByteArray record =
+            (u"\r\n\r\n==========修正================\r\n2026/04/03\r\n"
+             u"2026/04/02 9:00:00～（未退勤） → 2026/04/02 9:00:00～18:10:00\r\n"
+             u"理由：退勤の打刻忘れ\r\n記録番号："_s)
+                .toUtf8();
+        QVERIFY(corrected.startsWith(QByteArray(punchedLog + record)));
+        QVERIFY(corrected.endsWith("\r\n"));
+        QCOMPARE(corrected.mid(punchedLog.size() + record.size()).size(), 36 + 2); // a UUID
+        Result owed;
+        QVERIFY(ws.store().ledger().owedLogRecords(owed).isEmpty());
+        QVERIFY(owed);
 
         // Its trail, on request.
         ws.messages.clear();
@@ -137,49 +150,49 @@ private slots:
         QCOMPARE(ws.messages.messages[0].kind, RecordedMessage::Notice);
         QCOMPARE(ws.messages.messages[0].icon, NoticeIcon::Warning);
         QVERIFY(ws.messages.messages[0].text.contains(u"出勤の日時より前"_s));
-        QCOMPARE(ws.get(keys::workedMinutes(1)), u"960"_s);
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"970"_s);
         QCOMPARE(readBytes(ws.logPath(u"山田"_s)), corrected);
 
         // The owner thinks better of it: nothing is written either.
         ws.messages.clear();
         ws.messages.answer({false});
         click(screen, "withdrawButton");
-        QCOMPARE(ws.get(keys::workedMinutes(1)), u"960"_s);
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"970"_s);
         QCOMPARE(readBytes(ws.logPath(u"山田"_s)), corrected);
 
         // Withdrawn: it stays in the list, greyed, and counts nothing.
         list->selectRow(1);
         type(screen->reasonEdit, u"二重登録"_s);
         click(screen, "withdrawButton");
-        QCOMPARE(ws.get(keys::workedMinutes(1)), u"510"_s);
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"520"_s);
         QCOMPARE(ws.get(keys::workedDays(1)), u"1"_s);
         QCOMPARE(list->rowCount(), 2);
         QCOMPARE(list->item(1, 6)->text(), u"修正済・取消"_s);
         QCOMPARE(list->item(1, 0)->background().color(), ui::colour::lightGrey);
 
-        // Added: 8:00 books from 8:30 with 30-minute rounding, to 9:00.
+        // Added: 8:00 to 9:00 as typed, whatever the punches' rounding.
         type(screen->clockInEdit, u"2026/04/03 8:00"_s);
         type(screen->clockOutEdit, u"2026/04/03 9:00"_s);
         type(screen->reasonEdit, u"打刻なし"_s);
         click(screen, "addButton");
-        QCOMPARE(ws.get(keys::workedMinutes(1)), u"540"_s);
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"580"_s);
         QCOMPARE(ws.get(keys::workedDays(1)), u"2"_s);
         QCOMPARE(list->rowCount(), 3);
-        QCOMPARE(row(list, 0).mid(0, 6), (QStringList{u"2026/04/03"_s, u"8:00:00"_s, u"8:30:00"_s,
-                                                      u"9:00:00"_s, u"9:00:00"_s, u"30"_s}));
-        QVERIFY(readBytes(ws.logPath(u"山田"_s)).endsWith(u"理由：打刻なし\r\n"_s.toUtf8()));
+        QCOMPARE(row(list, 0).mid(0, 6), (QStringList{u"2026/04/03"_s, u"8:00:00"_s, u"8:00:00"_s,
+                                                      u"9:00:00"_s, u"9:00:00"_s, u"60"_s}));
+        QVERIFY(readBytes(ws.logPath(u"山田"_s)).contains(u"理由：打刻なし\r\n記録番号："_s.toUtf8()));
 
         // The ledger agrees with the keys, row by row.
         Result read;
         const Ledger& ledger = ws.store().ledger();
-        QCOMPARE(ledger.sums(ledger.openPeriod(read).id, 1, read), (LedgerSums{540, 2}));
+        QCOMPARE(ledger.sums(ledger.openPeriod(read).id, 1, read), (LedgerSums{580, 2}));
         QVERIFY(read);
 
         // Back on a payroll screen shown afresh, with the corrected figures.
         click(screen, "backButton");
         payroll = ws.host.current<Form6>();
         QVERIFY(payroll);
-        QCOMPARE(payroll->periodMinutes[0], u"540"_s);
+        QCOMPARE(payroll->periodMinutes[0], u"580"_s);
         QCOMPARE(payroll->rows[0].days->text(), u"2"_s);
     }
 
@@ -188,6 +201,7 @@ private slots:
         ws.seedRoster({u"山田"_s, QString(), u"鈴木"_s});
         resetPeriod(ws, QDateTime(QDate(2026, 3, 31), QTime(18, 0)));
         punch(ws, QDateTime(QDate(2026, 4, 1), QTime(9, 0)), "Command11");
+        ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(13, 0)));
         auto* screen = ws.host.show<ShiftLedgerScreen>(ScreenId::ShiftLedger);
         QCOMPARE(screen->employeeCombo->count(), 2); // the empty slot has no entry
         QCOMPARE(screen->shiftTable->rowCount(), 1);
@@ -200,8 +214,83 @@ private slots:
         type(screen->reasonEdit, u"紙の記録から"_s);
         click(screen, "addButton");
         QCOMPARE(screen->shiftTable->rowCount(), 1);
-        QCOMPARE(ws.get(keys::workedMinutes(3)), u"150"_s);
+        // Typed 9:00, counted 9:00: the punches' 30-minute unit is not the owner's.
+        QCOMPARE(ws.get(keys::workedMinutes(3)), u"180"_s);
         QCOMPARE(ws.get(keys::openShift(1)), u"9:30:00"_s);
+    }
+
+    // 勤務記録 opens on the first employee with a shift to check; a time
+    // alone is on the shift's day; a closed period is there to read only.
+    void opensWhereThereIsSomethingToCheck() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s, u"鈴木"_s});
+        ws.put(keys::wage(2), u"1000"_s);
+        resetPeriod(ws, QDateTime(QDate(2026, 3, 31), QTime(18, 0)));
+        // 鈴木 clocks in and stays in.
+        ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+        QWidget* recorder = ws.host.show(ScreenId::Recorder);
+        click(recorder, "Command2");
+        click(recorder, "Command11");
+        ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(20, 0)));
+        auto* screen = ws.host.show<ShiftLedgerScreen>(ScreenId::ShiftLedger);
+        QCOMPARE(screen->employeeCombo->currentText(), u"鈴木"_s);
+        QCOMPARE(screen->periodCombo->count(), 2); // now, and the period closed on 3/31
+
+        screen->shiftTable->selectRow(0);
+        type(screen->clockOutEdit, u"17:00"_s);
+        type(screen->reasonEdit, u"退勤の打刻忘れ"_s);
+        ws.messages.clear();
+        click(screen, "changeButton");
+        QCOMPARE(ws.messages.messages.size(), 1);
+        QVERIFY2(ws.messages.messages[0].text.contains(u"2026/04/01 9:00:00～17:00:00"_s),
+                 qPrintable(ws.messages.messages[0].text));
+        QCOMPARE(ws.get(keys::workedMinutes(2)), u"450"_s);
+
+        screen->periodCombo->setCurrentIndex(1);
+        QVERIFY(screen->periodCombo->currentText().endsWith(u"（締め済み）"_s));
+        QVERIFY(!screen->changeButton->isEnabled() && !screen->addButton->isEnabled() &&
+                !screen->withdrawButton->isEnabled());
+        QCOMPARE(screen->shiftTable->rowCount(), 0);
+        screen->periodCombo->setCurrentIndex(0);
+        QCOMPARE(screen->shiftTable->rowCount(), 1);
+        QVERIFY(screen->changeButton->isEnabled());
+
+        // A box selects its text when it takes the focus, so typing replaces it.
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        screen->shiftTable->selectRow(0);
+        screen->clockOutEdit->setFocus();
+        QTRY_COMPARE(screen->clockOutEdit->selectedText(), screen->clockOutEdit->text());
+        QVERIFY(!screen->clockOutEdit->text().isEmpty());
+    }
+
+    // A shift that books 0 minutes yet counts a day is asked about once more,
+    // naming its length; declined there, nothing is written.
+    void aDoubtfulLengthIsAskedOnceMore() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        resetPeriod(ws, QDateTime(QDate(2026, 3, 31), QTime(18, 0)));
+        ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(13, 0)));
+        auto* screen = ws.host.show<ShiftLedgerScreen>(ScreenId::ShiftLedger);
+        type(screen->clockInEdit, u"2026/04/01 9:10"_s);
+        type(screen->clockOutEdit, u"2026/04/01 9:10"_s);
+        type(screen->reasonEdit, u"紙の記録から"_s);
+        ws.messages.answer({true, false});
+        click(screen, "addButton");
+        QCOMPARE(ws.messages.messages.size(), 2);
+        QCOMPARE(ws.messages.messages[1].kind, RecordedMessage::Confirm);
+        QVERIFY2(ws.messages.messages[1].text.contains(u"長さは0:00"_s),
+                 qPrintable(ws.messages.messages[1].text));
+        QCOMPARE(screen->shiftTable->rowCount(), 0);
+        QCOMPARE(ws.get(keys::workedDays(1)), u"0"_s);
+        QVERIFY(!QFile::exists(ws.logPath(u"山田"_s)) || readBytes(ws.logPath(u"山田"_s)).isEmpty());
+
+        ws.messages.clear();
+        ws.messages.answer({true, true});
+        click(screen, "addButton");
+        QCOMPARE(screen->shiftTable->rowCount(), 1);
+        QCOMPARE(ws.get(keys::workedDays(1)), u"1"_s);
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"0"_s);
     }
 };
 

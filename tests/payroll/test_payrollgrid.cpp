@@ -236,7 +236,7 @@ private slots:
             QVERIFY(store.writeValue(key, value));
         };
         // A fresh store: the defaults the screen passes.
-        const PayrollInputs fresh = readPayrollInputs(store);
+        const PayrollInputs fresh = readPayrollInputs(store, QDate(2026, 4, 1));
         for (const SlotInputs& slot : fresh.bySlot) {
             QCOMPARE(slot.name, QString());
             for (const QString& text : {slot.wage, slot.monthlyTransport, slot.dailyTransport,
@@ -256,7 +256,7 @@ private slots:
         put(keys::openShift(3), u"9:00:00"_s);
         put(keys::breakChoice(BreakChoice::SixtyMinutes), u"True"_s);
         put(keys::resetDate(), u"2026/03/01 18:00:00"_s);
-        const PayrollInputs read = readPayrollInputs(store);
+        const PayrollInputs read = readPayrollInputs(store, QDate(2026, 4, 1));
         const SlotInputs& slot = read.bySlot[2];
         QCOMPARE(slot.name, u"鈴木"_s);
         QCOMPARE(slot.wage, u"1100"_s);

@@ -4,19 +4,21 @@
 #include "admin/settingsscreen.h"
 #include "clock/attendancelog.h"
 #include "common/datetimetext.h"
-#include "payroll/labouroptions.h"
 #include "payroll/labourpay.h"
+#include "payroll/periodexport.h"
 #include "payroll/printing/printjob.h"
 #include "payroll/printout.h"
 #include "payroll/printpluginloader.h"
 #include "pdftext.h"
 #include "shop/controlpanel.h"
+#include "store/labouroptions.h"
 #include "store/ledger.h"
 #include "support/csvread.h"
 #include "support/workspace.h"
 #include "ui/uikit.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,7 +113,7 @@ private slots:
         auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
         QTest::mouseClick(screen->breakdownButton, Qt::LeftButton);
         QCOMPARE(ws.messages.texts(),
-                 QStringList{u"深夜割増・時間外割増・法定休憩はどれも設定されていません。"
+                 QStringList{u"深夜割増・時間外割増・休日割増・法定休憩はどれも設定されていません。"
                              u"設定画面で選べます。"_s});
         ws.host.close(screen);
 
@@ -140,9 +142,10 @@ private slots:
         ws.messages.clear();
         screen = ws.host.show<Form6>(ScreenId::Payroll);
         QTest::mouseClick(screen->breakdownButton, Qt::LeftButton);
-        const PayrollGrid grid = computeGrid(readPayrollInputs(ws.store()));
+        const PayrollGrid grid = computeGrid(readPayrollInputs(ws.store(), ws.clock.now().date()));
         QVERIFY(grid.labourPay);
-        QCOMPARE(ws.messages.texts(), QStringList{breakdownLines(grid.breakdown).join(u'\n')});
+        QCOMPARE(ws.messages.texts(), QStringList{breakdownLines(grid).join(u'\n')});
+        QCOMPARE(ws.messages.messages.first().kind, test::RecordedMessage::Report);
         // One late-night hour at 25 % of 1000 yen.
         QVERIFY2(ws.messages.texts().first().contains(u"250"_s),
                  qPrintable(ws.messages.texts().first()));
@@ -257,12 +260,135 @@ private slots:
         click(screen->Command2);
         QCOMPARE(ws.messages.messages.size(), 1);
         QCOMPARE(ws.messages.messages[0].kind, RecordedMessage::Confirm);
-        QCOMPARE(ws.messages.messages[0].text,
-                 u"現時点までの給料計算データをリセットします。よろしいですか？"_s);
-        QCOMPARE(ws.messages.messages[0].title, u"リセット確認"_s);
+        // It names the period it closes, says what closing means, and Enter
+        // cancels.
+        const RecordedMessage& asked = ws.messages.messages[0];
+        QVERIFY2(asked.text.contains(u" ～ 2026/04/01 9:00:00 の期間を締めます。"_s),
+                 qPrintable(asked.text));
+        QVERIFY(asked.text.contains(
+            u"締めた期間の勤務は修正できなくなります（記録は消えずに残ります）"_s));
+        QVERIFY(
+            asked.text.endsWith(u"現時点までの給料計算データをリセットします。よろしいですか？"_s));
+        QCOMPARE(asked.title, u"リセット確認"_s);
+        QCOMPARE(asked.byDefault, DefaultButton::Cancel);
         QVERIFY(isOpen(ws, screen));
         QCOMPARE(storeSnapshot(ws), store);
         QCOMPARE(screenSnapshot(screen), shown);
+    }
+
+    // An open shift is marked on its row, and the print, the exports and
+    // the reset say first how many shifts still need checking.
+    void shiftsToCheckAreMarkedAndSaidFirst() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s, u"鈴木"_s});
+        ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+        QWidget* recorder = ws.host.show(ScreenId::Recorder);
+        QTest::mouseClick(recorder->findChild<QPushButton*>(u"Command2"_s), Qt::LeftButton);
+        QTest::mouseClick(recorder->findChild<QPushButton*>(u"Command11"_s), Qt::LeftButton);
+        ws.host.close(ws.host.current());
+
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QCOMPARE(screen->rows[0].marks->text(), QString());
+        QCOMPARE(screen->rows[1].marks->text(), u"要確認1"_s);
+        QCOMPARE(ui::background(screen->rows[1].marks), ui::colour::lightRed);
+        int printed = 0;
+        ws.context.print = [&printed](const QStringList&, const QString&) -> Result {
+            ++printed;
+            return {};
+        };
+
+        const QString question =
+            u"確認が必要な勤務（未退勤・要確認）が1件あります。勤務記録で確認できます。"
+            u"このまま印刷しますか？"_s;
+        ws.messages.clear();
+        ws.messages.answer({false});
+        click(screen->Command16);
+        QCOMPARE(ws.messages.texts(), QStringList{question});
+        QCOMPARE(printed, 0);
+        ws.messages.clear();
+        click(screen->Command16); // yes, then yes to the print
+        QCOMPARE(ws.messages.messages.size(), 2);
+        QCOMPARE(printed, 1);
+
+        ws.messages.clear();
+        ws.messages.answer({false});
+        click(screen->Command2);
+        QVERIFY(ws.messages.texts().first().contains(
+            u"確認が必要な勤務（未退勤・要確認）が1件あります。"_s));
+        QVERIFY(isOpen(ws, screen));
+    }
+
+    // The reset freezes the period's pay sheet in its own batch: after the
+    // wage and the options change, the closed period is still shown, and
+    // exported, as it was paid.
+    void aClosedPeriodKeepsItsFigures() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        ws.put(keys::wage(1), u"1000"_s);
+        Result read;
+        ShiftRow row;
+        row.id = Ledger::newId();
+        row.periodId = ws.store().ledger().openPeriod(read).id;
+        row.slot = 1;
+        row.name = u"山田"_s;
+        row.clockIn = row.roundedIn = u"2026-03-30T13:00:00+09:00"_s;
+        row.clockOut = row.roundedOut = u"2026-03-30T23:00:00+09:00"_s;
+        row.unitIn = row.unitOut = 0;
+        row.minutes = 600;
+        row.days = 1;
+        row.recordedAt = row.clockIn;
+        PremiumOptions law;
+        law.legalBreak = law.lateNight = law.overtime = law.holiday = true;
+        {
+            SettingsStore::Batch batch(ws.store());
+            ws.store().ledger().insertShift(batch, row);
+            batch.write(keys::workedMinutes(1), u"600"_s);
+            batch.write(keys::workedDays(1), u"1"_s);
+            writeLabourOptions(batch, law);
+            QVERIFY(batch.commit());
+        }
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        // 540 worked after the break: 9000 yen, an hour over and an hour of
+        // night (21:00-22:00 and 22:00-23:00 after 8 hours at 21:45): 9:00 of
+        // work, 60 minutes over (250), 60 late (250).
+        QCOMPARE(screen->rows[0].hours->text(), u"9:00"_s);
+        QCOMPARE(screen->rows[0].pay->text(), u"9,500"_s);
+        ws.messages.clear();
+        click(screen->Command2);
+        screen = ws.host.current<Form6>();
+        QVERIFY(screen);
+
+        // Twice the wage, every option off: the open period is priced anew,
+        // the closed one not.
+        ws.put(keys::wage(1), u"2000"_s);
+        {
+            SettingsStore::Batch batch(ws.store());
+            writeLabourOptions(batch, PremiumOptions{});
+            QVERIFY(batch.commit());
+        }
+        const QList<Period> periods = ws.store().ledger().periods(read);
+        QCOMPARE(periods.size(), 2);
+        const PayrollGrid closed = periodGrid(ws.store(), periods[0], ws.clock.now().date(), read);
+        QVERIFY2(read, qPrintable(read.error));
+        QVERIFY(closed.labourPay);
+        QCOMPARE(closed.bySlot[0].pay, u"9,500"_s);
+        QCOMPARE(closed.bySlot[0].wage, u"1000"_s);
+        QCOMPARE(closed.bySlot[0].numbers.lateNightYen, qint64(250));
+        QCOMPARE(closed.totalAll, u"9,500"_s);
+        const QList<QStringList> rows = periodCsvRows(closed);
+        const qsizetype blank = rows.indexOf(QStringList{});
+        QCOMPARE(rows[blank + 2][rows[blank + 1].indexOf(u"給与"_s)], u"9500"_s);
+
+        ws.host.close(screen);
+        screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QCOMPARE(screen->periodCombo->count(), 2);
+        QCOMPARE(screen->rows[0].pay->text(), u"0"_s);
+        screen->periodCombo->setCurrentIndex(1);
+        QCOMPARE(screen->rows[0].pay->text(), u"9,500"_s);
+        QCOMPARE(screen->rows[0].hours->text(), u"9:00"_s);
+        QVERIFY(!screen->Command2->isEnabled());
+        screen->periodCombo->setCurrentIndex(0);
+        QVERIFY(screen->Command2->isEnabled());
     }
 
     void resetStartsANewPeriod() {

@@ -90,8 +90,13 @@ private slots:
             << shift(wed, u"9:00"_s, u"15:01"_s) << true << 45 << 316 << 0 << 0 << 0;
         QTest::newRow("break at 8:00")
             << shift(wed, u"9:00"_s, u"17:00"_s) << true << 45 << 435 << 0 << 0 << 0;
+        // 45 minutes leave at most 8 hours up to a span of 8:45.
         QTest::newRow("break at 8:01")
-            << shift(wed, u"9:00"_s, u"17:01"_s) << true << 60 << 421 << 0 << 0 << 0;
+            << shift(wed, u"9:00"_s, u"17:01"_s) << true << 45 << 436 << 0 << 0 << 0;
+        QTest::newRow("break at 8:45")
+            << shift(wed, u"9:00"_s, u"17:45"_s) << true << 45 << 480 << 0 << 0 << 0;
+        QTest::newRow("break at 8:46")
+            << shift(wed, u"9:00"_s, u"17:46"_s) << true << 60 << 466 << 0 << 0 << 0;
         QTest::newRow("8:01 without the break option")
             << shift(wed, u"9:00"_s, u"17:01"_s) << false << 0 << 481 << 0 << 1 << 0;
         // 6 hours and 1 second on a clock that shows minutes: 9:00 to 15:01.
@@ -283,10 +288,6 @@ private slots:
         fortyFour.weeklyLimit = WeeklyLimit::FortyFourHours;
         QTest::newRow("every option, 44-hour week")
             << fortyFour << 3225 << 570 << 585 << 150 << qint64(4813);
-        PremiumOptions rounded = everyOption();
-        rounded.roundPeriodTotals = true;
-        QTest::newRow("every option, totals to the hour")
-            << rounded << 3225 << 600 << 840 << 180 << qint64(6000);
         PremiumOptions higherRates = everyOption();
         higherRates.lateNightRatePercent = 30;
         higherRates.overtimeRatePercent = 35;
@@ -349,20 +350,140 @@ private slots:
         QCOMPARE(computePremiums(late, everyOption(), huge).lateNightMinutes, 60);
     }
 
-    void roundToHour_data() {
-        QTest::addColumn<int>("minutes");
-        QTest::addColumn<int>("rounded");
-        QTest::newRow("none") << 0 << 0;
-        QTest::newRow("29 down") << 29 << 0;
-        QTest::newRow("30 up") << 30 << 60;
-        QTest::newRow("an hour stays") << 60 << 60;
-        QTest::newRow("89 down") << 89 << 60;
-        QTest::newRow("90 up") << 90 << 120;
+    // The legal holiday: the named rest day, or the last day of a week worked
+    // every day. Its minutes are neither overtime nor part of the week.
+    void legalHoliday_data() {
+        QTest::addColumn<Shifts>("shifts");
+        QTest::addColumn<int>("restDay"); // 0: none named
+        QTest::addColumn<Minutes>("holiday");
+        QTest::addColumn<int>("lateNightHoliday");
+        QTest::addColumn<int>("overtime");
+        QTest::addColumn<qint64>("yen");
+
+        Shifts everyDay; // Sunday 2 to Saturday 8 June, 4 hours each
+        for (int day = 2; day <= 8; ++day)
+            everyDay << shift(june(day), u"9:00"_s, u"13:00"_s);
+        // 240 minutes at 35% of 1000 yen: 1400 yen.
+        QTest::newRow("a week worked through: its Saturday")
+            << everyDay << 0 << Minutes{0, 0, 0, 0, 0, 0, 240} << 0 << 0 << qint64(1400);
+        QTest::newRow("Sunday named") << everyDay << int(Qt::Sunday)
+                                      << Minutes{240, 0, 0, 0, 0, 0, 0} << 0 << 0 << qint64(1400);
+        QTest::newRow("a day off in the week: no holiday")
+            << everyDay.mid(0, 6) << 0 << Minutes{0, 0, 0, 0, 0, 0} << 0 << 0 << qint64(0);
+        // Ten hours on the holiday lose the break and stay holiday work, not
+        // overtime: 540 at 35% = 3150 yen.
+        QTest::newRow("ten hours on the rest day")
+            << Shifts{shift(june(2), u"9:00"_s, u"19:00"_s)} << int(Qt::Sunday) << Minutes{540} << 0
+            << 0 << qint64(3150);
+        // 180 minutes at 35% = 1050, and 60 of them at night 25% more = 250.
+        QTest::newRow("the evening of the rest day")
+            << Shifts{shift(june(2), u"20:00"_s, u"23:00"_s)} << int(Qt::Sunday) << Minutes{180}
+            << 60 << 0 << qint64(1300);
+        // Five 9-hour weekdays and 9 hours on Sunday: the Sunday counts for
+        // neither the 40 hours nor the day's 8.
+        Shifts longWeek{shift(june(2), u"9:00"_s, u"19:00"_s)};
+        for (int day = 3; day <= 7; ++day)
+            longWeek << shift(june(day), u"9:00"_s, u"19:00"_s);
+        // Weekdays: 540 worked, 60 over each (300 at 25% = 1250), Sunday 540 at 35% = 3150.
+        QTest::newRow("holiday beside a long week")
+            << longWeek << int(Qt::Sunday) << Minutes{540, 0, 0, 0, 0, 0} << 0 << 300
+            << qint64(4400);
     }
 
-    void roundToHour() {
-        QFETCH(int, minutes);
-        QTEST(quillo::roundToHour(minutes), "rounded");
+    void legalHoliday() {
+        QFETCH(Shifts, shifts);
+        QFETCH(int, restDay);
+        QFETCH(Minutes, holiday);
+        PremiumOptions options = everyOption();
+        options.holiday = true;
+        if (restDay)
+            options.restDay = Qt::DayOfWeek(restDay);
+
+        const PeriodPremiums period = computePremiums(shifts, options, 1000);
+        Minutes got;
+        for (const ShiftPremiums& figures : period.byShift) {
+            got << figures.holidayMinutes;
+            QCOMPARE(figures.legalHoliday, figures.holidayMinutes > 0);
+            if (figures.legalHoliday)
+                QCOMPARE(figures.overtimeMinutes(), 0);
+        }
+        QCOMPARE(got, holiday);
+        QTEST(period.lateNightHolidayMinutes, "lateNightHoliday");
+        QTEST(period.overtimeMinutes, "overtime");
+        QVERIFY(period.premiumYen);
+        QTEST(*period.premiumYen, "yen");
+
+        // With the holiday premium off the same day is an ordinary one.
+        options.holiday = false;
+        QCOMPARE(computePremiums(shifts, options, 1000).holidayMinutes, 0);
+    }
+
+    // Every weekday of June 2024 9:00-21:00 (660 worked, 180 over each):
+    // exactly 60 hours of overtime, then Saturday the 29th's 5 hours are all
+    // beyond the week's 40 and beyond the month's 60.
+    void monthOverSixtyHours() {
+        Shifts month;
+        for (int day = 1; day <= 30; ++day)
+            if (june(day).dayOfWeek() <= 5)
+                month << shift(june(day), u"9:00"_s, u"21:00"_s);
+        QCOMPARE(month.size(), 20);
+        month << shift(june(29), u"9:00"_s, u"14:00"_s);
+
+        const PeriodPremiums period = computePremiums(month, everyOption(), 1000);
+        QCOMPARE(period.overtimeMinutes, 3900);
+        QCOMPARE(period.overSixtyMinutes, 300);
+        QCOMPARE(period.byShift.last().overSixtyMinutes, 300);
+        QCOMPARE(period.byShift[19].overSixtyMinutes, 0);
+        // 3600 minutes at 25% of 1000 yen and 300 at 50%.
+        QVERIFY(period.yen);
+        QCOMPARE(period.yen->overtime, qint64(15000));
+        QCOMPARE(period.yen->overSixty, qint64(2500));
+
+        // A month from the 16th: June 3-14 fall in May 16 - June 15 with 30
+        // hours, so nothing goes beyond 60 in either month.
+        PremiumOptions fromThe16th = everyOption();
+        fromThe16th.monthStartDay = 16;
+        QCOMPARE(computePremiums(month, fromThe16th, 1000).overSixtyMinutes, 0);
+        // The earlier days of the month, paid in a closed period, fill its 60.
+        const PeriodPremiums last =
+            computePremiums({month.last()}, everyOption(), 1000, month.mid(0, 20));
+        QCOMPARE(last.overSixtyMinutes, 300);
+        QCOMPARE(last.earlierByShift.size(), 20);
+    }
+
+    // The flat break comes out of the same minutes the premiums see, from the
+    // daytime first: 13:00-23:00 less 30 minutes leaves 8 hours at 21:30.
+    void flatBreakSeenByThePremiums() {
+        PremiumOptions options = everyOption();
+        options.legalBreak = false;
+        options.flatBreakMinutes = 30;
+        const PeriodPremiums period =
+            computePremiums({shift(june(5), u"13:00"_s, u"23:00"_s)}, options, 1000);
+        QCOMPARE(period.breakMinutes, 30);
+        QCOMPARE(period.workedMinutes, 570);
+        QCOMPARE(period.overtimeMinutes, 90);
+        QCOMPARE(period.lateNightMinutes, 60);
+        QCOMPARE(period.lateNightOvertimeMinutes, 60);
+        // Never more than the shift.
+        QCOMPARE(
+            computePremiums({shift(june(5), u"13:00"_s, u"13:20"_s)}, options, 1000).workedMinutes,
+            0);
+    }
+
+    // Each kind is rounded once for the period: the minute 22:00-22:01 after
+    // 8 hours is late night and overtime, 4.575 yen each at 1098 yen, so 5 + 5
+    // where one rounding of the sum would pay 9.
+    void eachKindRoundedOnce() {
+        PremiumOptions options = everyOption();
+        options.legalBreak = false;
+        const PeriodPremiums period =
+            computePremiums({shift(june(5), u"14:00"_s, u"22:01"_s)}, options, 1098);
+        QCOMPARE(period.lateNightMinutes, 1);
+        QCOMPARE(period.overtimeMinutes, 1);
+        QVERIFY(period.yen);
+        QCOMPARE(period.yen->lateNight, qint64(5));
+        QCOMPARE(period.yen->overtime, qint64(5));
+        QCOMPARE(*period.premiumYen, qint64(10));
     }
 };
 

@@ -152,11 +152,13 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"two.pdf"_s);
         auto printer = pdfPrinter(path, QPageSize(QSizeF(595, 4000), QPageSize::Point));
-        LabourBreakdown breakdown;
-        breakdown[0].name = u"山田"_s;
-        breakdown[0].premiums.workedMinutes = 600;
-        breakdown[0].premiums.overtimeMinutes = 120;
-        breakdown[0].premiums.premiumYen = 500;
+        PayrollGrid grid = fixtureGrid();
+        grid.labourPay = true;
+        grid.bySlot[0].name = u"山田"_s;
+        grid.bySlot[0].numbers.workedMinutes = 600;
+        grid.bySlot[0].numbers.overtimeMinutes = 120;
+        grid.bySlot[0].numbers.overtimeYen = 500;
+        const QStringList breakdown = breakdownLines(grid);
         const QStringList lines = printoutLines(kStart, kEnd, fixtureGrid(), breakdown);
         QPainter painter;
         QVERIFY(painter.begin(printer.get()));
@@ -172,7 +174,9 @@ private slots:
         QCOMPARE(pages->size(), 2);
         QCOMPARE(comparableLines(pages->at(0)),
                  comparableLines(lines.mid(0, kPrintoutLineCount)));
-        QCOMPARE(comparableLines(pages->at(1)), comparableLines(breakdownLines(breakdown)));
+        // The table's cells in order, whatever columns they were set in.
+        QCOMPARE(comparableLines(pages->at(1)).join(QString()),
+                 comparableLines(breakdown).join(QString()).remove(u'\t'));
         QVERIFY(pages->at(1).join(QString()).contains(u"山田"_s));
     }
 

@@ -89,6 +89,8 @@ private slots:
         QTest::addColumn<int>("detected");
         QTest::newRow("settings only") << u"store-v1.sql"_s << 1;
         QTest::newRow("the first ledger") << u"store-v2.sql"_s << 2;
+        QTest::newRow("ready for a shared database") << u"store-v3.sql"_s << 3;
+        QTest::newRow("the owed log records") << u"store-v4.sql"_s << 4;
     }
     void olderStoresComeUpToThisVersion() {
         QFETCH(QString, fixtureName);
@@ -118,7 +120,8 @@ private slots:
         QVERIFY2(status, qPrintable(status.error));
         const QString shop = store->ledger().shopId(status);
         QVERIFY(!QUuid::fromString(shop).isNull());
-        QCOMPARE(store->ledger().openShift(2, status).has_value(), detected == 2);
+        QCOMPARE(store->ledger().openShift(2, status).has_value(), detected >= 2);
+        QVERIFY(store->ledger().owedLogRecords(status).isEmpty());
         QVERIFY2(status, qPrintable(status.error));
 
         // A second opening changes nothing: the same shop, the same version.
@@ -191,6 +194,10 @@ private slots:
             << u"store-v1.sql"_s << QByteArray() << 1 << 2 << u"disk I/O error"_s;
         QTest::newRow("the first ledger, the next step's commit")
             << u"store-v2.sql"_s << QByteArray() << 1 << 3 << u"disk I/O error"_s;
+        QTest::newRow("ready for a shared database, the owed records' commit")
+            << u"store-v3.sql"_s << QByteArray() << 1 << 4 << u"disk I/O error"_s;
+        QTest::newRow("the owed log records, the pay sheets' commit")
+            << u"store-v4.sql"_s << QByteArray() << 1 << 5 << u"disk I/O error"_s;
         // References were not enforced before: a trail entry of no shift.
         QTest::newRow("the first ledger with a broken reference")
             << u"store-v2.sql"_s

@@ -23,16 +23,20 @@ private:
 };
 
 struct RecordedMessage {
-    enum Kind { Notice, Confirm } kind;
+    enum Kind { Notice, Confirm, Report } kind;
     QString text;
-    QString title; // confirmations only
+    QString title; // confirmations and reports only
     NoticeIcon icon = NoticeIcon::None;
+    DefaultButton byDefault = DefaultButton::Ok; // confirmations only
 };
 
 class FakeMessageService final : public MessageService {
 public:
     void notice(const QString& text, NoticeIcon icon = NoticeIcon::None) override;
-    bool confirm(const QString& text, const QString& title) override;
+    bool confirm(const QString& text, const QString& title,
+                 DefaultButton byDefault = DefaultButton::Ok) override;
+    // A report is recorded with its lines joined by line feeds.
+    void report(const QString& title, const QStringList& lines) override;
 
     // Answers for the coming confirmations, in order; once used up, OK.
     void answer(std::initializer_list<bool> answers);

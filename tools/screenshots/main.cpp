@@ -46,9 +46,12 @@ public:
     void notice(const QString& text, NoticeIcon) override {
         std::fprintf(stderr, "notice: %s\n", qPrintable(text));
     }
-    bool confirm(const QString& text, const QString& title) override {
+    bool confirm(const QString& text, const QString& title, DefaultButton) override {
         std::fprintf(stderr, "confirm (OK): %s: %s\n", qPrintable(title), qPrintable(text));
         return true;
+    }
+    void report(const QString& title, const QStringList& lines) override {
+        std::fprintf(stderr, "report: %s: %s\n", qPrintable(title), qPrintable(lines.join(u'\n')));
     }
 };
 

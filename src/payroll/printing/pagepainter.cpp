@@ -46,6 +46,27 @@ QStringList fitted(const QString& line, const QFontMetricsF& metrics, qreal widt
     return pieces;
 }
 
+// A row of a table: its cells separated by tabs, the first (a name) on the
+// left in a column of its own, the figures right-aligned in equal columns
+// across the rest of the page, in a smaller size so that nine of them fit.
+void paintRow(QPainter& painter, const QString& line, qreal top, qreal ascent, qreal width) {
+    const QStringList cells = line.split(u'\t');
+    const QFont font = painter.font();
+    QFont small = font;
+    small.setPointSizeF(font.pointSizeF() * 0.75);
+    painter.setFont(small);
+    const qreal nameWidth = width * 0.16;
+    const qreal cellWidth = cells.size() > 1 ? (width - nameWidth) / qreal(cells.size() - 1) : 0;
+    painter.drawText(QPointF(0.0, top + ascent), cells.front());
+    for (qsizetype i = 1; i < cells.size(); ++i) {
+        const QRectF box(nameWidth + cellWidth * qreal(i - 1), top, cellWidth, ascent * 2);
+        // A long text in a row of two (a sentence, not a figure) runs from the left.
+        const Qt::Alignment align = cells.size() == 2 ? Qt::AlignLeft : Qt::AlignRight;
+        painter.drawText(box, int(align | Qt::AlignTop), cells[i]);
+    }
+    painter.setFont(font);
+}
+
 } // namespace
 
 PrintResult paintLines(QPainter& painter, QPagedPaintDevice& device, const QStringList& lines,
@@ -70,8 +91,9 @@ PrintResult paintLines(QPainter& painter, QPagedPaintDevice& device, const QStri
     QStringList rows;
     const QString pageBreak{QChar(kPageBreak)};
     for (const QString& line : lines)
-        rows += line.isEmpty() || line == pageBreak ? QStringList{line}
-                                                    : fitted(line, metrics, pageWidth);
+        rows += line.isEmpty() || line == pageBreak || line.contains(u'\t')
+                    ? QStringList{line}
+                    : fitted(line, metrics, pageWidth);
 
     qreal top = 0.0;
     result.pages = 1;
@@ -91,7 +113,10 @@ PrintResult paintLines(QPainter& painter, QPagedPaintDevice& device, const QStri
                 ++result.pages;
                 top = 0.0;
             }
-            painter.drawText(QPointF(0.0, top + metrics.ascent()), line);
+            if (line.contains(u'\t'))
+                paintRow(painter, line, top, metrics.ascent(), pageWidth);
+            else
+                painter.drawText(QPointF(0.0, top + metrics.ascent()), line);
         }
         top += lineHeight;
     }

@@ -1,0 +1,92 @@
+#include "books.h"
+
+#include "common/datetimetext.h"
+#include "common/textconv.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo {
+
+void fillPunch(SettingsStore::Batch& batch, Ledger& ledger, const RecorderBooks& books) {
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        batch.write(keys::workedMinutes(k), books.slotTexts[size_t(k - 1)].minutes);
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        batch.write(keys::openShift(k), books.slotTexts[size_t(k - 1)].openShift);
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        batch.write(keys::workedDays(k), books.slotTexts[size_t(k - 1)].days);
+    if (!books.shift)
+        return;
+    if (books.closesOpenRow)
+        ledger.closeShift(batch, *books.shift);
+    else
+        ledger.insertShift(batch, *books.shift);
+}
+
+OwedLogRecord fillCorrection(SettingsStore::Batch& batch, Ledger& ledger,
+                             const CorrectionRequest& request, const CorrectionPlan& plan,
+                             const QString& logName, const QDateTime& now) {
+    const QString at = isoMomentText(now);
+    const QString reason = request.reason.trimmed();
+    if (request.kind == CorrectionKind::Add)
+        ledger.addShift(batch, plan.row, at, reason);
+    else
+        ledger.changeShift(batch, plan.row, at, reason);
+    const int slot = plan.row.slot;
+    batch.write(keys::workedMinutes(slot), numberToText(plan.totals.minutes));
+    batch.write(keys::workedDays(slot), numberToText(plan.totals.days));
+    if (plan.openShiftText)
+        batch.write(keys::openShift(slot), *plan.openShiftText);
+
+    CorrectionRecord record = plan.record;
+    record.id = Ledger::newId();
+    const OwedLogRecord owed{record.id, logName, correctionLines(record), at};
+    ledger.oweLogRecord(batch, owed);
+    return owed;
+}
+
+QString fillReset(SettingsStore::Batch& batch, Ledger& ledger, const QDateTime& now,
+                  const Period& closing, const PaySheet& sheet) {
+    const QString resetDate = momentText(now);
+    ledger.writePaySheet(batch, closing.id, sheet);
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        batch.write(keys::workedMinutes(k), u"0"_s);
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        batch.write(keys::workedDays(k), u"0"_s);
+    batch.write(keys::resetDate(), resetDate);
+    ledger.closePeriod(batch, isoMomentText(now));
+    return resetDate;
+}
+
+Result deliverLogRecord(SettingsStore& store, const QDir& logDir, const OwedLogRecord& record,
+                        bool searchLog) {
+    AttendanceLog log(logDir, record.logName);
+    bool written = false;
+    if (searchLog) {
+        const LogLines lines = log.readLines();
+        // A missing log has nothing in it; any other failure to read it leaves
+        // the record owed rather than risk writing it twice.
+        if (!lines && QFile::exists(log.filePath()))
+            return lines;
+        written = lines.lines.contains(recordIdLine(record.id));
+    }
+    if (!written)
+        if (const Result appended = log.appendLines(record.lines); !appended)
+            return appended;
+    SettingsStore::Batch batch(store);
+    store.ledger().markLogRecordWritten(batch, record.id);
+    return batch.commit();
+}
+
+Result deliverOwedLogRecords(SettingsStore& store, const QDir& logDir) {
+    Result status;
+    const QList<OwedLogRecord> owed = store.ledger().owedLogRecords(status);
+    for (const OwedLogRecord& record : owed)
+        if (const Result delivered = deliverLogRecord(store, logDir, record, true);
+            !delivered && status)
+            status = delivered;
+    return status;
+}
+
+} // namespace quillo
