@@ -1,5 +1,6 @@
 #include "settingsscreen.h"
 
+#include "admin/employeesscreen.h"
 #include "admin/rosterlogs.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
@@ -46,6 +47,7 @@ struct Layout {
         agreementYearLabel, agreementYearEdit, agreementYearUnitLabel;
     ui::Twips lawNoteLabel; // across the bottom
     ui::Twips command3, command1;
+    ui::Twips employeeDetailsButton; // under the agreement
     ui::Twips overLongLabel, overLongEdit; // the over-long limit, in the space under the break
 };
 constexpr Layout kLayout{.width = 8295,
@@ -104,6 +106,7 @@ constexpr Layout kLayout{.width = 8295,
                          .lawNoteLabel = {120, 6900, 8055, 480},
                          .command3 = {4995, 5085, 1335, 495},
                          .command1 = {6435, 5085, 1215, 495},
+                         .employeeDetailsButton = {4995, 6435, 1335, 375},
                          .overLongLabel = {4680, 4440, 2415, 270},
                          .overLongEdit = {7200, 4440, 615, 270}};
 
@@ -331,6 +334,9 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     Command1 = ui::addButton(this, "Command1", u"OK"_s, kLayout.command1);
     connect(Command1, &QPushButton::clicked, this, &Form3::confirm);
     connect(Command3, &QPushButton::clicked, this, &Form3::openHomePage);
+    employeeDetailsButton = ui::addButton(this, "employeeDetailsButton", u"従業員情報"_s,
+                                          kLayout.employeeDetailsButton);
+    connect(employeeDetailsButton, &QPushButton::clicked, this, &Form3::toEmployeeDetails);
 
     // Row by row through the roster, then the premiums, the rounding unit,
     // OK, the break, the home page and the over-long limit.
@@ -343,7 +349,7 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
           << overSixtyRateEdit << restDayCombo << monthStartCombo << minimumWageEdit
           << minimumWageFromEdit << Option1 << Option2 << Option3 << exactMinutesOption << Command1
           << Option4 << Option5 << Option6 << legalBreakOption << Command3 << overLongEdit
-          << agreementCheck << agreementMonthEdit << agreementYearEdit;
+          << agreementCheck << agreementMonthEdit << agreementYearEdit << employeeDetailsButton;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -459,17 +465,17 @@ QString Form3::amountsProblem() const {
            problems;
 }
 
-void Form3::confirm() {
+bool Form3::checkedAndSaved() {
     // Everything is checked before anything is written, and the screen stays
     // with the owner's typing whenever a check or the save fails.
     if (const QString problem = amountsProblem(); !problem.isEmpty()) {
         m_ctx.messages.notice(problem, NoticeIcon::Warning);
-        return;
+        return false;
     }
     for (const QString& problem : {payOptionsProblem(), wagesUnderMinimumProblem()})
         if (!problem.isEmpty()) {
             m_ctx.messages.notice(problem, NoticeIcon::Warning);
-            return;
+            return false;
         }
     if (!overLongHoursEntered(overLongEdit->text())) {
         m_ctx.messages.notice(u"長時間勤務の確認の時間「"_s + overLongEdit->text() +
@@ -478,7 +484,7 @@ void Form3::confirm() {
                                   u"までの整数を半角で入力してから、もう一度「OK」を押して"
                                   u"ください。"_s,
                               NoticeIcon::Warning);
-        return;
+        return false;
     }
     QStringList names;
     for (int slot = 1; slot <= keys::kSlotCount; ++slot)
@@ -491,15 +497,29 @@ void Form3::confirm() {
         for (const RefusedName& r : refused)
             message += u"\n「"_s + r.name + u"」："_s + r.reason;
         m_ctx.messages.notice(message, NoticeIcon::Warning);
-        return;
+        return false;
     }
+    return save();
+}
 
-    if (!save())
+void Form3::confirm() {
+    if (!checkedAndSaved())
         return;
-
     const bool backToPayroll = lenientNumber(returnFlag) != 0;
     m_ctx.host.close(this);
     m_ctx.host.show(backToPayroll ? ScreenId::Payroll : ScreenId::Start);
+}
+
+void Form3::toEmployeeDetails() {
+    // The details screen shows the roster's names as saved.
+    if (!checkedAndSaved())
+        return;
+    const QString flag = returnFlag;
+    m_ctx.host.close(this);
+    if (auto* details = m_ctx.host.show<EmployeeDetailsScreen>(ScreenId::EmployeeDetails)) {
+        details->returnTo = ScreenId::Settings;
+        details->settingsReturnFlag = flag;
+    }
 }
 
 QString Form3::payOptionsProblem() const {

@@ -89,6 +89,8 @@ public:
     QLabel* lawNoteLabel = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command3 = nullptr;
+    // The employees' details: saves this screen as "OK" does, then opens them.
+    QPushButton* employeeDetailsButton = nullptr;
     // The over-long limit: a shift longer than this many hours is flagged at
     // its clock-out for the owner to check.
     QLabel* overLongLabel = nullptr;
@@ -103,7 +105,10 @@ private:
     // screen may be left: after a failed read nothing is written, and the
     // owner may still go.
     bool save();
+    // The checks and the save of "OK": whether the screen may be left.
+    bool checkedAndSaved();
     void confirm();
+    void toEmployeeDetails();
     void openHomePage();
     // The refusal of what the owner typed in the pay options, the minimum
     // wage and the agreement, or the empty text when all of it reads.

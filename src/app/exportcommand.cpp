@@ -13,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
 #include <memory>
@@ -28,6 +29,8 @@ struct ExportRequest {
     const ExportKind* kind = nullptr;
     QString period = u"current"_s;
     QString out;
+    ImportOptions import;
+    bool force = false; // replace a file that is there
 };
 
 // The request, or the wrong usage.
@@ -35,8 +38,10 @@ std::optional<ExportRequest> parse(const QStringList& arguments, Result& status)
     QCommandLineParser parser;
     const QCommandLineOption period(u"period"_s, QString(), u"period"_s, u"current"_s);
     const QCommandLineOption out(u"out"_s, QString(), u"file"_s);
-    parser.addOption(period);
-    parser.addOption(out);
+    const QCommandLineOption time(u"time"_s, QString(), u"format"_s, u"minutes"_s);
+    const QCommandLineOption encoding(u"encoding"_s, QString(), u"encoding"_s, u"utf-8"_s);
+    const QCommandLineOption force(u"force"_s);
+    parser.addOptions({period, out, time, encoding, force});
     parser.addPositionalArgument(u"kind"_s, QString());
     // The parser takes the program's name first.
     if (!parser.parse(QStringList{u"quillo"_s} + arguments)) {
@@ -57,6 +62,23 @@ std::optional<ExportRequest> parse(const QStringList& arguments, Result& status)
     }
     request.period = parser.value(period);
     request.out = parser.value(out);
+    request.force = parser.isSet(force);
+    if ((parser.isSet(time) || parser.isSet(encoding)) && !request.kind->takesImportOptions) {
+        status = Result::failed(Failure::Usage, u"--time と --encoding は "_s + request.kind->name +
+                                                    u" には使えません"_s);
+        return std::nullopt;
+    }
+    const auto timeFormat = timeFormatNamed(parser.value(time));
+    const auto fileEncoding = fileEncodingNamed(parser.value(encoding));
+    if (!timeFormat || !fileEncoding) {
+        status = Result::failed(
+            Failure::Usage, !timeFormat ? u"--time は minutes、decimal、hmm のどれかです（"_s +
+                                              parser.value(time) + u"）"_s
+                                        : u"--encoding は utf-8 か cp932 です（"_s +
+                                              parser.value(encoding) + u"）"_s);
+        return std::nullopt;
+    }
+    request.import = {*timeFormat, *fileEncoding};
     if (parser.isSet(out) && request.out.isEmpty()) {
         status = Result::failed(Failure::Usage, u"--out に書き出すファイルを指定してください"_s);
         return std::nullopt;
@@ -88,20 +110,26 @@ int exportPeriod(const ExportRequest& request, const Clock& clock) {
     ExportSource source = storedSource(store, *period, clock.now(), status);
     if (!status)
         return failed(status, kCommand);
+    source.import = request.import;
     PrintPluginLoader printer(pluginFolders());
     source.pdf = [&printer](const QStringList& lines) {
         return printer.pdfDocument(lines, ui::printFontFamily());
     };
-    const Document made = kind.make(source);
+    const Document made = kind.pagesFor(request.out) ? kind.makePages(source) : kind.make(source);
     if (!made)
         return failed(made, kCommand);
     if (request.out == u"-"_s) {
         const Result written = writeToStandardOutput(made.bytes);
         return written ? kExitDone : failed(written);
     }
-    const QString path = request.out.isEmpty()
-                             ? QDir::current().filePath(exportFileName(*period, kind.suffix))
-                             : request.out;
+    const QString path =
+        request.out.isEmpty()
+            ? QDir::current().filePath(defaultFileName(kind, *period, clock.now().date()))
+            : request.out;
+    if (!request.force && QFileInfo::exists(path))
+        return failed(Result::failed(Failure::Usage,
+                                     path + u" はすでにあります。置き換えるときは --force を"
+                                            u"付けてください"_s));
     const Result written = writeExport(kind, made.bytes, path);
     if (!written)
         return failed(written);
@@ -114,14 +142,21 @@ int exportPeriod(const ExportRequest& request, const Clock& clock) {
 QStringList exportUsage() {
     QStringList lines;
     for (const ExportKind& kind : exportKinds()) {
-        lines << kind.name + u" [--period current|YYYY-MM-DD] [--out FILE]"_s
+        lines << kind.name + u" [--period current|YYYY-MM-DD] [--out FILE] [--force]"_s +
+                     (kind.takesImportOptions
+                          ? u" [--time minutes|decimal|hmm] [--encoding utf-8|cp932]"_s
+                          : QString())
               << u"    "_s + kind.help;
     }
     lines << u"    --period current  いまの期間 (the open period, default)"_s
           << u"    --period 日付     その日を含む締めた期間 (the closed period of that day)"_s
           << u"    --out FILE        書き出すファイル、- は標準出力 (the file; - for standard "
              u"output)"_s
-          << u"                      (default: quillo-<期間の開始日>.<kind> here)"_s
+          << u"                      (default: quillo-<期間の開始日>.<kind> here; other kinds"_s
+          << u"                      quillo-<kind>-<開始日>_<終了日>.csv)"_s
+          << u"    --force           ある場合は置き換える (replace a file that is there)"_s
+          << u"    --time            時間の形: minutes 450、decimal 7.50、hmm 7:30 (default minutes)"_s
+          << u"    --encoding        utf-8（BOM つき）か cp932 (default utf-8)"_s
           << u"    設定データは読むだけで、起動中のタイムレコーダーと一緒に使えます。"_s
           << u"    (The store is only read; the export works while the time clock runs.)"_s;
     return lines;
@@ -134,7 +169,7 @@ int runExport(const QStringList& arguments, char** argv) {
         return failed(status, kCommand);
     int appArgc = 1;
     std::unique_ptr<QCoreApplication> app;
-    if (request->kind->paintsPages) {
+    if (request->kind->paintsPages || request->kind->pagesFor(request->out)) {
         // Painting the pages needs fonts, which need a GUI application, but
         // no display: the offscreen platform, whatever the desktop's.
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,5 +1,6 @@
 #include "screens.h"
 
+#include "admin/employeesscreen.h"
 #include "admin/passwordprompt.h"
 #include "admin/settingsscreen.h"
 #include "clock/recorder.h"
@@ -31,6 +32,8 @@ Screen* createScreen(ScreenId id, ScreenContext& context) {
         return new Form8(context);
     case ScreenId::ShiftLedger:
         return new ShiftLedgerScreen(context);
+    case ScreenId::EmployeeDetails:
+        return new EmployeeDetailsScreen(context);
     }
     qFatal("no screen has the id %d", int(id)); // every id is handled above
 }
@@ -48,6 +51,7 @@ std::optional<ScreenId> screenBuiltAhead(ScreenId shown) {
     case ScreenId::Payroll:
     case ScreenId::SettingsPrompt:
     case ScreenId::ShiftLedger:
+    case ScreenId::EmployeeDetails:
         break;
     }
     return std::nullopt;

@@ -18,7 +18,7 @@ QString field(const QString& text) {
 
 } // namespace
 
-QByteArray csvBytes(const QList<QStringList>& rows) {
+QString csvText(const QList<QStringList>& rows) {
     QString text;
     for (const QStringList& row : rows) {
         if (row.size() == 1 && row.front().isEmpty())
@@ -31,7 +31,11 @@ QByteArray csvBytes(const QList<QStringList>& rows) {
         }
         text += u"\r\n"_s;
     }
-    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    return text;
+}
+
+QByteArray csvBytes(const QList<QStringList>& rows) {
+    return QByteArrayLiteral("\xEF\xBB\xBF") + csvText(rows).toUtf8();
 }
 
 } // namespace quillo

@@ -14,5 +14,7 @@ namespace quillo {
 // The whole file. A row that is a single empty field is written as "" so that
 // it reads back as one field and not as an empty line.
 QByteArray csvBytes(const QList<QStringList>& rows);
+// The same rows as text, for a file in another encoding.
+QString csvText(const QList<QStringList>& rows);
 
 } // namespace quillo

@@ -2,9 +2,12 @@
 
 #include "common/datetimetext.h"
 #include "common/durablefile.h"
+#include "payroll/attendancebook.h"
 #include "payroll/csvexport.h"
 #include "payroll/periodexport.h"
 #include "payroll/printout.h"
+#include "payroll/wageledger.h"
+#include "store/employees.h"
 #include "store/keys.h"
 #include "store/settingsstore.h"
 
@@ -33,6 +36,84 @@ QString printedMoment(const QString& iso) {
     return moment ? momentText(*moment) : iso;
 }
 
+Document payrollImportOfPeriod(const ExportSource& source) {
+    Result read;
+    const QMap<int, EmployeeDetails> details = source.store.employees().all(read);
+    if (!read)
+        return {read, {}};
+    const ImportRows made = payrollImportRows(source.grid, details, source.period, source.today,
+                                              source.import.time);
+    if (!made)
+        return {made, {}};
+    return encodedCsv(made.rows, source.import.encoding);
+}
+
+// A table of the period with the period's first and last day in front of
+// every row, so that each row says which period it is of.
+Document datedTable(const ExportSource& source, QList<QStringList> rows) {
+    const PeriodDays days = periodDays(source.period, source.today);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const bool header = i == 0;
+        rows[i].prepend(header ? u"期間終了日"_s : fileDate(days.last));
+        rows[i].prepend(header ? u"期間開始日"_s : fileDate(days.first));
+    }
+    Document made;
+    made.bytes = csvBytes(rows);
+    return made;
+}
+
+AttendanceBook attendanceBookOf(const ExportSource& source) {
+    return readAttendanceBook(source.store, source.grid, source.period, source.today);
+}
+
+Document attendanceBookCsv(const ExportSource& source) {
+    const AttendanceBook book = attendanceBookOf(source);
+    if (!book)
+        return {book, {}};
+    Document made;
+    made.bytes = csvBytes(attendanceBookRows(book));
+    return made;
+}
+
+Document attendanceBookPdf(const ExportSource& source) {
+    if (!source.pdf)
+        return {Result::failed(Failure::Other, u"PDFを作る手段がありません"_s), {}};
+    const AttendanceBook book = attendanceBookOf(source);
+    if (!book)
+        return {book, {}};
+    return source.pdf(attendanceBookLines(book));
+}
+
+WageLedger wageLedgerOf(const ExportSource& source) {
+    return readWageLedger(source.store, source.period, source.today);
+}
+
+Document wageLedgerCsv(const ExportSource& source) {
+    const WageLedger ledger = wageLedgerOf(source);
+    if (!ledger)
+        return {ledger, {}};
+    Document made;
+    made.bytes = csvBytes(wageLedgerRows(ledger));
+    return made;
+}
+
+Document wageLedgerPdf(const ExportSource& source) {
+    if (!source.pdf)
+        return {Result::failed(Failure::Other, u"PDFを作る手段がありません"_s), {}};
+    const WageLedger ledger = wageLedgerOf(source);
+    if (!ledger)
+        return {ledger, {}};
+    return source.pdf(wageLedgerLines(ledger));
+}
+
+Document shiftsOfPeriod(const ExportSource& source) {
+    return datedTable(source, periodShiftRows(source.grid));
+}
+
+Document summaryOfPeriod(const ExportSource& source) {
+    return datedTable(source, periodSlotRows(source.grid));
+}
+
 } // namespace
 
 const QList<ExportKind>& exportKinds() {
@@ -43,6 +124,24 @@ const QList<ExportKind>& exportKinds() {
         {u"pdf"_s, u"pdf"_s, u"PDF出力"_s, u"PDFファイル"_s,
          u"期間の人件費集計を PDF に書き出します (the labour-cost summary as PDF)"_s, true,
          &pdfOfSummary},
+        {u"shifts"_s, u"csv"_s, u"勤務の一覧"_s, u"勤務のCSVファイル"_s,
+         u"期間の勤務を1勤務1行の CSV に書き出します (one row per shift)"_s, false,
+         &shiftsOfPeriod},
+        {u"summary"_s, u"csv"_s, u"従業員別集計"_s, u"集計のCSVファイル"_s,
+         u"期間の従業員ごとの集計を1人1行の CSV に書き出します (one row per employee)"_s, false,
+         &summaryOfPeriod},
+        {u"attendance"_s, u"csv"_s, u"出勤簿"_s, u"出勤簿のファイル"_s,
+         u"期間の出勤簿を書き出します。1勤務1行の CSV、--out が .pdf なら人が読むページ"
+         u" (the attendance book; pages when the file ends in .pdf)"_s,
+         false, &attendanceBookCsv, false, &attendanceBookPdf},
+        {u"wages"_s, u"csv"_s, u"賃金台帳"_s, u"賃金台帳のファイル"_s,
+         u"賃金台帳を書き出します。1人1期間1行の CSV、--out が .pdf なら人が読むページ"
+         u" (the wage ledger; pages when the file ends in .pdf)"_s,
+         false, &wageLedgerCsv, false, &wageLedgerPdf},
+        {u"payroll"_s, u"csv"_s, u"給与ソフト用"_s, u"給与ソフト用ファイル"_s,
+         u"従業員ごとの日数と時間を給与ソフト用の CSV に書き出します (one row per employee"
+         u" for a payroll program)"_s,
+         false, &payrollImportOfPeriod, true},
     };
     return kinds;
 }
@@ -54,10 +153,19 @@ const ExportKind* findExportKind(const QString& name) {
     return nullptr;
 }
 
+QString defaultFileName(const ExportKind& kind, const Period& period, const QDate& today) {
+    if (kind.name == kind.suffix)
+        return exportFileName(period, kind.suffix);
+    const PeriodDays days = periodDays(period, today);
+    return u"quillo-"_s + kind.name + u'-' + days.first.toString(Qt::ISODate) + u'_' +
+           days.last.toString(Qt::ISODate) + u'.' + kind.suffix;
+}
+
 ExportSource storedSource(const SettingsStore& store, const Period& period, const QDateTime& now,
                           Result& status) {
     ExportSource source{
         .store = store, .period = period, .grid = periodGrid(store, period, now.date(), status)};
+    source.today = now.date();
     source.breakdown = printedBreakdown(source.grid);
     if (period.isOpen()) {
         Result read;

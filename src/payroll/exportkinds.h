@@ -7,6 +7,7 @@
 
 #include "common/result.h"
 #include "payroll/payrollgrid.h"
+#include "payroll/payrollimport.h"
 #include "store/ledger.h"
 
 #include <QByteArray>
@@ -36,6 +37,10 @@ struct ExportSource {
     QString until = {};
     // The printout's pages as a PDF document (the print plugin's).
     std::function<Document(const QStringList& lines)> pdf = {};
+    // The day of the export: the open period's last day so far.
+    QDate today = {};
+    // The time format and encoding of a file for a payroll program.
+    ImportOptions import = {};
 };
 
 struct ExportKind {
@@ -48,12 +53,28 @@ struct ExportKind {
     // display); the others run on the bare core.
     bool paintsPages;
     Document (*make)(const ExportSource& source);
+    // It takes the time format and the encoding (ExportSource::import).
+    bool takesImportOptions = false;
+    // Its pages for people, written in place of the file when the file's
+    // name ends in .pdf; none for most kinds.
+    Document (*makePages)(const ExportSource& source) = nullptr;
+
+    // Whether a file of that name gets the pages.
+    bool pagesFor(const QString& path) const {
+        return makePages && path.endsWith(QLatin1StringView(".pdf"), Qt::CaseInsensitive);
+    }
 };
 
 // Every kind, in the order the help lists them.
 const QList<ExportKind>& exportKinds();
 // The kind of that name, or null.
 const ExportKind* findExportKind(const QString& name);
+
+// The name an export of the period is written under by default: the
+// program's own files as quillo-2026-04-01.csv, the others with their kind
+// and the period's first and last day, quillo-payroll-2026-04-01_2026-04-30.csv
+// (the open period's last day being today).
+QString defaultFileName(const ExportKind& kind, const Period& period, const QDate& today);
 
 // The source of an export of the period straight from the store, as the
 // payroll screen would show it at now. A failed read fails the whole.

@@ -1,5 +1,6 @@
 #include "payrollscreen.h"
 
+#include "admin/employeesscreen.h"
 #include "admin/passwordrecord.h"
 #include "admin/settingsscreen.h"
 #include "clock/attendancelog.h"
@@ -17,6 +18,7 @@
 #include "ui/uikit.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -80,6 +82,9 @@ struct Layout {
     ui::Twips exportCsvButton, exportPdfButton;
     // The shift ledger, above the reset.
     ui::Twips shiftLedgerButton;
+    // The employees' details, above the breakdown; the file for a payroll
+    // program above the shift ledger, its choices above the copy.
+    ui::Twips employeeDetailsButton, payrollImportButton, importTimeCombo, importEncodingCombo;
     // The record viewer, framed in blue.
     ui::Twips shape2, label101, command15, list1;
     // The password change, framed in red.
@@ -121,6 +126,10 @@ constexpr Layout kLayout{.width = 12660,
                          .exportCsvButton = {6660, 5460, 1335, 495},
                          .exportPdfButton = {6660, 6060, 1335, 495},
                          .shiftLedgerButton = {8100, 4860, 1335, 495},
+                         .employeeDetailsButton = {6660, 4260, 1335, 495},
+                         .payrollImportButton = {8100, 4260, 1335, 495},
+                         .importTimeCombo = {9600, 4170, 1335, 300},
+                         .importEncodingCombo = {9600, 4500, 1335, 300},
                          .shape2 = {180, 420, 3015, 6195},
                          .label101 = {300, 540, 1395, 315},
                          .command15 = {1740, 540, 1335, 315},
@@ -233,7 +242,24 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     const ExportKind& pdf = *findExportKind(u"pdf"_s);
     exportCsvButton = ui::addButton(this, "exportCsvButton", csv.caption, kLayout.exportCsvButton);
     exportPdfButton = ui::addButton(this, "exportPdfButton", pdf.caption, kLayout.exportPdfButton);
+    const ExportKind& payrollFile = *findExportKind(u"payroll"_s);
+    payrollImportButton = ui::addButton(this, "payrollImportButton", payrollFile.caption,
+                                        kLayout.payrollImportButton);
+    importTimeCombo = new QComboBox(this);
+    importTimeCombo->setObjectName(u"importTimeCombo"_s);
+    ui::place(importTimeCombo, kLayout.importTimeCombo);
+    for (const auto& [caption, format] :
+         {std::pair{u"分（450）"_s, TimeFormat::Minutes}, {u"時間（7.50）"_s, TimeFormat::Decimal},
+          {u"時:分（7:30）"_s, TimeFormat::HoursMinutes}})
+        importTimeCombo->addItem(caption, int(format));
+    importEncodingCombo = new QComboBox(this);
+    importEncodingCombo->setObjectName(u"importEncodingCombo"_s);
+    ui::place(importEncodingCombo, kLayout.importEncodingCombo);
+    importEncodingCombo->addItem(u"UTF-8"_s, int(FileEncoding::Utf8));
+    importEncodingCombo->addItem(u"Shift_JIS（CP932）"_s, int(FileEncoding::Cp932));
     shiftLedgerButton = ui::addButton(this, "shiftLedgerButton", u"勤務記録"_s, kLayout.shiftLedgerButton);
+    employeeDetailsButton = ui::addButton(this, "employeeDetailsButton", u"従業員情報"_s,
+                                          kLayout.employeeDetailsButton);
 
     Label101 = addCell(this, "Label101", kLayout.label101, colour::lightRed);
     Command15 = ui::addButton(this, "Command15", u"表示データ消去"_s, kLayout.command15);
@@ -260,7 +286,10 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     connect(breakdownButton, &QPushButton::clicked, this, &Form6::showBreakdown);
     connect(exportCsvButton, &QPushButton::clicked, this, [this, &csv] { exportPeriod(csv); });
     connect(exportPdfButton, &QPushButton::clicked, this, [this, &pdf] { exportPeriod(pdf); });
+    connect(payrollImportButton, &QPushButton::clicked, this,
+            [this, &payrollFile] { exportPeriod(payrollFile); });
     connect(shiftLedgerButton, &QPushButton::clicked, this, &Form6::toShiftLedger);
+    connect(employeeDetailsButton, &QPushButton::clicked, this, &Form6::toEmployeeDetails);
 }
 
 void Form6::load() {
@@ -517,14 +546,23 @@ void Form6::exportPeriod(const ExportKind& kind) {
         m_ctx.chooseFolder(this, kind.file + u"の書き出し先のフォルダを選んでください"_s);
     if (folder.isEmpty())
         return;
-    const QString path = QDir(folder).filePath(exportFileName(*open, kind.suffix));
+    const QDate today = m_ctx.clock.now().date();
+    const QString path = QDir(folder).filePath(defaultFileName(kind, *open, today));
+    if (QFileInfo::exists(path) &&
+        !m_ctx.messages.confirm(path + u" はすでにあります。置き換えますか？"_s,
+                                u"上書きの確認"_s))
+        return;
     // What the screen shows, as the printout takes it.
     ExportSource source{.store = m_ctx.store,
                         .period = *open,
                         .grid = shownGrid(),
                         .breakdown = printedBreakdown(m_grid),
                         .from = Text1->text(),
-                        .until = shownPeriodEnd()};
+                        .until = shownPeriodEnd(),
+                        .today = today};
+    if (kind.takesImportOptions)
+        source.import = {TimeFormat(importTimeCombo->currentData().toInt()),
+                         FileEncoding(importEncodingCombo->currentData().toInt())};
     if (m_ctx.pdfDocument)
         source.pdf = [this](const QStringList& lines) {
             return m_ctx.pdfDocument(lines, ui::printFontFamily());
@@ -588,6 +626,12 @@ void Form6::copyRecordsToFolder() {
 void Form6::toShiftLedger() {
     m_ctx.host.close(this);
     m_ctx.host.show(ScreenId::ShiftLedger);
+}
+
+void Form6::toEmployeeDetails() {
+    m_ctx.host.close(this);
+    if (auto* details = m_ctx.host.show<EmployeeDetailsScreen>(ScreenId::EmployeeDetails))
+        details->returnTo = ScreenId::Payroll;
 }
 
 } // namespace quillo

@@ -81,8 +81,14 @@ public:
     // The period as a CSV file and the summary as a PDF file, into a folder.
     QPushButton* exportCsvButton = nullptr;
     QPushButton* exportPdfButton = nullptr;
+    // The file for a payroll program, in the time format and encoding chosen
+    // beside it.
+    QPushButton* payrollImportButton = nullptr;
+    QComboBox* importTimeCombo = nullptr;
+    QComboBox* importEncodingCombo = nullptr;
     // The shift ledger, where the owner corrects the shifts behind the totals.
     QPushButton* shiftLedgerButton = nullptr;
+    QPushButton* employeeDetailsButton = nullptr; // "従業員情報"
 
     ui::FrameLine* Shape2 = nullptr;
     QLabel* Label101 = nullptr;
@@ -133,6 +139,7 @@ private:
     // The period shown as that kind of file, in a folder the owner picks.
     void exportPeriod(const ExportKind& kind);
     void toShiftLedger();
+    void toEmployeeDetails();
 };
 
 } // namespace quillo

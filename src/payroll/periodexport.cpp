@@ -26,16 +26,14 @@ QString shownMoment(const QString& iso) {
     return moment ? momentText(*moment) : QString();
 }
 
-// The late-night and overtime minutes are facts of the shift, not of the
-// owner's pay options: always the legal limits, 40 hours a week from Sunday.
-PremiumOptions splitAtLegalLimits() {
+} // namespace
+
+PremiumOptions legalLimits() {
     PremiumOptions options;
     options.lateNight = true;
     options.overtime = true;
     return options;
 }
-
-} // namespace
 
 std::optional<Period> choosePeriod(const Ledger& ledger, const QString& which, Result& status) {
     if (which == u"current"_s) {
@@ -139,7 +137,7 @@ void labourShiftRows(const PayrollGrid& grid, QList<QStringList>& rows) {
     }
 }
 
-void labourSlotRows(const PayrollGrid& grid, QList<QStringList>& rows) {
+void labourSlotRows(const PayrollGrid& grid, QList<QStringList>& rows, bool withTotals) {
     rows.append({u"欄"_s,
                  u"氏名"_s,
                  u"日数"_s,
@@ -196,6 +194,8 @@ void labourSlotRows(const PayrollGrid& grid, QList<QStringList>& rows) {
                      yen(n.transportYen),
                      yen(n.totalYen)});
     }
+    if (!withTotals)
+        return;
     const bool priced = !grid.overflowed();
     QStringList totals(23);
     totals[0] = u"合計"_s;
@@ -207,18 +207,12 @@ void labourSlotRows(const PayrollGrid& grid, QList<QStringList>& rows) {
 
 } // namespace
 
-QList<QStringList> periodCsvRows(const PayrollGrid& grid) {
-    QList<QStringList> rows;
-    if (grid.labourPay) {
-        labourShiftRows(grid, rows);
-        rows.append(QStringList{});
-        labourSlotRows(grid, rows);
-        return rows;
-    }
+namespace {
 
+void legacyShiftRows(const PayrollGrid& grid, QList<QStringList>& rows) {
     rows.append({u"欄"_s, u"氏名"_s, u"日付"_s, u"出勤"_s, u"退勤"_s, u"出勤（丸め）"_s,
                  u"退勤（丸め）"_s, u"分"_s, u"深夜分"_s, u"時間外分"_s, u"状態"_s});
-    const PremiumOptions split = splitAtLegalLimits();
+    const PremiumOptions split = legalLimits();
     for (const SlotPayShifts& slot : grid.ledger) {
         const PeriodPremiums premiums = computePremiums(slot.moments, split, 0, slot.earlier);
         qsizetype next = 0; // the next shift of premiums.byShift
@@ -233,8 +227,9 @@ QList<QStringList> periodCsvRows(const PayrollGrid& grid) {
             rows.append(shiftColumns(row) << lateNight << overtime << shiftMarksText(row));
         }
     }
+}
 
-    rows.append(QStringList{});
+void legacySlotRows(const PayrollGrid& grid, QList<QStringList>& rows, bool withTotals) {
     rows.append({u"欄"_s, u"氏名"_s, u"日数"_s, u"時間"_s, u"時給"_s, u"給与"_s,
                  u"交通費（月額）"_s, u"交通費（日額）"_s, u"交通費"_s, u"合計"_s});
     for (int k = 1; k <= keys::kSlotCount; ++k) {
@@ -245,9 +240,43 @@ QList<QStringList> periodCsvRows(const PayrollGrid& grid) {
         rows.append({QString::number(k), f.name, f.days, f.hours, f.wage, f.pay, f.monthlyTransport,
                      f.dailyTransport, f.transport, f.total});
     }
-    rows.append({u"合計"_s, QString(), QString(), QString(), QString(), grid.totalPay, QString(),
-                 QString(), grid.totalTransport, grid.totalAll});
+    if (withTotals)
+        rows.append({u"合計"_s, QString(), QString(), QString(), QString(), grid.totalPay,
+                     QString(), QString(), grid.totalTransport, grid.totalAll});
+}
+
+} // namespace
+
+QList<QStringList> periodShiftRows(const PayrollGrid& grid) {
+    QList<QStringList> rows;
+    if (grid.labourPay)
+        labourShiftRows(grid, rows);
+    else
+        legacyShiftRows(grid, rows);
     return rows;
+}
+
+QList<QStringList> periodSlotRows(const PayrollGrid& grid) {
+    QList<QStringList> rows;
+    if (grid.labourPay)
+        labourSlotRows(grid, rows, false);
+    else
+        legacySlotRows(grid, rows, false);
+    return rows;
+}
+
+QList<QStringList> periodCsvRows(const PayrollGrid& grid) {
+    QList<QStringList> rows = periodShiftRows(grid);
+    rows.append(QStringList{});
+    if (grid.labourPay)
+        labourSlotRows(grid, rows, true);
+    else
+        legacySlotRows(grid, rows, true);
+    return rows;
+}
+
+PeriodDays periodDays(const Period& period, const QDate& today) {
+    return {dayOf(period.openedAt), period.isOpen() ? today : dayOf(period.closedAt)};
 }
 
 } // namespace quillo

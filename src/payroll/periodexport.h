@@ -43,5 +43,21 @@ PayrollGrid periodGrid(const SettingsStore& store, const Period& period, const Q
 // minutes are facts at the legal limits and the employees' figures the
 // grid's texts.
 QList<QStringList> periodCsvRows(const PayrollGrid& grid);
+// The same two tables apart, each a header and rows of one kind: the shifts,
+// and the employees (without the totals, which are the rows' sums).
+QList<QStringList> periodShiftRows(const PayrollGrid& grid);
+QList<QStringList> periodSlotRows(const PayrollGrid& grid);
+
+// The period's first and last day; the open period's last day is today.
+struct PeriodDays {
+    QDate first;
+    QDate last;
+};
+PeriodDays periodDays(const Period& period, const QDate& today);
+
+// The late-night and overtime minutes are facts of the shift, not of the
+// owner's pay options: where no labour-law rule is on, the files give them at
+// the legal limits, 40 hours a week from Sunday.
+PremiumOptions legalLimits();
 
 } // namespace quillo

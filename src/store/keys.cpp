@@ -125,4 +125,8 @@ StoreKey agreementYearHours() {
     return {u"quillo"_s, u"agreementYearHours"_s};
 }
 
+StoreKey shopName() {
+    return {u"quillo"_s, u"shopName"_s};
+}
+
 } // namespace quillo::keys

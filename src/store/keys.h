@@ -66,5 +66,7 @@ StoreKey minimumWageFrom();
 StoreKey agreementFiled();
 StoreKey agreementMonthHours();
 StoreKey agreementYearHours();
+// The shop's name as the records the law asks for print it; empty = none.
+StoreKey shopName();
 
 } // namespace quillo::keys

@@ -295,6 +295,23 @@ QString paySheets(StoreFile& file, const QString&) {
     return execAll(file, {table.constData()});
 }
 
+// --- 6: the employees' details ---
+
+// One row per roster slot that has details, keyed by an id of its own and
+// holding the slot, never the name (see store/employees.h). A code must be
+// unique, which the writer checks for the whole roster at once: an index
+// would refuse two slots' codes swapped in one save.
+QString employeesTable(StoreFile& file, const QString&) {
+    return execAll(file, {"CREATE TABLE employees (id TEXT PRIMARY KEY,"
+                          " slot INTEGER NOT NULL UNIQUE CHECK (slot BETWEEN 1 AND 10),"
+                          " code TEXT NOT NULL, kana TEXT NOT NULL,"
+                          " sex TEXT NOT NULL CHECK (sex IN ('', 'male', 'female')),"
+                          " hire_date TEXT, days_per_week REAL NOT NULL,"
+                          " hours_per_day REAL NOT NULL, student INTEGER NOT NULL,"
+                          " language TEXT NOT NULL, revision INTEGER NOT NULL,"
+                          " changed_at TEXT NOT NULL, changed_at_utc INTEGER)"});
+}
+
 struct Step {
     int version; // the version the step brings the file to
     Apply apply;
@@ -303,6 +320,7 @@ struct Step {
 // One row per version, in order; the last one's is kVersion.
 const Step kSteps[] = {
     {1, &settingsTable}, {2, &firstLedger}, {3, &sharedReady}, {4, &logOutbox}, {5, &paySheets},
+    {6, &employeesTable},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 

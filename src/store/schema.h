@@ -13,6 +13,8 @@
 //   4  the attendance-log records the store owes (log_outbox)
 //   5  the periods' pay sheets, written at each reset from then on (a period
 //      closed before has none)
+//   6  the employees' details: code, reading, sex, hire date, scheduled days
+//      and hours, student, the recorder's language (store/employees.h)
 //
 // Each step runs in a transaction of its own and sets the version in it, so
 // a step that fails leaves the file at the version before it, as it was.
@@ -23,7 +25,7 @@
 namespace quillo::schema {
 
 // The version this program reads and writes.
-inline constexpr int kVersion = 5;
+inline constexpr int kVersion = 6;
 
 // The file's version, or the read's failure.
 struct Version : Result {

@@ -1,6 +1,7 @@
 #include "settingsstore.h"
 
 #include "common/datetimetext.h"
+#include "store/employees.h"
 #include "store/ledger.h"
 #include "store/schema.h"
 #include "store/storetexts.h"
@@ -103,6 +104,7 @@ SettingsStore::Opened SettingsStore::open(const QString& path, FaultHook faults)
     if (!file.statement(kRead).valid() || !file.statement(kWrite).valid())
         return failed(storetexts::cannotOpen(file.path(), file.reason()));
     store->m_ledger = std::make_unique<Ledger>(file);
+    store->m_employees = std::make_unique<Employees>(file);
     result.store = std::move(store);
     return result;
 }
@@ -133,6 +135,7 @@ SettingsStore::Opened SettingsStore::openReadOnly(const QString& path) {
     if (!file.statement(kRead).valid() || !file.statement(kWrite).valid())
         return failed(file.readFailure());
     store->m_ledger = std::make_unique<Ledger>(file);
+    store->m_employees = std::make_unique<Employees>(file);
     result.store = std::move(store);
     return result;
 }

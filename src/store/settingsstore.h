@@ -16,6 +16,7 @@
 
 namespace quillo {
 
+class Employees;
 class Ledger;
 
 struct StoreKey {
@@ -83,6 +84,10 @@ public:
     // this store's batches.
     Ledger& ledger() { return *m_ledger; }
     const Ledger& ledger() const { return *m_ledger; }
+    // The employees' details in the same file (store/employees.h); its writes
+    // join this store's batches too.
+    Employees& employees() { return *m_employees; }
+    const Employees& employees() const { return *m_employees; }
 
     void setFaultHook(FaultHook hook) { m_file.setFaultHook(std::move(hook)); }
 
@@ -116,6 +121,7 @@ private:
     bool m_inBatch = false;
     // After the file, which it uses.
     std::unique_ptr<Ledger> m_ledger;
+    std::unique_ptr<Employees> m_employees;
 };
 
 } // namespace quillo

@@ -28,6 +28,7 @@ enum class ScreenId {
     PayrollPrompt,  // Form7, the password prompt before the payroll screen
     SettingsPrompt, // Form8, the password prompt before the settings screen
     ShiftLedger,    // the owner's shift ledger, from the payroll screen
+    EmployeeDetails, // the employees' details, from the settings or the payroll screen
 };
 
 // What every screen is given: the store, the clock, the message service, the

@@ -8,6 +8,7 @@
 #include "payroll/payrollgrid.h"
 #include "payroll/pdftext.h"
 #include "payroll/printout.h"
+#include "store/employees.h"
 #include "store/keys.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
@@ -145,6 +146,11 @@ class ExportCommandTest : public QObject {
         // A raise after the close: the open period is paid at it, the closed
         // one as it was.
         batch.write(keys::wage(1), u"2000"_s);
+        EmployeeDetails one, two;
+        one.code = u"A-1"_s;
+        two.code = u"A-2"_s;
+        store.employees().write(batch, {{1, one}, {2, two}}, {kTrickyName, u"佐藤"_s},
+                                u"2026-04-01T08:00:00+09:00"_s);
         QVERIFY(batch.commit());
     }
 
@@ -230,6 +236,138 @@ private slots:
         QVERIFY(!run.out.isEmpty());
         QVERIFY2(!run.err.contains(u"Fontconfig"_s) && !run.err.contains(u"XDG_RUNTIME_DIR"_s),
                  qPrintable(run.err));
+    }
+
+    // The payroll program's file in CP932, read back strictly; a file that is
+    // there is replaced only with --force; the options belong to this kind.
+    void payrollFileInCp932() {
+        const QStringList args{u"export"_s,   u"payroll"_s, u"--encoding"_s, u"cp932"_s,
+                               u"--time"_s,   u"hmm"_s,     u"--out"_s,      u"payroll.csv"_s};
+        const Run run = quillo(args);
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        const QByteArray bytes = test::readBytes(m_dir.filePath(u"payroll.csv"_s));
+        QVERIFY(!bytes.startsWith(test::kByteOrderMark));
+        QStringDecoder cp932("windows-31j");
+        const QString text = cp932.decode(bytes);
+        QVERIFY(!cp932.hasError());
+        const auto rows = test::readCsv(test::kByteOrderMark + text.toUtf8());
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), 3);
+        const QString today = QDate::currentDate().toString(u"yyyy/MM/dd"_s);
+        // 17:00-23:00, an hour after 22:00; 9:00-19:00, two hours over eight.
+        QCOMPARE(rows->at(1), (QStringList{u"A-1"_s, kTrickyName, today, today, u"1"_s,
+                                           u"6:00"_s, u"0:00"_s, u"0:00"_s, u"1:00"_s, u"0:00"_s}));
+        QCOMPARE(rows->at(2).mid(0, 7), (QStringList{u"A-2"_s, u"佐藤"_s, today, today, u"1"_s,
+                                                     u"10:00"_s, u"2:00"_s}));
+
+        const Run again = quillo(args);
+        QCOMPARE(again.code, 2);
+        QVERIFY2(again.err.contains(u"--force"_s), qPrintable(again.err));
+        QCOMPARE(test::readBytes(m_dir.filePath(u"payroll.csv"_s)), bytes);
+        QCOMPARE(quillo(args + QStringList{u"--force"_s}).code, 0);
+
+        const Run wrongKind = quillo({u"export"_s, u"csv"_s, u"--time"_s, u"hmm"_s});
+        QCOMPARE(wrongKind.code, 2);
+        const Run wrongFormat = quillo({u"export"_s, u"payroll"_s, u"--time"_s, u"hours"_s});
+        QCOMPARE(wrongFormat.code, 2);
+        QVERIFY2(wrongFormat.err.contains(u"hours"_s), qPrintable(wrongFormat.err));
+    }
+
+    // Today's CSV as two files of one kind of row each, the period's days in
+    // the name and in every row; the same figures as the combined file.
+    void shiftsAndSummaryApart() {
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const QString days = QDate::currentDate().toString(u"yyyy/MM/dd"_s);
+        const auto exported = [&](const QString& kind) {
+            const Run run = quillo({u"export"_s, kind});
+            if (run.code != 0)
+                qWarning("%s", qPrintable(run.err));
+            return test::readCsv(test::readBytes(m_dir.filePath(
+                u"quillo-"_s + kind + u'-' + today + u'_' + today + u".csv"_s)));
+        };
+        const auto shifts = exported(u"shifts"_s);
+        const auto summary = exported(u"summary"_s);
+        QCOMPARE(quillo({u"export"_s, u"csv"_s, u"--out"_s, u"combined.csv"_s}).code, 0);
+        const auto combined = test::readCsv(test::readBytes(m_dir.filePath(u"combined.csv"_s)));
+        QVERIFY(shifts && summary && combined);
+        QCOMPARE(shifts->size(), 3);   // header, two shifts
+        QCOMPARE(summary->size(), 3);  // header, two employees, no totals
+        for (const auto* file : {&*shifts, &*summary}) {
+            QCOMPARE(file->at(0).mid(0, 2), (QStringList{u"期間開始日"_s, u"期間終了日"_s}));
+            for (const QStringList& row : file->mid(1)) {
+                QCOMPARE(row.size(), file->at(0).size());
+                QCOMPARE(row.mid(0, 2), (QStringList{days, days}));
+            }
+        }
+        QCOMPARE(shifts->at(1).mid(2), combined->at(1));
+        QCOMPARE(summary->at(2).mid(2), combined->at(6));
+    }
+
+    // The wage ledger: a CSV by default, pages when the file is a .pdf, every
+    // page headed with the title, the period covered and its number.
+    void wageLedgerAsCsvAndPages() {
+        const Run csv = quillo({u"export"_s, u"wages"_s, u"--out"_s, u"wages.csv"_s});
+        QVERIFY2(csv.code == 0, qPrintable(csv.err));
+        const auto rows = test::readCsv(test::readBytes(m_dir.filePath(u"wages.csv"_s)));
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), 1 + 2 * 2); // two employees, the closed and the open period
+        QCOMPARE(rows->at(1).mid(0, 2), (QStringList{u"A-1"_s, kTrickyName}));
+        QCOMPARE(rows->at(1)[5], u"済"_s);
+        QCOMPARE(rows->at(2)[5], u"未"_s);
+
+        const Run pdf = quillo({u"export"_s, u"wages"_s, u"--out"_s, u"wages.pdf"_s});
+        QVERIFY2(pdf.code == 0, qPrintable(pdf.err));
+        if (!test::havePdfToText())
+            QSKIP("pdftotext is not installed; the pages were not read");
+        const auto pages = test::pdfPages(m_dir.filePath(u"wages.pdf"_s));
+        QVERIFY(pages);
+        QCOMPARE(pages->size(), 2);
+        for (int p = 0; p < 2; ++p) {
+            const QString text = pages->at(p).join(u'\n');
+            QVERIFY2(text.contains(u"賃金台帳"_s), qPrintable(text));
+            QVERIFY2(text.contains(QString::number(p + 1) + u" / 2"_s), qPrintable(text));
+            QVERIFY2(text.contains(u"期間："_s) && text.contains(u"控除額"_s), qPrintable(text));
+        }
+        QVERIFY(pages->at(0).join(u'\n').contains(u"山田"_s));
+        QVERIFY(pages->at(1).join(u'\n').contains(u"佐藤"_s));
+    }
+
+    // The attendance book's pages: the title and the page's number on each,
+    // the late-night shift with its minutes.
+    void attendanceBookPages() {
+        const Run run = quillo({u"export"_s, u"attendance"_s, u"--out"_s, u"book.pdf"_s});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        const Run csv = quillo({u"export"_s, u"attendance"_s, u"--out"_s, u"book.csv"_s});
+        QVERIFY2(csv.code == 0, qPrintable(csv.err));
+        const auto rows = test::readCsv(test::readBytes(m_dir.filePath(u"book.csv"_s)));
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), 3);
+        QCOMPARE(rows->at(1).mid(10, 3), (QStringList{u"360"_s, u"0"_s, u"60"_s}));
+        if (!test::havePdfToText())
+            QSKIP("pdftotext is not installed; the pages were not read");
+        const auto pages = test::pdfPages(m_dir.filePath(u"book.pdf"_s));
+        QVERIFY(pages);
+        // Every day from the earliest shift booked in the period to today,
+        // sixteen to a page, for each of the two employees.
+        const int total = int(pages->size());
+        QVERIFY(total >= 2 && total % 2 == 0);
+        for (int p = 0; p < total; ++p) {
+            const QString text = pages->at(p).join(u'\n');
+            QVERIFY2(text.contains(u"出勤簿"_s), qPrintable(text));
+            QVERIFY2(text.contains(QString::number(p + 1) + u" / "_s + QString::number(total)),
+                     qPrintable(text));
+        }
+        QVERIFY(pages->at(total / 2 - 1).join(u'\n').contains(u"合計"_s));
+        QVERIFY(pages->at(0).join(u'\n').contains(u"17:00"_s));
+    }
+
+    // Named by its kind and the period's first and last day.
+    void payrollFileTakesItsDefaultName() {
+        const Run run = quillo({u"export"_s, u"payroll"_s});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        QVERIFY(test::readCsv(test::readBytes(
+            m_dir.filePath(u"quillo-payroll-"_s + today + u'_' + today + u".csv"_s))));
     }
 
     void csvOfAClosedPeriodByItsDay() {
@@ -411,7 +549,7 @@ private slots:
         if (!strace.isEmpty())
             runner = {strace, u"-f"_s, u"-e"_s,
                       u"trace=openat,fsync,fdatasync,rename,renameat,renameat2"_s, u"-o"_s, trace};
-        const Run run = quillo({u"export"_s, u"csv"_s, u"--out"_s, target}, {}, runner);
+        const Run run = quillo({u"export"_s, u"csv"_s, u"--out"_s, target, u"--force"_s}, {}, runner);
         QVERIFY2(run.code == 0, qPrintable(run.err));
 
         struct stat after {};
@@ -488,7 +626,7 @@ private slots:
         // Room for half the file.
         QVERIFY(disk.fillLeaving(whole.size() / 2));
 
-        const Run full = quillo({u"export"_s, kind, u"--out"_s, good});
+        const Run full = quillo({u"export"_s, kind, u"--out"_s, good, u"--force"_s});
         QCOMPARE(full.code, 4);
         QVERIFY2(full.err.contains(kind.toUpper() + u"ファイルを書けません（"_s + good + u"："_s +
                                    QString::fromLocal8Bit(std::strerror(ENOSPC))),

@@ -237,6 +237,7 @@ private slots:
              u"してください）。深夜割増・時間外割増・休日割増が切ってあります。"_s,
              colour::white},
             {u"Command3"_s, {4995, 5085, 1335, 495}, u"Home Page"_s},
+            {u"employeeDetailsButton"_s, {4995, 6435, 1335, 375}, u"従業員情報"_s},
             {u"Command1"_s, {6435, 5085, 1215, 495}, u"OK"_s},
             // The over-long limit, in the space under the break.
             {u"overLongLabel"_s,
@@ -261,6 +262,48 @@ private slots:
         for (const char* name : {"Option4", "Option5", "Option6", "legalBreakOption"})
             QCOMPARE(screen->findChild<QWidget*>(QLatin1StringView(name))->parentWidget(), frame2);
         QCOMPARE(ui::textColour(frame2), QPalette().color(QPalette::WindowText));
+    }
+
+    void employeeDetails() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        auto* screen = ws.host.show(ScreenId::EmployeeDetails);
+        QVERIFY(screen);
+        QCOMPARE(screen->windowTitle(), u"従業員情報"_s);
+        QCOMPARE(ui::background(screen), colour::grey);
+        verifyClientSize(screen, 10680, 5460);
+        QList<LayoutRow> rows{
+            {u"nameHeader"_s, {120, 120, 1335, 435}, u"従業員氏名"_s, colour::lightRed},
+            {u"codeHeader"_s, {1515, 120, 1095, 435}, u"従業員コード"_s, colour::lightRed},
+            {u"kanaHeader"_s, {2670, 120, 1815, 435}, u"フリガナ"_s, colour::lightRed},
+            {u"sexHeader"_s, {4545, 120, 615, 435}, u"性別"_s, colour::lightRed},
+            {u"hireDateHeader"_s, {5220, 120, 1215, 435}, u"入社日"_s, colour::lightRed},
+            {u"daysHeader"_s, {6495, 120, 735, 435}, u"週の所定日数"_s, colour::lightRed},
+            {u"hoursHeader"_s, {7290, 120, 735, 435}, u"1日の所定時間"_s, colour::lightRed},
+            {u"studentHeader"_s, {8085, 120, 735, 435}, u"留学生"_s, colour::lightRed},
+            {u"languageHeader"_s, {8880, 120, 1680, 435}, u"出退勤画面の言語"_s, colour::lightRed},
+            {u"hintLabel"_s, {120, 4320, 7575, 735}, QString(), colour::white},
+            {u"shopNameLabel"_s, {7860, 4320, 615, 300}, u"店名"_s, colour::lightRed},
+            {u"shopNameEdit"_s, {8520, 4320, 2040, 300}, QString()},
+            {u"okButton"_s, {7860, 4800, 1215, 495}, u"OK"_s},
+            {u"cancelButton"_s, {9240, 4800, 1320, 495}, u"キャンセル"_s},
+        };
+        const struct {
+            const char16_t* name;
+            int left, width;
+        } columns[] = {{u"nameLabel", 120, 1335},   {u"codeEdit", 1515, 1095},
+                       {u"kanaEdit", 2670, 1815},   {u"sexCombo", 4545, 615},
+                       {u"hireDateEdit", 5220, 1215}, {u"daysEdit", 6495, 735},
+                       {u"hoursEdit", 7290, 735},   {u"studentCheck", 8085, 735},
+                       {u"languageCombo", 8880, 1680}};
+        for (int k = 1; k <= 10; ++k)
+            for (const auto& column : columns)
+                rows.append({QString::fromUtf16(column.name) + QString::number(k),
+                             {column.left, 660 + 360 * (k - 1), column.width, 300},
+                             column.name == std::u16string_view(u"nameLabel") && k == 1
+                                 ? u"山田"_s
+                                 : QString()});
+        verifyLayout(screen, rows);
     }
 
     void shiftLedger() {
@@ -364,6 +407,10 @@ private slots:
             {u"exportCsvButton"_s, {6660, 5460, 1335, 495}, u"CSV出力"_s},
             {u"exportPdfButton"_s, {6660, 6060, 1335, 495}, u"PDF出力"_s},
             {u"shiftLedgerButton"_s, {8100, 4860, 1335, 495}, u"勤務記録"_s},
+            {u"employeeDetailsButton"_s, {6660, 4260, 1335, 495}, u"従業員情報"_s},
+            {u"payrollImportButton"_s, {8100, 4260, 1335, 495}, u"給与ソフト用"_s},
+            {u"importTimeCombo"_s, {9600, 4170, 1335, 300}, QString()},
+            {u"importEncodingCombo"_s, {9600, 4500, 1335, 300}, QString()},
             {u"Shape1"_s, {6540, 3540, 4455, 435}, QString()},
             {u"Label104"_s, {6600, 3600, 975, 255}, u"0"_s, colour::lightRed},
             {u"Label105"_s, {8880, 3600, 975, 255}, u"0"_s, colour::lightRed},

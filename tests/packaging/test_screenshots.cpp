@@ -102,6 +102,7 @@ private slots:
         QTest::newRow("password prompt") << u"password.png"_s << ScreenId::PayrollPrompt;
         QTest::newRow("payroll") << u"payroll.png"_s << ScreenId::Payroll;
         QTest::newRow("settings") << u"settings.png"_s << ScreenId::Settings;
+        QTest::newRow("employees' details") << u"employees.png"_s << ScreenId::EmployeeDetails;
     }
     void screens() {
         QFETCH(QString, file);

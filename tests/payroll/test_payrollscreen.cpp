@@ -5,12 +5,14 @@
 #include "clock/attendancelog.h"
 #include "common/datetimetext.h"
 #include "payroll/labourpay.h"
+#include "payroll/payrollimport.h"
 #include "payroll/periodexport.h"
 #include "payroll/printing/printjob.h"
 #include "payroll/printout.h"
 #include "payroll/printpluginloader.h"
 #include "pdftext.h"
 #include "shop/controlpanel.h"
+#include "store/employees.h"
 #include "store/labouroptions.h"
 #include "store/ledger.h"
 #include "support/csvread.h"
@@ -20,6 +22,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QDir>
+#include <QStringDecoder>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -651,6 +654,62 @@ private slots:
         QCOMPARE(ws.messages.messages.size(), 2);
         QVERIFY(ws.messages.texts()[0].startsWith(u"CSV出力に失敗しました。"_s));
         QVERIFY(ws.messages.texts()[1].startsWith(u"PDF出力に失敗しました。"_s));
+    }
+
+    // "給与ソフト用": one row per employee in the chosen time format and
+    // encoding, named by the period's days; a file that is there is replaced
+    // only when the owner says so.
+    void thePayrollProgramsFile() {
+        Workspace ws;
+        seedPeriod(ws);
+        EmployeeDetails yamada, sato;
+        yamada.code = u"P1"_s;
+        sato.code = u"P2"_s;
+        {
+            SettingsStore::Batch batch(ws.store());
+            ws.store().employees().write(batch, {{1, yamada}, {2, sato}}, {u"山田"_s, u"佐藤"_s},
+                                         u"2026-04-01T09:00:00+09:00"_s);
+            QVERIFY(batch.commit());
+        }
+        QTemporaryDir stick;
+        ws.context.chooseFolder = [&](QWidget*, const QString&) { return stick.path(); };
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        screen->importTimeCombo->setCurrentIndex(
+            screen->importTimeCombo->findData(int(TimeFormat::HoursMinutes)));
+        screen->importEncodingCombo->setCurrentIndex(
+            screen->importEncodingCombo->findData(int(FileEncoding::Cp932)));
+        Result read;
+        const Period open = ws.store().ledger().openPeriod(read);
+        QVERIFY(read);
+        const QDate today = ws.clock.now().date();
+        const QString file = stick.filePath(u"quillo-payroll-"_s + open.openedAt.left(10) + u'_' +
+                                            today.toString(Qt::ISODate) + u".csv"_s);
+
+        click(screen->payrollImportButton);
+        QCOMPARE(ws.messages.texts(), QStringList{file + u" に書き出しました。"_s});
+        const QByteArray bytes = readBytes(file);
+        QStringDecoder cp932("windows-31j");
+        const QString text = cp932.decode(bytes);
+        QVERIFY(!cp932.hasError() && !bytes.startsWith(test::kByteOrderMark));
+        const auto rows = test::readCsv(test::kByteOrderMark + text.toUtf8());
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), 3);
+        // 100 minutes in one day and 465 in two, no break: as the grid pays them.
+        QCOMPARE(rows->at(1).mid(4, 2), (QStringList{u"1"_s, u"1:40"_s}));
+        QCOMPARE(rows->at(2).mid(0, 2), (QStringList{u"P2"_s, u"佐藤"_s}));
+        QCOMPARE(rows->at(2).mid(4, 2), (QStringList{u"2"_s, u"7:45"_s}));
+
+        ws.messages.clear();
+        ws.messages.answer({false});
+        screen->importTimeCombo->setCurrentIndex(
+            screen->importTimeCombo->findData(int(TimeFormat::Minutes)));
+        click(screen->payrollImportButton);
+        QCOMPARE(ws.messages.messages.size(), 1);
+        QCOMPARE(ws.messages.messages[0].kind, RecordedMessage::Confirm);
+        QVERIFY(ws.messages.messages[0].text.startsWith(file));
+        QCOMPARE(readBytes(file), bytes);
+        click(screen->payrollImportButton); // answered OK
+        QVERIFY(readBytes(file) != bytes);
     }
 
     void clearingAMissingLogLeavesAnEmptyFile() {

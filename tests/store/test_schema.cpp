@@ -4,6 +4,7 @@
 // shop's id, revisions, UTC instants, enforced references) holds.
 
 #include "clock/ledgercheck.h"
+#include "store/employees.h"
 #include "store/keys.h"
 #include "store/ledger.h"
 #include "store/schema.h"
@@ -91,6 +92,7 @@ private slots:
         QTest::newRow("the first ledger") << u"store-v2.sql"_s << 2;
         QTest::newRow("ready for a shared database") << u"store-v3.sql"_s << 3;
         QTest::newRow("the owed log records") << u"store-v4.sql"_s << 4;
+        QTest::newRow("with pay sheets") << u"store-v5.sql"_s << 5;
     }
     void olderStoresComeUpToThisVersion() {
         QFETCH(QString, fixtureName);
@@ -122,6 +124,8 @@ private slots:
         QVERIFY(!QUuid::fromString(shop).isNull());
         QCOMPARE(store->ledger().openShift(2, status).has_value(), detected >= 2);
         QVERIFY(store->ledger().owedLogRecords(status).isEmpty());
+        // No employee has details yet, which is how every older store reads.
+        QVERIFY(store->employees().all(status).isEmpty());
         QVERIFY2(status, qPrintable(status.error));
 
         // A second opening changes nothing: the same shop, the same version.
@@ -204,6 +208,8 @@ private slots:
             << QByteArray("INSERT INTO corrections VALUES ('x', 'no such shift',"
                           " '2026-04-05T10:00:00+09:00', 'name', 'a', 'b', 'r')")
             << 0 << 3 << u"corrections"_s;
+        QTest::newRow("version 5, the employees' details' commit")
+            << u"store-v5.sql"_s << QByteArray() << 1 << 6 << u"disk I/O error"_s;
     }
     void aFailedStepLeavesTheFileAsItWas() {
         QFETCH(QString, fixtureName);

@@ -13,6 +13,7 @@
 #include "clock/attendancelog.h"
 #include "common/clock.h"
 #include "store/choices.h"
+#include "store/employees.h"
 #include "store/keys.h"
 #include "store/settingsstore.h"
 #include "ui/messageservice.h"
@@ -61,6 +62,12 @@ public:
 
 struct Employee {
     QString name;
+    QString code;
+    QString kana;
+    Sex sex;
+    QDate hired;
+    bool student;
+    QString language;
     int wage;
     int monthlyTransport;
     int dailyTransport;
@@ -69,10 +76,14 @@ struct Employee {
 };
 
 const QList<Employee> kStaff = {
-    {u"山田 花子"_s, 1050, 0, 420, 2460, 6},
-    {u"佐藤 健"_s, 1100, 8000, 0, 1890, 5},
-    {u"鈴木 美咲"_s, 1000, 0, 380, 1200, 4},
-    {u"高橋 翔太"_s, 1150, 0, 0, 720, 2},
+    {u"山田 花子"_s, u"1001"_s, u"ヤマダ ハナコ"_s, Sex::Female, QDate(2023, 4, 1), false, {},
+     1050, 0, 420, 2460, 6},
+    {u"佐藤 健"_s, u"1002"_s, u"サトウ ケン"_s, Sex::Male, QDate(2024, 6, 10), false, {},
+     1100, 8000, 0, 1890, 5},
+    {u"鈴木 美咲"_s, u"1003"_s, u"スズキ ミサキ"_s, Sex::Female, QDate(2025, 1, 6), false, {},
+     1000, 0, 380, 1200, 4},
+    {u"高橋 翔太"_s, u"1004"_s, u"タカハシ ショウタ"_s, Sex::Male, QDate(2025, 9, 1), true,
+     u"vi"_s, 1150, 0, 0, 720, 2},
 };
 
 const QDate kToday(2026, 4, 15);
@@ -109,6 +120,21 @@ public:
         writeBreak(batch, BreakChoice::SixtyMinutes);
         put(keys::password(), password::makeRecord(u"1234"_s, 1000));
         put(keys::resetDate(), u"2026/04/01 0:00:00"_s);
+        QMap<int, EmployeeDetails> details;
+        QStringList names;
+        for (int slot = 1; slot <= kStaff.size(); ++slot) {
+            const Employee& e = kStaff[slot - 1];
+            names.append(e.name);
+            details.insert(slot, {.code = e.code,
+                                  .kana = e.kana,
+                                  .sex = e.sex,
+                                  .hireDate = e.hired,
+                                  .daysPerWeek = 4,
+                                  .hoursPerDay = 5,
+                                  .student = e.student,
+                                  .language = e.language});
+        }
+        m_store->employees().write(batch, details, names, u"2026-04-01T09:00:00+09:00"_s);
         const auto status = batch.commit();
         if (!status.ok)
             fail(status.error);
@@ -170,7 +196,10 @@ public:
         click(payroll, "Command3"); // the first employee's log
         shoot(payroll, u"payroll"_s);
         click(payroll, "Command13"); // 設定
-        shoot(expect(ScreenId::Settings), u"settings"_s);
+        Screen* settings = expect(ScreenId::Settings);
+        shoot(settings, u"settings"_s);
+        click(settings, "employeeDetailsButton");
+        shoot(expect(ScreenId::EmployeeDetails), u"employees"_s);
 
         shootBrowser();
     }

@@ -1,0 +1,208 @@
+#include "attendancebook.h"
+
+#include "common/datetimetext.h"
+#include "common/textconv.h"
+#include "payroll/labourpay.h"
+#include "payroll/payrollimport.h"
+#include "payroll/printservice.h"
+#include "payroll/shiftmarks.h"
+#include "store/keys.h"
+#include "store/settingsstore.h"
+
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo {
+namespace {
+
+// Days of one page: half a month, so that a page holds its notes too.
+constexpr int kDaysPerPage = 16;
+
+QDate dayOf(const ShiftRow& row) {
+    const auto at = isoMoment(row.clockIn.isEmpty() ? row.clockOut : row.clockIn);
+    return at ? at->date() : QDate();
+}
+
+// A moment as a time of day, with the day when it is not the shift's.
+QString timeOn(const QString& moment, const QDate& day) {
+    const auto at = isoMoment(moment);
+    if (!at)
+        return {};
+    const QString time = at->time().toString(u"H:mm"_s);
+    return at->date() == day ? time : at->date().toString(u"M/d "_s) + time;
+}
+
+QString fullMoment(const QString& moment) {
+    const auto at = isoMoment(moment);
+    return at ? momentText(*at) : QString();
+}
+
+QString minutesCell(const std::optional<ShiftPremiums>& m, int ShiftPremiums::*field) {
+    return m ? QString::number((*m).*field) : QString();
+}
+
+} // namespace
+
+AttendanceBook readAttendanceBook(const SettingsStore& store, const PayrollGrid& grid,
+                                  const Period& period, const QDate& today) {
+    AttendanceBook book;
+    Result& status = book;
+    book.period = period;
+    book.days = periodDays(period, today);
+    book.shopName = store.readValue(keys::shopName(), status);
+    book.details = store.employees().all(status);
+    for (int i = 0; i < keys::kSlotCount; ++i) {
+        const SlotPayShifts& slot = grid.ledger[size_t(i)];
+        const QString& name = grid.bySlot[size_t(i)].name;
+        if (name.isEmpty() && slot.rows.isEmpty())
+            continue;
+        book.names.insert(i + 1, name);
+        // The minutes of each counted shift, in the order the computation
+        // laid them out.
+        const QList<ShiftPremiums> laidOut =
+            grid.labourPay ? grid.detail[size_t(i)].premiums.byShift
+                           : computePremiums(slot.moments, legalLimits(), 0, slot.earlier).byShift;
+        qsizetype next = 0;
+        QList<BookShift>& shifts = book.shifts[i + 1];
+        for (const ShiftRow& row : slot.rows) {
+            BookShift shift{row, std::nullopt, {}};
+            if (workedShift(row) && next < laidOut.size())
+                shift.minutes = laidOut[next++];
+            if (row.corrected)
+                for (const Correction& entry : store.ledger().trail(row.id, status))
+                    if (!shift.reasons.contains(entry.reason))
+                        shift.reasons.append(entry.reason);
+            shifts.append(shift);
+        }
+    }
+    return book;
+}
+
+QList<QStringList> attendanceBookRows(const AttendanceBook& book) {
+    QList<QStringList> rows{{u"従業員コード"_s, u"氏名"_s, u"期間開始日"_s, u"期間終了日"_s,
+                             u"日付"_s, u"出勤"_s, u"退勤"_s, u"出勤（丸め）"_s,
+                             u"退勤（丸め）"_s, u"休憩分"_s, u"勤務分"_s, u"時間外分"_s,
+                             u"深夜分"_s, u"休日分"_s, u"状態"_s, u"修正の理由"_s}};
+    for (auto it = book.shifts.cbegin(); it != book.shifts.cend(); ++it) {
+        const QString code = book.details.value(it.key()).code;
+        for (const BookShift& shift : *it) {
+            const ShiftRow& row = shift.row;
+            const auto& m = shift.minutes;
+            rows.append({code, book.names.value(it.key()), fileDate(book.days.first),
+                         fileDate(book.days.last), fileDate(dayOf(row)), fullMoment(row.clockIn),
+                         fullMoment(row.clockOut), fullMoment(row.roundedIn),
+                         fullMoment(row.roundedOut), minutesCell(m, &ShiftPremiums::breakMinutes),
+                         minutesCell(m, &ShiftPremiums::workedMinutes),
+                         m ? QString::number(m->overtimeMinutes()) : QString(),
+                         minutesCell(m, &ShiftPremiums::lateNightMinutes),
+                         minutesCell(m, &ShiftPremiums::holidayMinutes), shiftMarksText(row),
+                         shift.reasons.join(u"／"_s)});
+        }
+    }
+    return rows;
+}
+
+QStringList attendanceBookLines(const AttendanceBook& book) {
+    // Every day of the period, and of any shift booked in it that began
+    // before its first day (a night shift across the reset) or after.
+    QDate first = book.days.first;
+    QDate last = book.days.last;
+    for (const QList<BookShift>& shifts : book.shifts)
+        for (const BookShift& shift : shifts)
+            if (const QDate day = dayOf(shift.row); day.isValid()) {
+                first = std::min(first, day);
+                last = std::max(last, day);
+            }
+    const qint64 dayCount = first.daysTo(last) + 1;
+    const int pagesEach = int((std::max<qint64>(dayCount, 1) + kDaysPerPage - 1) / kDaysPerPage);
+    const int pageCount = int(book.shifts.size()) * pagesEach;
+    const QString covered = fileDate(book.days.first) + u" 〜 "_s + fileDate(book.days.last);
+    QStringList lines;
+    int page = 0;
+    for (auto it = book.shifts.cbegin(); it != book.shifts.cend(); ++it) {
+        const EmployeeDetails details = book.details.value(it.key());
+        QMap<QDate, QList<const BookShift*>> byDay;
+        for (const BookShift& shift : *it)
+            byDay[dayOf(shift.row)].append(&shift);
+        int worked = 0, breaks = 0, overtime = 0, lateNight = 0, holiday = 0, days = 0;
+        for (const BookShift& shift : *it)
+            if (shift.minutes) {
+                worked += shift.minutes->workedMinutes;
+                breaks += shift.minutes->breakMinutes;
+                overtime += shift.minutes->overtimeMinutes();
+                lateNight += shift.minutes->lateNightMinutes;
+                holiday += shift.minutes->holidayMinutes;
+            }
+        for (auto day = byDay.cbegin(); day != byDay.cend(); ++day)
+            for (const BookShift* shift : *day)
+                if (shift->minutes) {
+                    ++days;
+                    break;
+                }
+        for (int part = 0; part < pagesEach; ++part) {
+            if (page > 0)
+                lines << QString(QChar(kPageBreak));
+            ++page;
+            QString who = u"氏名：　"_s + book.names.value(it.key());
+            if (!details.code.isEmpty())
+                who += u"　従業員コード："_s + details.code;
+            lines << u"出勤簿　"_s + book.shopName + u"　　（"_s + QString::number(page) +
+                         u" / "_s + QString::number(pageCount) + u" ページ）"_s
+                  << u"期間：　"_s + covered << who << QString()
+                  << u"日付\t出勤\t退勤\t出勤（丸め）\t退勤（丸め）\t休憩\t勤務\t時間外\t深夜\t休日\t印"_s;
+            QStringList notes;
+            for (int d = part * kDaysPerPage; d < std::min<qint64>(dayCount, (part + 1) * kDaysPerPage);
+                 ++d) {
+                const QDate day = first.addDays(d);
+                const QString dayText =
+                    QLocale(QLocale::Japanese, QLocale::Japan).toString(day, u"M/d（ddd）"_s);
+                const QList<const BookShift*> shifts = byDay.value(day);
+                if (shifts.isEmpty()) {
+                    lines << dayText + u"\t\t"_s; // a row of the table, with nothing in it
+                    continue;
+                }
+                for (const BookShift* shift : shifts) {
+                    const ShiftRow& row = shift->row;
+                    const auto& m = shift->minutes;
+                    const auto hm = [&](int minutes) {
+                        return m ? hoursMinutesText(minutes) : QString();
+                    };
+                    const QString mark = shiftMarksText(row);
+                    lines << QStringList{dayText,
+                                         timeOn(row.clockIn, day),
+                                         timeOn(row.clockOut, day),
+                                         timeOn(row.roundedIn, day),
+                                         timeOn(row.roundedOut, day),
+                                         hm(m ? m->breakMinutes : 0),
+                                         hm(m ? m->workedMinutes : 0),
+                                         hm(m ? m->overtimeMinutes() : 0),
+                                         hm(m ? m->lateNightMinutes : 0),
+                                         hm(m ? m->holidayMinutes : 0),
+                                         mark.isEmpty() ? QString() : u"※"_s}
+                                 .join(u'\t');
+                    if (!mark.isEmpty())
+                        notes << u"※ "_s + dayText + u"："_s + mark +
+                                     (shift->reasons.isEmpty()
+                                          ? QString()
+                                          : u"（"_s + shift->reasons.join(u"／"_s) + u"）"_s);
+                }
+            }
+            lines << QString();
+            if (part == pagesEach - 1)
+                lines << QStringList{u"合計 "_s + QString::number(days) + u"日"_s,
+                                     QString(), QString(), QString(), QString(),
+                                     hoursMinutesText(breaks), hoursMinutesText(worked),
+                                     hoursMinutesText(overtime), hoursMinutesText(lateNight),
+                                     hoursMinutesText(holiday), QString()}
+                             .join(u'\t');
+            lines << notes;
+        }
+    }
+    if (book.shifts.isEmpty())
+        lines << u"出勤簿　"_s + book.shopName << u"期間：　"_s + covered << QString()
+              << u"この期間に勤務した従業員はいません。"_s;
+    return lines;
+}
+
+} // namespace quillo

@@ -1,0 +1,215 @@
+#include "wageledger.h"
+
+#include "common/datetimetext.h"
+#include "common/textconv.h"
+#include "payroll/payrollimport.h"
+#include "payroll/printservice.h"
+#include "store/keys.h"
+#include "store/settingsstore.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace quillo {
+namespace {
+
+// The periods of one page of an employee's ledger: a year of monthly
+// periods fits on one.
+constexpr int kPeriodsPerPage = 12;
+
+const QString kDeductionsNote =
+    u"控除額（社会保険料・所得税など）はこのプログラムでは計算しないため、空欄です。"_s;
+const QString kOpenNote = u"＊ 締めていない期間：今日までの見込みです。"_s;
+
+struct PeriodYen {
+    bool priced = false; // false: a figure too large to compute
+    qint64 base = 0, overtime = 0, overSixty = 0, holiday = 0, lateNight = 0, transport = 0,
+           total = 0;
+};
+
+PeriodYen yenOf(const PayrollGrid& grid, int index) {
+    const SlotFigures& row = grid.bySlot[size_t(index)];
+    PeriodYen yen;
+    yen.priced = row.pay != overflowText() && row.total != overflowText();
+    if (grid.labourPay) {
+        const PayNumbers& n = row.numbers;
+        yen.base = n.baseYen;
+        yen.overtime = n.overtimeYen;
+        yen.overSixty = n.overSixtyYen;
+        yen.holiday = n.holidayYen;
+        yen.lateNight = n.lateNightYen;
+        yen.transport = n.transportYen;
+        yen.total = n.totalYen;
+        return yen;
+    }
+    // Without the labour-law rules no premium is paid, and the cells are the
+    // figures; whole yen as the owner pays them.
+    yen.base = std::llround(lenientNumber(row.pay));
+    yen.transport = std::llround(lenientNumber(row.transport));
+    yen.total = std::llround(lenientNumber(row.total));
+    return yen;
+}
+
+// Whether the slot is an employee in the period: a name, or time on it.
+bool inPeriod(const PayrollGrid& grid, int index) {
+    const SlotFigures& row = grid.bySlot[size_t(index)];
+    return !row.name.isEmpty() || lenientNumber(row.minutes) != 0 || lenientNumber(row.days) != 0;
+}
+
+// The roster that appear in any period, and the name each last had.
+QMap<int, QString> employees(const WageLedger& ledger) {
+    QMap<int, QString> names;
+    for (const LedgerPeriod& period : ledger.periods)
+        for (int i = 0; i < keys::kSlotCount; ++i)
+            if (inPeriod(period.grid, i) &&
+                (!names.contains(i + 1) || !period.grid.bySlot[size_t(i)].name.isEmpty()))
+                names[i + 1] = period.grid.bySlot[size_t(i)].name;
+    return names;
+}
+
+QString shortDay(const QDate& day) {
+    return day.toString(u"yyyy/MM/dd"_s);
+}
+
+} // namespace
+
+WageLedger readWageLedger(const SettingsStore& store, const Period& upTo, const QDate& today) {
+    WageLedger ledger;
+    Result& status = ledger;
+    ledger.shopName = store.readValue(keys::shopName(), status);
+    ledger.details = store.employees().all(status);
+    const QList<Period> periods = store.ledger().periods(status);
+    for (const Period& period : periods) {
+        if (!status)
+            break;
+        ledger.periods.append(
+            {period, periodDays(period, today), periodGrid(store, period, today, status)});
+        if (period.id == upTo.id)
+            break;
+    }
+    if (!status)
+        ledger.periods.clear();
+    return ledger;
+}
+
+QList<QStringList> wageLedgerRows(const WageLedger& ledger) {
+    QList<QStringList> rows{
+        {u"従業員コード"_s, u"氏名"_s, u"性別"_s, u"期間開始日"_s, u"期間終了日"_s,
+         u"締め"_s, u"労働日数"_s, u"労働時間（分）"_s, u"時間外労働（分）"_s,
+         u"うち月60時間超（分）"_s, u"休日労働（分）"_s, u"深夜労働（分）"_s, u"時給"_s,
+         u"基本給"_s, u"時間外割増"_s, u"月60時間超割増"_s, u"休日割増"_s, u"深夜割増"_s,
+         u"通勤手当"_s, u"総支給額"_s, u"控除額"_s}};
+    const auto number = [](qint64 value) { return QString::number(value); };
+    const QMap<int, QString> roster = employees(ledger);
+    for (auto employee = roster.cbegin(); employee != roster.cend(); ++employee) {
+        const int i = employee.key() - 1;
+        const EmployeeDetails details = ledger.details.value(employee.key());
+        for (const LedgerPeriod& period : ledger.periods) {
+            if (!inPeriod(period.grid, i))
+                continue;
+            const SlotFigures& row = period.grid.bySlot[size_t(i)];
+            const PeriodHours h = periodHours(period.grid, i);
+            const PeriodYen y = yenOf(period.grid, i);
+            const auto yen = [&](qint64 value) { return y.priced ? number(value) : overflowText(); };
+            rows.append({details.code, row.name.isEmpty() ? *employee : row.name,
+                         sexCaption(details.sex), fileDate(period.days.first),
+                         fileDate(period.days.last),
+                         period.period.isOpen() ? u"未"_s : u"済"_s, numberToText(h.days),
+                         number(h.worked), number(h.overtime), number(h.overSixty),
+                         number(h.holiday), number(h.lateNight), row.wage, yen(y.base),
+                         yen(y.overtime), yen(y.overSixty), yen(y.holiday), yen(y.lateNight),
+                         yen(y.transport), yen(y.total), QString()});
+        }
+    }
+    return rows;
+}
+
+QStringList wageLedgerLines(const WageLedger& ledger) {
+    const QMap<int, QString> roster = employees(ledger);
+    // Each employee's pages: their periods, a page's worth at a time.
+    struct Page {
+        int slot;
+        QList<const LedgerPeriod*> periods;
+    };
+    QList<Page> pages;
+    for (auto employee = roster.cbegin(); employee != roster.cend(); ++employee) {
+        QList<const LedgerPeriod*> periods;
+        for (const LedgerPeriod& period : ledger.periods)
+            if (inPeriod(period.grid, employee.key() - 1))
+                periods.append(&period);
+        for (qsizetype from = 0; from < periods.size(); from += kPeriodsPerPage)
+            pages.append({employee.key(), periods.mid(from, kPeriodsPerPage)});
+    }
+    const QString covered =
+        ledger.periods.isEmpty()
+            ? QString()
+            : shortDay(ledger.periods.first().days.first) + u" 〜 "_s +
+                  shortDay(ledger.periods.last().days.last);
+    QStringList lines;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        const Page& page = pages[p];
+        const int i = page.slot - 1;
+        const EmployeeDetails details = ledger.details.value(page.slot);
+        if (p > 0)
+            lines << QString(QChar(kPageBreak));
+        lines << u"賃金台帳　"_s + ledger.shopName + u"　　（"_s + QString::number(p + 1) +
+                     u" / "_s + QString::number(pages.size()) + u" ページ）"_s
+              << u"期間：　"_s + covered;
+        QString who = u"氏名：　"_s + roster.value(page.slot);
+        if (!details.kana.isEmpty())
+            who += u"（"_s + details.kana + u"）"_s;
+        if (details.sex != Sex::Unstated)
+            who += u"　性別："_s + sexCaption(details.sex);
+        if (!details.code.isEmpty())
+            who += u"　従業員コード："_s + details.code;
+        if (details.hireDate.isValid())
+            who += u"　入社日："_s + shortDay(details.hireDate);
+        lines << who << QString();
+
+        lines << u"期間開始日\t終了日\t労働日数\t労働時間\t時間外\tうち60時間超\t休日労働\t深夜労働"_s;
+        bool anyOpen = false;
+        for (const LedgerPeriod* period : page.periods) {
+            const PeriodHours h = periodHours(period->grid, i);
+            const bool open = period->period.isOpen();
+            anyOpen = anyOpen || open;
+            lines << QStringList{shortDay(period->days.first) + (open ? u"＊"_s : QString()),
+                                 shortDay(period->days.last),
+                                 numberToText(h.days) + u"日"_s,
+                                 hoursMinutesText(h.worked),
+                                 hoursMinutesText(h.overtime),
+                                 hoursMinutesText(h.overSixty),
+                                 hoursMinutesText(h.holiday),
+                                 hoursMinutesText(h.lateNight)}
+                         .join(u'\t');
+        }
+        lines << QString()
+              << u"期間開始日\t基本給\t時間外割増\t60時間超割増\t休日割増\t深夜割増\t通勤手当\t総支給額\t控除額"_s;
+        for (const LedgerPeriod* period : page.periods) {
+            const PeriodYen y = yenOf(period->grid, i);
+            const auto yen = [&](qint64 value) {
+                return y.priced ? yenText(value) + u"円"_s : overflowText();
+            };
+            lines << QStringList{shortDay(period->days.first) +
+                                     (period->period.isOpen() ? u"＊"_s : QString()),
+                                 yen(y.base),
+                                 yen(y.overtime),
+                                 yen(y.overSixty),
+                                 yen(y.holiday),
+                                 yen(y.lateNight),
+                                 yen(y.transport),
+                                 yen(y.total),
+                                 u"—"_s}
+                         .join(u'\t');
+        }
+        lines << QString() << kDeductionsNote;
+        if (anyOpen)
+            lines << kOpenNote;
+    }
+    if (pages.isEmpty())
+        lines << u"賃金台帳　"_s + ledger.shopName << u"期間：　"_s + covered << QString()
+              << u"この期間に勤務した従業員はいません。"_s;
+    return lines;
+}
+
+} // namespace quillo

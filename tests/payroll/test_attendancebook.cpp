@@ -1,0 +1,125 @@
+// The attendance book of a period with a night shift, a correction and a
+// shift on the legal holiday: each shift as recorded and rounded with the
+// pay computation's minutes, the corrected one marked with the trail's
+// reason, every day of the period on the pages with the totals.
+
+#include "payroll/attendancebook.h"
+#include "store/employees.h"
+#include "store/keys.h"
+#include "store/labouroptions.h"
+#include "store/settingsstore.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+
+namespace {
+
+ShiftRow shift(const Period& period, const QString& in, const QString& out, double minutes) {
+    ShiftRow row;
+    row.id = Ledger::newId();
+    row.periodId = period.id;
+    row.slot = 1;
+    row.name = u"山田"_s;
+    row.clockIn = in;
+    row.roundedIn = in;
+    row.clockOut = row.roundedOut = out;
+    row.unitIn = row.unitOut = 0;
+    row.minutes = minutes;
+    row.days = 1;
+    row.recordedAt = in;
+    return row;
+}
+
+const QDate kToday(2026, 4, 20);
+
+} // namespace
+
+class AttendanceBookTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::unique_ptr<SettingsStore> m_store;
+    Period m_period;
+
+private slots:
+    void initTestCase() {
+        auto opened = SettingsStore::open(m_dir.filePath(u"quillo.db"_s));
+        QVERIFY2(opened.store, qPrintable(opened.error));
+        m_store = std::move(opened.store);
+        Result read;
+        m_period = m_store->ledger().openPeriod(read);
+        QVERIFY(read);
+        // The period as the book covers it: from April 1.
+        {
+            SettingsStore::Batch batch(*m_store);
+            m_store->ledger().closePeriod(batch, u"2026-04-01T00:00:00+09:00"_s);
+            QVERIFY(batch.commit());
+        }
+        m_period = m_store->ledger().openPeriod(read);
+        SettingsStore::Batch batch(*m_store);
+        batch.write(keys::name(1), u"山田"_s);
+        batch.write(keys::wage(1), u"1000"_s);
+        batch.write(keys::shopName(), u"カフェ・ミナト"_s);
+        PremiumOptions options;
+        options.lateNight = options.overtime = options.holiday = true;
+        options.restDay = Qt::Sunday;
+        writeLabourOptions(batch, options);
+        EmployeeDetails yamada;
+        yamada.code = u"001"_s;
+        m_store->employees().write(batch, {{1, yamada}}, {u"山田"_s}, u"2026-04-01T09:00:00+09:00"_s);
+        const ShiftRow night = shift(m_period, u"2026-04-06T20:00:00+09:00"_s,
+                                     u"2026-04-07T03:00:00+09:00"_s, 420);
+        const ShiftRow sunday = shift(m_period, u"2026-04-12T09:00:00+09:00"_s,
+                                      u"2026-04-12T13:00:00+09:00"_s, 240);
+        ShiftRow forgot = shift(m_period, u"2026-04-08T09:00:00+09:00"_s,
+                                u"2026-04-08T23:00:00+09:00"_s, 840);
+        for (const ShiftRow& row : {night, sunday, forgot})
+            m_store->ledger().insertShift(batch, row);
+        forgot.clockOut = forgot.roundedOut = u"2026-04-08T17:00:00+09:00"_s;
+        forgot.minutes = 480;
+        m_store->ledger().changeShift(batch, forgot, u"2026-04-09T10:00:00+09:00"_s,
+                                      u"退勤の打ち忘れ"_s);
+        batch.write(keys::workedMinutes(1), u"1140"_s);
+        batch.write(keys::workedDays(1), u"3"_s);
+        QVERIFY(batch.commit());
+    }
+
+    void eachShiftWithItsMinutes() {
+        const PayrollGrid grid = computeGrid(readPayrollInputs(*m_store, kToday));
+        const AttendanceBook book = readAttendanceBook(*m_store, grid, m_period, kToday);
+        QVERIFY2(book, qPrintable(book.error));
+        const QList<QStringList> rows = attendanceBookRows(book);
+        QCOMPARE(rows.size(), 4);
+        // date, worked, overtime, late night, holiday, marks, reason
+        const auto columns = [](const QStringList& row) {
+            return QStringList{row[0], row[4], row[10], row[11], row[12], row[13], row[14], row[15]};
+        };
+        QCOMPARE(columns(rows[1]), (QStringList{u"001"_s, u"2026/04/06"_s, u"420"_s, u"0"_s,
+                                                u"300"_s, u"0"_s, QString(), QString()}));
+        QCOMPARE(rows[1][6], u"2026/04/07 3:00:00"_s);
+        QCOMPARE(columns(rows[2]), (QStringList{u"001"_s, u"2026/04/08"_s, u"480"_s, u"0"_s,
+                                                u"0"_s, u"0"_s, u"修正済"_s, u"退勤の打ち忘れ"_s}));
+        QCOMPARE(columns(rows[3]).mid(1, 5),
+                 (QStringList{u"2026/04/12"_s, u"240"_s, u"0"_s, u"0"_s, u"240"_s}));
+        // The same minutes as the pay.
+        QCOMPARE(grid.bySlot[0].numbers.lateNightMinutes, 300);
+        QCOMPARE(grid.bySlot[0].numbers.holidayMinutes, 240);
+
+        const QStringList lines = attendanceBookLines(book);
+        const QString all = lines.join(u'\n');
+        QCOMPARE(lines.count(u"\f"_s), 1); // twenty days on two pages
+        QVERIFY2(lines[0].contains(u"出勤簿"_s) && lines[0].contains(u"カフェ・ミナト"_s) &&
+                     lines[0].contains(u"1 / 2"_s),
+                 qPrintable(lines[0]));
+        QVERIFY(lines[1].contains(u"2026/04/01 〜 2026/04/20"_s));
+        QVERIFY2(all.contains(u"4/6（月）\t20:00\t4/7 3:00"_s), qPrintable(all));
+        QVERIFY2(all.contains(u"4/2（木）\t\t"_s), qPrintable(all)); // a day without work
+        QVERIFY2(all.contains(u"※ 4/8（水）：修正済（退勤の打ち忘れ）"_s), qPrintable(all));
+        QVERIFY2(all.contains(u"合計 3日\t\t\t\t\t0:00\t19:00\t0:00\t5:00\t4:00"_s), qPrintable(all));
+    }
+};
+
+QTEST_GUILESS_MAIN(AttendanceBookTest)
+#include "test_attendancebook.moc"
