@@ -10,16 +10,17 @@ QUILLO_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev qt6-translations-l10n
   qt6-webengine-dev
-  libsqlite3-dev libssl-dev
+  libsqlite3-dev libssl-dev libpq-dev
   fonts-ipafont-gothic
   cups cups-client libcups2-dev
   xvfb xauth imagemagick
 )
 
 # What the test suite and the screenshot maker add: the store and trace
-# tools, the PDF reader, the package validators and a window manager.
+# tools, the PDF reader, the package validators, a window manager and the
+# PostgreSQL server the head office's tests start in a temporary folder.
 QUILLO_TEST_PACKAGES=(
-  sqlite3 strace
+  sqlite3 strace postgresql
   poppler-utils
   desktop-file-utils appstream
   openbox

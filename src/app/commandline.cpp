@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "app/exportcommand.h"
+#include "app/headofficecommand.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -13,6 +14,7 @@ namespace {
 // Every command. A new one is one entry: its name, its usage and its run.
 const Command kCommands[] = {
     {u"export"_s, &exportUsage, &runExport},
+    {u"headoffice"_s, &headOfficeUsage, &runHeadOffice},
 };
 
 const Command* findCommand(const QString& name) {

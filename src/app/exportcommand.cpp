@@ -30,7 +30,8 @@ struct ExportRequest {
     QString period = u"current"_s;
     QString out;
     ImportOptions import;
-    bool force = false; // replace a file that is there
+    std::optional<QDate> month; // its first day
+    bool force = false;         // replace a file that is there
 };
 
 // The request, or the wrong usage.
@@ -41,7 +42,8 @@ std::optional<ExportRequest> parse(const QStringList& arguments, Result& status)
     const QCommandLineOption time(u"time"_s, QString(), u"format"_s, u"minutes"_s);
     const QCommandLineOption encoding(u"encoding"_s, QString(), u"encoding"_s, u"utf-8"_s);
     const QCommandLineOption force(u"force"_s);
-    parser.addOptions({period, out, time, encoding, force});
+    const QCommandLineOption month(u"month"_s, QString(), u"month"_s);
+    parser.addOptions({period, out, time, encoding, force, month});
     parser.addPositionalArgument(u"kind"_s, QString());
     // The parser takes the program's name first.
     if (!parser.parse(QStringList{u"quillo"_s} + arguments)) {
@@ -63,6 +65,21 @@ std::optional<ExportRequest> parse(const QStringList& arguments, Result& status)
     request.period = parser.value(period);
     request.out = parser.value(out);
     request.force = parser.isSet(force);
+    if (parser.isSet(month)) {
+        const QDate first = QDate::fromString(parser.value(month) + u"-01"_s, u"yyyy-MM-dd"_s);
+        if (!request.kind->takesMonth || parser.isSet(period) || !first.isValid() ||
+            parser.value(month).size() != 7) {
+            status = Result::failed(
+                Failure::Usage, !request.kind->takesMonth
+                                    ? u"--month は "_s + request.kind->name + u" には使えません"_s
+                                : parser.isSet(period)
+                                    ? u"--month と --period は一緒に使えません"_s
+                                    : u"--month は YYYY-MM で指定してください（"_s +
+                                          parser.value(month) + u"）"_s);
+            return std::nullopt;
+        }
+        request.month = first;
+    }
     if ((parser.isSet(time) || parser.isSet(encoding)) && !request.kind->takesImportOptions) {
         status = Result::failed(Failure::Usage, u"--time と --encoding は "_s + request.kind->name +
                                                     u" には使えません"_s);
@@ -111,6 +128,7 @@ int exportPeriod(const ExportRequest& request, const Clock& clock) {
     if (!status)
         return failed(status, kCommand);
     source.import = request.import;
+    source.month = request.month;
     PrintPluginLoader printer(pluginFolders());
     source.pdf = [&printer](const QStringList& lines) {
         return printer.pdfDocument(lines, ui::printFontFamily());
@@ -124,7 +142,8 @@ int exportPeriod(const ExportRequest& request, const Clock& clock) {
     }
     const QString path =
         request.out.isEmpty()
-            ? QDir::current().filePath(defaultFileName(kind, *period, clock.now().date()))
+            ? QDir::current().filePath(defaultFileName(kind, *period, clock.now().date(),
+                                                       kind.pagesFor(request.out), request.month))
             : request.out;
     if (!request.force && QFileInfo::exists(path))
         return failed(Result::failed(Failure::Usage,
@@ -145,7 +164,8 @@ QStringList exportUsage() {
         lines << kind.name + u" [--period current|YYYY-MM-DD] [--out FILE] [--force]"_s +
                      (kind.takesImportOptions
                           ? u" [--time minutes|decimal|hmm] [--encoding utf-8|cp932]"_s
-                          : QString())
+                          : QString()) +
+                     (kind.takesMonth ? u" [--month YYYY-MM]"_s : QString())
               << u"    "_s + kind.help;
     }
     lines << u"    --period current  いまの期間 (the open period, default)"_s
@@ -155,6 +175,7 @@ QStringList exportUsage() {
           << u"                      (default: quillo-<期間の開始日>.<kind> here; other kinds"_s
           << u"                      quillo-<kind>-<開始日>_<終了日>.csv)"_s
           << u"    --force           ある場合は置き換える (replace a file that is there)"_s
+          << u"    --month YYYY-MM   期間の代わりにその月 (the calendar month, for attendance)"_s
           << u"    --time            時間の形: minutes 450、decimal 7.50、hmm 7:30 (default minutes)"_s
           << u"    --encoding        utf-8（BOM つき）か cp932 (default utf-8)"_s
           << u"    設定データは読むだけで、起動中のタイムレコーダーと一緒に使えます。"_s

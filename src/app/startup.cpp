@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "app/commandline.h"
+#include "app/headofficeplugin.h"
 #include "app/screens.h"
 #include "browser/browserenvironment.h"
 #include "browser/homepageopener.h"
@@ -11,6 +12,7 @@
 #include "common/datetimetext.h"
 #include "common/durablefile.h"
 #include "common/textconv.h"
+#include "headoffice/headofficesettings.h"
 #include "payroll/printpluginloader.h"
 #include "store/backups.h"
 #include "store/keys.h"
@@ -267,6 +269,11 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
     // store that cannot take them now is told at the first save.
     if (const Result law = lawForNewShop(*opened.store); !law)
         messages.notice(law.error, NoticeIcon::Warning);
+
+    // Before the screens, so that it goes after them: their last commit
+    // still reaches the sender.
+    ShopHeadOffice headOffice(pluginFolders());
+    headOffice.start(*opened.store, headOfficeSettingsPath(), messages);
 
     SystemClock clock;
     ScreenHost host(&createScreen, &screenBuiltAhead);

@@ -4,12 +4,15 @@
 #include "common/textconv.h"
 #include "payroll/labourpay.h"
 #include "payroll/payrollimport.h"
-#include "payroll/printservice.h"
+#include "payroll/recordpages.h"
 #include "payroll/shiftmarks.h"
+#include "payroll/workweeks.h"
+#include "store/labouroptions.h"
 #include "store/keys.h"
 #include "store/settingsstore.h"
 
 #include <QLocale>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -44,38 +47,88 @@ QString minutesCell(const std::optional<ShiftPremiums>& m, int ShiftPremiums::*f
 
 } // namespace
 
-AttendanceBook readAttendanceBook(const SettingsStore& store, const PayrollGrid& grid,
-                                  const Period& period, const QDate& today) {
+AttendanceBook readAttendanceBook(const SettingsStore& store, const QList<BookPart>& parts,
+                                  const PeriodDays& days, bool onlyWithin) {
     AttendanceBook book;
     Result& status = book;
-    book.period = period;
-    book.days = periodDays(period, today);
+    book.days = days;
     book.shopName = store.readValue(keys::shopName(), status);
     book.details = store.employees().all(status);
+    const PremiumOptions options = readLabourOptions(store, status);
+    const auto within = [&](const QDate& day) {
+        return !onlyWithin || (day >= days.first && day <= days.last);
+    };
     for (int i = 0; i < keys::kSlotCount; ++i) {
-        const SlotPayShifts& slot = grid.ledger[size_t(i)];
-        const QString& name = grid.bySlot[size_t(i)].name;
-        if (name.isEmpty() && slot.rows.isEmpty())
-            continue;
-        book.names.insert(i + 1, name);
-        // The minutes of each counted shift, in the order the computation
-        // laid them out.
-        const QList<ShiftPremiums> laidOut =
-            grid.labourPay ? grid.detail[size_t(i)].premiums.byShift
-                           : computePremiums(slot.moments, legalLimits(), 0, slot.earlier).byShift;
-        qsizetype next = 0;
-        QList<BookShift>& shifts = book.shifts[i + 1];
-        for (const ShiftRow& row : slot.rows) {
-            BookShift shift{row, std::nullopt, {}};
-            if (workedShift(row) && next < laidOut.size())
-                shift.minutes = laidOut[next++];
-            if (row.corrected)
-                for (const Correction& entry : store.ledger().trail(row.id, status))
-                    if (!shift.reasons.contains(entry.reason))
-                        shift.reasons.append(entry.reason);
-            shifts.append(shift);
+        QSet<QDate> tired;
+        QMap<QDate, int> overWeeks;
+        const bool student = book.details.value(i + 1).student;
+        const int limit = student ? kStudentWeekMinutes : int(options.weeklyLimit) * 60;
+        for (const BookPart& part : parts) {
+            const PayrollGrid& grid = part.grid;
+            const SlotPayShifts& slot = grid.ledger[size_t(i)];
+            const QString& name = grid.bySlot[size_t(i)].name;
+            if (name.isEmpty() && slot.rows.isEmpty())
+                continue;
+            if (!name.isEmpty() || !book.names.contains(i + 1))
+                book.names.insert(i + 1, name);
+            for (const QDate& day : daysWithoutRest(laidOutShifts(grid, i, true)))
+                if (day >= days.first && within(day))
+                    tired.insert(day);
+            const QMap<QDate, int> weeks = weeklyMinutes(grid, i, options.weekStart);
+            for (const QDate& week : weeksOver(grid, i, options.weekStart, limit))
+                if (within(week.addDays(6)) || within(week))
+                    overWeeks[week] = std::max(overWeeks.value(week), weeks.value(week));
+            // The minutes of each counted shift, in the order the computation
+            // laid them out.
+            const QList<ShiftPremiums> laidOut = laidOutShifts(grid, i, false);
+            qsizetype next = 0;
+            QList<BookShift>& shifts = book.shifts[i + 1];
+            for (const ShiftRow& row : slot.rows) {
+                BookShift shift{row, std::nullopt, {}};
+                if (workedShift(row) && next < laidOut.size())
+                    shift.minutes = laidOut[next++];
+                if (!within(dayOf(row)))
+                    continue;
+                if (row.corrected)
+                    for (const Correction& entry : store.ledger().trail(row.id, status))
+                        if (!shift.reasons.contains(entry.reason))
+                            shift.reasons.append(entry.reason);
+                shifts.append(shift);
+            }
         }
+        if (!book.names.contains(i + 1))
+            continue;
+        QStringList& warnings = book.warnings[i + 1];
+        QList<QDate> tiredDays(tired.cbegin(), tired.cend());
+        std::sort(tiredDays.begin(), tiredDays.end());
+        for (const QDate& day : tiredDays)
+            warnings << u"休日なしの7日連続勤務："_s + fileDate(day) + u"まで"_s;
+        for (auto week = overWeeks.cbegin(); week != overWeeks.cend(); ++week)
+            warnings << (student ? u"留学生の週28時間超："_s
+                                 : u"週"_s + QString::number(int(options.weeklyLimit)) +
+                                       u"時間超："_s) +
+                            fileDate(week.key()) + u"からの週 "_s + hoursMinutesText(*week);
     }
+    return book;
+}
+
+AttendanceBook readAttendanceBook(const SettingsStore& store, const PayrollGrid& grid,
+                                  const Period& period, const QDate& today) {
+    return readAttendanceBook(store, {{period, grid}}, periodDays(period, today), false);
+}
+
+AttendanceBook readMonthBook(const SettingsStore& store, const QDate& month, const QDate& today,
+                             Result& status) {
+    const PeriodDays days{month, month.addMonths(1).addDays(-1)};
+    QList<BookPart> parts;
+    for (const Period& period : store.ledger().periods(status)) {
+        const PeriodDays span = periodDays(period, today);
+        if (status && span.first <= days.last && span.last >= days.first)
+            parts.append({period, periodGrid(store, period, today, status)});
+    }
+    AttendanceBook book = readAttendanceBook(store, parts, days, true);
+    if (!status && book)
+        static_cast<Result&>(book) = status;
     return book;
 }
 
@@ -116,10 +169,9 @@ QStringList attendanceBookLines(const AttendanceBook& book) {
             }
     const qint64 dayCount = first.daysTo(last) + 1;
     const int pagesEach = int((std::max<qint64>(dayCount, 1) + kDaysPerPage - 1) / kDaysPerPage);
-    const int pageCount = int(book.shifts.size()) * pagesEach;
     const QString covered = fileDate(book.days.first) + u" 〜 "_s + fileDate(book.days.last);
-    QStringList lines;
-    int page = 0;
+    const QString title = u"出勤簿　"_s + book.shopName;
+    QList<RecordPage> pages;
     for (auto it = book.shifts.cbegin(); it != book.shifts.cend(); ++it) {
         const EmployeeDetails details = book.details.value(it.key());
         QMap<QDate, QList<const BookShift*>> byDay;
@@ -140,17 +192,15 @@ QStringList attendanceBookLines(const AttendanceBook& book) {
                     ++days;
                     break;
                 }
+        QString who = u"氏名：　"_s + book.names.value(it.key());
+        if (!details.code.isEmpty())
+            who += u"　従業員コード："_s + details.code;
         for (int part = 0; part < pagesEach; ++part) {
-            if (page > 0)
-                lines << QString(QChar(kPageBreak));
-            ++page;
-            QString who = u"氏名：　"_s + book.names.value(it.key());
-            if (!details.code.isEmpty())
-                who += u"　従業員コード："_s + details.code;
-            lines << u"出勤簿　"_s + book.shopName + u"　　（"_s + QString::number(page) +
-                         u" / "_s + QString::number(pageCount) + u" ページ）"_s
-                  << u"期間：　"_s + covered << who << QString()
-                  << u"日付\t出勤\t退勤\t出勤（丸め）\t退勤（丸め）\t休憩\t勤務\t時間外\t深夜\t休日\t印"_s;
+            pages.append({title,
+                          {u"期間：　"_s + covered, who, QString(),
+                           u"日付\t出勤\t退勤\t出勤（丸め）\t退勤（丸め）\t休憩\t勤務\t時間外\t深夜\t休日\t印"_s},
+                          {}});
+            QStringList& lines = pages.last().body;
             QStringList notes;
             for (int d = part * kDaysPerPage; d < std::min<qint64>(dayCount, (part + 1) * kDaysPerPage);
                  ++d) {
@@ -197,12 +247,15 @@ QStringList attendanceBookLines(const AttendanceBook& book) {
                                      hoursMinutesText(holiday), QString()}
                              .join(u'\t');
             lines << notes;
+            if (part == pagesEach - 1)
+                for (const QString& warning : book.warnings.value(it.key()))
+                    lines << u"！ "_s + warning;
         }
     }
     if (book.shifts.isEmpty())
-        lines << u"出勤簿　"_s + book.shopName << u"期間：　"_s + covered << QString()
-              << u"この期間に勤務した従業員はいません。"_s;
-    return lines;
+        pages.append({title, {u"期間：　"_s + covered, QString()},
+                      {u"この期間に勤務した従業員はいません。"_s}});
+    return numberedPages(pages);
 }
 
 } // namespace quillo

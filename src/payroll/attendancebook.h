@@ -8,7 +8,8 @@
 // where a labour-law rule priced the period, else the shifts' facts at the
 // legal limits, as the other files give them.
 // As a CSV for programs (one row per shift, plain minutes) and as pages for
-// people (every day of the period, h:mm, totals).
+// people (every day of the period, h:mm, totals, and marks on the days
+// without a rest day in seven and the weeks over the limit).
 
 #include "common/result.h"
 #include "payroll/payrollgrid.h"
@@ -31,15 +32,32 @@ struct BookShift {
 
 struct AttendanceBook : Result {
     QString shopName;
-    Period period;
-    PeriodDays days;
+    PeriodDays days; // the days the book covers
     QMap<int, EmployeeDetails> details;
     QMap<int, QString> names;             // the employees of the period by slot
     QMap<int, QList<BookShift>> shifts;   // by slot, in the order worked
+    // By slot: the days that end seven in a row with work, and the weeks over
+    // the weekly limit (a student's 28 hours), as the owner reads them.
+    QMap<int, QStringList> warnings;
 };
 
+// The book of one period from its figures.
 AttendanceBook readAttendanceBook(const SettingsStore& store, const PayrollGrid& grid,
                                   const Period& period, const QDate& today);
+// The book of a calendar month (its first day given): the shifts of those
+// days, from every period that holds some of them, each with its own figures.
+AttendanceBook readMonthBook(const SettingsStore& store, const QDate& month, const QDate& today,
+                             Result& status);
+
+// A period and its figures, for a book of several.
+struct BookPart {
+    Period period;
+    PayrollGrid grid;
+};
+// The book of the days from the periods' figures; with onlyWithin, of the
+// shifts of those days alone.
+AttendanceBook readAttendanceBook(const SettingsStore& store, const QList<BookPart>& parts,
+                                  const PeriodDays& days, bool onlyWithin);
 
 // The header and one row per shift, employee by employee.
 QList<QStringList> attendanceBookRows(const AttendanceBook& book);

@@ -63,7 +63,10 @@ Document datedTable(const ExportSource& source, QList<QStringList> rows) {
 }
 
 AttendanceBook attendanceBookOf(const ExportSource& source) {
-    return readAttendanceBook(source.store, source.grid, source.period, source.today);
+    if (!source.month)
+        return readAttendanceBook(source.store, source.grid, source.period, source.today);
+    Result status;
+    return readMonthBook(source.store, *source.month, source.today, status);
 }
 
 Document attendanceBookCsv(const ExportSource& source) {
@@ -133,7 +136,7 @@ const QList<ExportKind>& exportKinds() {
         {u"attendance"_s, u"csv"_s, u"出勤簿"_s, u"出勤簿のファイル"_s,
          u"期間の出勤簿を書き出します。1勤務1行の CSV、--out が .pdf なら人が読むページ"
          u" (the attendance book; pages when the file ends in .pdf)"_s,
-         false, &attendanceBookCsv, false, &attendanceBookPdf},
+         false, &attendanceBookCsv, false, &attendanceBookPdf, true},
         {u"wages"_s, u"csv"_s, u"賃金台帳"_s, u"賃金台帳のファイル"_s,
          u"賃金台帳を書き出します。1人1期間1行の CSV、--out が .pdf なら人が読むページ"
          u" (the wage ledger; pages when the file ends in .pdf)"_s,
@@ -153,12 +156,15 @@ const ExportKind* findExportKind(const QString& name) {
     return nullptr;
 }
 
-QString defaultFileName(const ExportKind& kind, const Period& period, const QDate& today) {
+QString defaultFileName(const ExportKind& kind, const Period& period, const QDate& today,
+                        bool pages, const std::optional<QDate>& month) {
+    const QString suffix = pages ? u"pdf"_s : kind.suffix;
     if (kind.name == kind.suffix)
-        return exportFileName(period, kind.suffix);
-    const PeriodDays days = periodDays(period, today);
+        return exportFileName(period, suffix);
+    const PeriodDays days = month ? PeriodDays{*month, month->addMonths(1).addDays(-1)}
+                                  : periodDays(period, today);
     return u"quillo-"_s + kind.name + u'-' + days.first.toString(Qt::ISODate) + u'_' +
-           days.last.toString(Qt::ISODate) + u'.' + kind.suffix;
+           days.last.toString(Qt::ISODate) + u'.' + suffix;
 }
 
 ExportSource storedSource(const SettingsStore& store, const Period& period, const QDateTime& now,

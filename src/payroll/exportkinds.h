@@ -41,6 +41,9 @@ struct ExportSource {
     QDate today = {};
     // The time format and encoding of a file for a payroll program.
     ImportOptions import = {};
+    // A calendar month (its first day) in place of the period, for a kind
+    // that takes one.
+    std::optional<QDate> month = std::nullopt;
 };
 
 struct ExportKind {
@@ -58,6 +61,8 @@ struct ExportKind {
     // Its pages for people, written in place of the file when the file's
     // name ends in .pdf; none for most kinds.
     Document (*makePages)(const ExportSource& source) = nullptr;
+    // It can cover a calendar month (ExportSource::month) in place of a period.
+    bool takesMonth = false;
 
     // Whether a file of that name gets the pages.
     bool pagesFor(const QString& path) const {
@@ -74,7 +79,10 @@ const ExportKind* findExportKind(const QString& name);
 // program's own files as quillo-2026-04-01.csv, the others with their kind
 // and the period's first and last day, quillo-payroll-2026-04-01_2026-04-30.csv
 // (the open period's last day being today).
-QString defaultFileName(const ExportKind& kind, const Period& period, const QDate& today);
+// With pages, the name of the kind's pages for people (.pdf); with a month,
+// named by the month's first and last day.
+QString defaultFileName(const ExportKind& kind, const Period& period, const QDate& today,
+                        bool pages = false, const std::optional<QDate>& month = std::nullopt);
 
 // The source of an export of the period straight from the store, as the
 // payroll screen would show it at now. A failed read fails the whole.

@@ -178,8 +178,6 @@ void priceSlot(const PayrollInputs& inputs, const SlotPayShifts& ledger, const S
         }
     detail.agreement =
         agreementLevel(inputs.agreement, n.agreementMonthMinutes, n.agreementYearMinutes);
-    n.belowMinimumWage = !in.name.isEmpty() && inputs.minimumWage.inForceOn(inputs.asOf) &&
-                         wage < double(inputs.minimumWage.yen);
 
     const double days = ledger.days;
     row.days = numberToText(days);
@@ -239,6 +237,7 @@ PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf) {
 PayrollGrid computeGrid(const PayrollInputs& inputs) {
     PayrollGrid grid;
     grid.breakChoice = payrollBreak(inputs.breakChoice);
+    grid.legalBreak = inputs.labour.legalBreak;
     grid.agreement = inputs.agreement;
     grid.labourPay = anyLabourRule(inputs.labour);
     grid.ledger = inputs.ledger;
@@ -252,6 +251,11 @@ PayrollGrid computeGrid(const PayrollInputs& inputs) {
         row.wage = in.wage;
         row.monthlyTransport = in.monthlyTransport;
         row.dailyTransport = in.dailyTransport;
+        // The minimum wage binds whatever the pay options: a wage under the one
+        // in force is marked with every option off too.
+        row.numbers.belowMinimumWage = !in.name.isEmpty() &&
+                                       inputs.minimumWage.inForceOn(inputs.asOf) &&
+                                       lenientNumber(in.wage) < double(inputs.minimumWage.yen);
         SlotDetail& detail = grid.detail[i];
         for (const ShiftRow& shift : inputs.ledger[i].rows) {
             if (!shift.withdrawn && (shift.open || shift.overLong))

@@ -67,6 +67,7 @@ struct SlotDetail {
 
 struct PayrollGrid : PaySheet {
     BreakChoice breakChoice = BreakChoice::None;
+    bool legalBreak = false; // the labour option, which takes the place of the flat break
     OvertimeAgreement agreement;
     std::array<SlotDetail, keys::kSlotCount> detail;
     LedgerShifts ledger; // the rows the figures come from

@@ -11,6 +11,8 @@
 #include "payroll/exportkinds.h"
 #include "payroll/labourpay.h"
 #include "payroll/periodexport.h"
+#include "payroll/workweeks.h"
+#include "store/employees.h"
 #include "payroll/printout.h"
 #include "store/ledger.h"
 #include "ui/messageservice.h"
@@ -72,7 +74,7 @@ struct Layout {
     // The totals row, framed in yellow.
     ui::Twips shape1, label104, label105, label106;
     ui::Twips periodCombo; // above the record viewer
-    ui::Twips label103, text1, label10, option1, option2, option3;
+    ui::Twips label103, text1, label10, option1, option2, option3, legalBreakOption;
     ui::Twips command2, command16, command13, command1;
     // The owner's copy of the records, above the printout.
     ui::Twips copyRecordsButton;
@@ -85,6 +87,8 @@ struct Layout {
     // The employees' details, above the breakdown; the file for a payroll
     // program above the shift ledger, its choices above the copy.
     ui::Twips employeeDetailsButton, payrollImportButton, importTimeCombo, importEncodingCombo;
+    // The records' pages, under the grid beside its totals.
+    ui::Twips attendanceBookButton, wageLedgerButton;
     // The record viewer, framed in blue.
     ui::Twips shape2, label101, command15, list1;
     // The password change, framed in red.
@@ -117,6 +121,7 @@ constexpr Layout kLayout{.width = 12660,
                          .option1 = {8460, 180, 795, 255},
                          .option2 = {9240, 180, 795, 255},
                          .option3 = {10020, 180, 795, 255},
+                         .legalBreakOption = {10800, 180, 795, 255},
                          .command2 = {8100, 5460, 1335, 495},
                          .command16 = {9600, 5460, 1335, 495},
                          .command13 = {8100, 6060, 1335, 495},
@@ -130,6 +135,8 @@ constexpr Layout kLayout{.width = 12660,
                          .payrollImportButton = {8100, 4260, 1335, 495},
                          .importTimeCombo = {9600, 4170, 1335, 300},
                          .importEncodingCombo = {9600, 4500, 1335, 300},
+                         .attendanceBookButton = {3480, 3780, 1335, 495},
+                         .wageLedgerButton = {4920, 3780, 1335, 495},
                          .shape2 = {180, 420, 3015, 6195},
                          .label101 = {300, 540, 1395, 315},
                          .command15 = {1740, 540, 1335, 315},
@@ -224,8 +231,10 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     Option1 = ui::addOption(this, "Option1", u"なし"_s, kLayout.option1);
     Option2 = ui::addOption(this, "Option2", u"30分"_s, kLayout.option2);
     Option3 = ui::addOption(this, "Option3", u"60分"_s, kLayout.option3);
+    legalBreakOption =
+        ui::addOption(this, "legalBreakOption", u"法定"_s, kLayout.legalBreakOption);
     // They show the stored choice; the choice is made on the settings screen.
-    for (QRadioButton* option : {Option1, Option2, Option3}) {
+    for (QRadioButton* option : {Option1, Option2, Option3, legalBreakOption}) {
         ui::setBackground(option, colour::grey);
         ui::setTextColour(option, colour::white);
         option->setEnabled(false);
@@ -257,6 +266,16 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     ui::place(importEncodingCombo, kLayout.importEncodingCombo);
     importEncodingCombo->addItem(u"UTF-8"_s, int(FileEncoding::Utf8));
     importEncodingCombo->addItem(u"Shift_JIS（CP932）"_s, int(FileEncoding::Cp932));
+    const ExportKind& attendance = *findExportKind(u"attendance"_s);
+    const ExportKind& wages = *findExportKind(u"wages"_s);
+    attendanceBookButton = ui::addButton(this, "attendanceBookButton", attendance.caption,
+                                         kLayout.attendanceBookButton);
+    wageLedgerButton = ui::addButton(this, "wageLedgerButton", wages.caption,
+                                     kLayout.wageLedgerButton);
+    connect(attendanceBookButton, &QPushButton::clicked, this,
+            [this, &attendance] { exportPeriod(attendance, true); });
+    connect(wageLedgerButton, &QPushButton::clicked, this,
+            [this, &wages] { exportPeriod(wages, true); });
     shiftLedgerButton = ui::addButton(this, "shiftLedgerButton", u"勤務記録"_s, kLayout.shiftLedgerButton);
     employeeDetailsButton = ui::addButton(this, "employeeDetailsButton", u"従業員情報"_s,
                                           kLayout.employeeDetailsButton);
@@ -300,6 +319,14 @@ void Form6::load() {
     loaded(inputs.read);
     m_openGrid = computeGrid(inputs);
     m_resetDate = inputs.resetDate;
+    m_weekStart = inputs.labour.weekStart;
+    Result details;
+    const QMap<int, EmployeeDetails> employees = m_ctx.store.employees().all(details);
+    loaded(details);
+    m_students.clear();
+    for (auto it = employees.cbegin(); it != employees.cend(); ++it)
+        if (it->student)
+            m_students.insert(it.key());
 
     Result read;
     const QList<Period> periods = m_ctx.store.ledger().periods(read);
@@ -363,6 +390,10 @@ void Form6::showGrid(const PayrollGrid& grid) {
         Option3->setChecked(true);
         break;
     }
+    // The legal break is the one the pay takes when it is chosen, whatever
+    // the flat choice says.
+    if (grid.legalBreak)
+        legalBreakOption->setChecked(true);
     for (int i = 0; i < keys::kSlotCount; ++i) {
         const SlotFigures& figures = grid.bySlot[i];
         Row& row = rows[i];
@@ -377,7 +408,11 @@ void Form6::showGrid(const PayrollGrid& grid) {
         setCellText(row.dailyTransport, figures.dailyTransport);
         setCellText(row.transport, figures.transport);
         setCellText(row.total, figures.total);
-        const QString marks = slotMarksText(grid, i);
+        QString marks = slotMarksText(grid, i);
+        // A student over the 28 hours of a week is named where the owner looks.
+        if (m_students.contains(i + 1) &&
+            !weeksOver(grid, i, m_weekStart, kStudentWeekMinutes).isEmpty())
+            marks += (marks.isEmpty() ? QString() : u"・"_s) + u"留学生28h超"_s;
         setCellText(row.marks, marks);
         // The month's and year's overtime and holiday work against the
         // agreement, for whoever looks closer.
@@ -396,9 +431,11 @@ void Form6::showGrid(const PayrollGrid& grid) {
 
 PayrollGrid Form6::shownGrid() const {
     PayrollGrid grid = m_grid;
-    grid.breakChoice = Option3->isChecked()   ? BreakChoice::SixtyMinutes
-                       : Option2->isChecked() ? BreakChoice::ThirtyMinutes
-                                              : BreakChoice::None;
+    // The legal break shown leaves the flat choice as it was read.
+    grid.breakChoice = legalBreakOption->isChecked() ? m_grid.breakChoice
+                       : Option3->isChecked()        ? BreakChoice::SixtyMinutes
+                       : Option2->isChecked()        ? BreakChoice::ThirtyMinutes
+                                                     : BreakChoice::None;
     for (int i = 0; i < keys::kSlotCount; ++i) {
         const Row& row = rows[i];
         SlotFigures& figures = grid.bySlot[i];
@@ -538,7 +575,7 @@ std::optional<Period> Form6::openPeriod() {
     return open;
 }
 
-void Form6::exportPeriod(const ExportKind& kind) {
+void Form6::exportPeriod(const ExportKind& kind, bool pages) {
     const std::optional<Period> open = shownPeriod();
     if (!open || !m_ctx.chooseFolder || !goOnWithShiftsToCheck(u"書き出"_s))
         return;
@@ -547,7 +584,7 @@ void Form6::exportPeriod(const ExportKind& kind) {
     if (folder.isEmpty())
         return;
     const QDate today = m_ctx.clock.now().date();
-    const QString path = QDir(folder).filePath(defaultFileName(kind, *open, today));
+    const QString path = QDir(folder).filePath(defaultFileName(kind, *open, today, pages));
     if (QFileInfo::exists(path) &&
         !m_ctx.messages.confirm(path + u" はすでにあります。置き換えますか？"_s,
                                 u"上書きの確認"_s))
@@ -567,7 +604,7 @@ void Form6::exportPeriod(const ExportKind& kind) {
         source.pdf = [this](const QStringList& lines) {
             return m_ctx.pdfDocument(lines, ui::printFontFamily());
         };
-    const Document made = kind.make(source);
+    const Document made = pages ? kind.makePages(source) : kind.make(source);
     const Result status = made ? writeExport(kind, made.bytes, path) : Result(made);
     if (!status) {
         m_ctx.messages.notice(kind.caption + u"に失敗しました。"_s + status.error,

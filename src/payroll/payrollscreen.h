@@ -7,6 +7,7 @@
 #include "store/ledger.h"
 #include "ui/screen.h"
 
+#include <QSet>
 #include <array>
 #include <optional>
 
@@ -70,6 +71,8 @@ public:
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
     QRadioButton* Option3 = nullptr;
+    // The legal break, when the owner chose it: 45 or 60 minutes by the shift.
+    QRadioButton* legalBreakOption = nullptr;
     QPushButton* Command2 = nullptr;
     QPushButton* Command16 = nullptr;
     QPushButton* Command13 = nullptr;
@@ -86,6 +89,9 @@ public:
     QPushButton* payrollImportButton = nullptr;
     QComboBox* importTimeCombo = nullptr;
     QComboBox* importEncodingCombo = nullptr;
+    // The records the law asks for, as pages: 出勤簿 and 賃金台帳.
+    QPushButton* attendanceBookButton = nullptr;
+    QPushButton* wageLedgerButton = nullptr;
     // The shift ledger, where the owner corrects the shifts behind the totals.
     QPushButton* shiftLedgerButton = nullptr;
     QPushButton* employeeDetailsButton = nullptr; // "従業員情報"
@@ -126,6 +132,10 @@ private:
     // the exports.
     PayrollGrid m_grid;
     PayrollGrid m_openGrid;  // the open period's, computed at load
+    // The students on a residence status that limits their week, and the
+    // day the week starts, for the mark of a week over it.
+    QSet<int> m_students;
+    Qt::DayOfWeek m_weekStart = Qt::Sunday;
     QString m_resetDate;     // as stored, for the open period
     QList<Period> m_periods; // as offered in periodCombo
     QStringList summaryLines() const;
@@ -137,7 +147,8 @@ private:
     // The open period, or nothing (and the owner told) when it cannot be read.
     std::optional<Period> openPeriod();
     // The period shown as that kind of file, in a folder the owner picks.
-    void exportPeriod(const ExportKind& kind);
+    // The kind's file, or with pages its pages for people as a PDF.
+    void exportPeriod(const ExportKind& kind, bool pages = false);
     void toShiftLedger();
     void toEmployeeDetails();
 };

@@ -81,6 +81,25 @@ void takeBreak(QList<Stretch>& parts, qint64 minutes) {
             }
 }
 
+// The stretches cut again at every midnight they cross, so that each lies on
+// one calendar day.
+QList<Stretch> atMidnights(const QList<Stretch>& parts) {
+    QList<Stretch> out;
+    for (Stretch s : parts) {
+        for (qint64 midnight = (floorDiv(s.from, kMinutesPerDay) + 1) * kMinutesPerDay;
+             midnight < s.to; midnight += kMinutesPerDay) {
+            out.append({s.from, midnight, s.lateNight});
+            s.from = midnight;
+        }
+        out.append(s);
+    }
+    return out;
+}
+
+QDate calendarDay(qint64 clockMinute) {
+    return QDate(1970, 1, 1).addDays(floorDiv(clockMinute, kMinutesPerDay));
+}
+
 QDate weekOf(const QDate& day, Qt::DayOfWeek weekStart) {
     return day.addDays(-((day.dayOfWeek() - int(weekStart) + 7) % 7));
 }
@@ -118,26 +137,15 @@ ShiftPremiums layOut(const WorkedShift& shift, const PremiumOptions& options,
     const qint64 to = clockMinute(shift.end, offset);
 
     ShiftPremiums out;
-    out.workday = QDate(1970, 1, 1).addDays(floorDiv(from, kMinutesPerDay));
-    out.legalHoliday = holidays.isHoliday(out.workday);
+    out.workday = calendarDay(from);
     out.spanMinutes = int(to - from);
     out.breakMinutes = breakOf(out.spanMinutes, options);
     out.workedMinutes = std::max(out.spanMinutes - out.breakMinutes, 0);
 
     QList<Stretch> parts = stretches(from, to, options.lateNight);
     takeBreak(parts, out.breakMinutes);
-
-    if (out.legalHoliday) {
-        // Holiday work is neither overtime nor part of the day's or the
-        // week's hours.
-        for (const Stretch& s : parts) {
-            out.holidayMinutes += int(s.minutes());
-            if (s.lateNight)
-                out.lateNightMinutes += int(s.minutes());
-        }
-        out.lateNightHolidayMinutes = out.lateNightMinutes;
-        return out;
-    }
+    if (holidays.on)
+        parts = atMidnights(parts);
 
     const qint64 weeklyLimit = qint64(options.weeklyLimit) * 60;
     qint64& day = tally.byDay[out.workday];
@@ -145,6 +153,16 @@ ShiftPremiums layOut(const WorkedShift& shift, const PremiumOptions& options,
     qint64& month = tally.overtimeByMonth[monthStartOf(out.workday, options.monthStartDay)];
     for (const Stretch& s : parts) {
         const qint64 minutes = s.minutes();
+        if (holidays.isHoliday(calendarDay(s.from))) {
+            // Holiday work is neither overtime nor part of the day's or the
+            // week's hours.
+            out.holidayMinutes += int(minutes);
+            if (s.lateNight) {
+                out.lateNightMinutes += int(minutes);
+                out.lateNightHolidayMinutes += int(minutes);
+            }
+            continue;
+        }
         const qint64 withinDay = std::clamp(kDailyLimitMinutes - day, qint64(0), minutes);
         const qint64 withinWeek = std::clamp(weeklyLimit - week, qint64(0), withinDay);
         day += minutes;
@@ -163,6 +181,7 @@ ShiftPremiums layOut(const WorkedShift& shift, const PremiumOptions& options,
                 out.lateNightOvertimeMinutes += int(minutes - withinWeek);
         }
     }
+    out.legalHoliday = out.holidayMinutes > 0;
     return out;
 }
 
@@ -192,10 +211,7 @@ PeriodPremiums computePremiums(const QList<WorkedShift>& shifts, const PremiumOp
     Holidays holidays{options.restDay, options.weekStart, {}, options.holiday};
     if (options.holiday && !options.restDay)
         for (const auto& [shift, index] : order) {
-            const QDate day =
-                QDate(1970, 1, 1)
-                    .addDays(floorDiv(clockMinute(shift->start, shift->start.offsetFromUtc()),
-                                      kMinutesPerDay));
+            const QDate day = calendarDay(clockMinute(shift->start, shift->start.offsetFromUtc()));
             holidays.workdaysByWeek[weekOf(day, options.weekStart)].insert(day);
         }
 

@@ -35,11 +35,14 @@
 //   where none is named, the last day of a week in which the employee worked
 //   every day. Its minutes earn the holiday rate (at least 35%; at night with
 //   the late-night rate, 60%), are not overtime and do not count toward the
-//   day's 8 or the week's 40 hours.
-// - A shift belongs wholly to the day it started, even when it runs past
-//   midnight or into the next week (the ministry's reading of one continuous
-//   shift across two calendar days). The shop's clock for the whole shift is
-//   the offset its start was recorded with.
+//   day's 8 or the week's 40 hours. The holiday is its calendar day, 0:00 to
+//   24:00 (the ministry's reading of art. 35): a shift running into it past
+//   midnight is holiday work from 0:00, one running out of it is not after
+//   0:00.
+// - Apart from the holiday, a shift belongs wholly to the day it started, even
+//   when it runs past midnight or into the next week (the ministry's reading
+//   of one continuous shift across two calendar days). The shop's clock for
+//   the whole shift is the offset its start was recorded with.
 // - The premium yen of each kind are wage × rate × hours, added up for the
 //   employee's whole period and only then rounded to the yen, 50 sen and over
 //   up, under 50 sen down (the rounding the ministry allows for wage totals).
@@ -62,7 +65,7 @@ struct WorkedShift {
 
 struct ShiftPremiums {
     QDate workday;            // the day the shift started, which it counts toward
-    bool legalHoliday = false; // the workday is the legal holiday (holiday premium on)
+    bool legalHoliday = false; // some of it falls on the legal holiday (holiday premium on)
     int spanMinutes = 0;      // clock-in to clock-out
     int breakMinutes = 0;     // the break taken out of the span
     int workedMinutes = 0;    // span less break

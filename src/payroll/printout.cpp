@@ -35,7 +35,12 @@ QStringList printoutLines(const QString& periodStart, const QString& periodEnd,
     lines.reserve(kPrintoutLineCount);
     lines << QString() << periodStart + kUntil + periodEnd + kThrough << QString();
     for (const SlotFigures& row : shown.bySlot) {
-        lines << row.name + kSama + kWage + row.wage + kYen;
+        // With a labour option on the pay is computed from the wage in whole
+        // yen: the page gives that wage, grouped as every other yen on it.
+        const QString wage = shown.labourPay && row.pay != overflowText()
+                                 ? yenText(row.numbers.wageYen)
+                                 : row.wage;
+        lines << row.name + kSama + kWage + wage + kYen;
         lines << kDays + row.days + kDay + kHoursLabel + row.hours + kHours;
         lines << kMonthly + row.monthlyTransport + kYen + kDaily + row.dailyTransport + kYen;
         lines << kPayTotal + row.pay + kYen + kPlus + kTransportTotal + row.transport + kYen +

@@ -3,7 +3,7 @@
 #include "common/datetimetext.h"
 #include "common/textconv.h"
 #include "payroll/payrollimport.h"
-#include "payroll/printservice.h"
+#include "payroll/recordpages.h"
 #include "store/keys.h"
 #include "store/settingsstore.h"
 
@@ -146,16 +146,11 @@ QStringList wageLedgerLines(const WageLedger& ledger) {
             ? QString()
             : shortDay(ledger.periods.first().days.first) + u" 〜 "_s +
                   shortDay(ledger.periods.last().days.last);
-    QStringList lines;
-    for (qsizetype p = 0; p < pages.size(); ++p) {
-        const Page& page = pages[p];
+    const QString title = u"賃金台帳　"_s + ledger.shopName;
+    QList<RecordPage> printed;
+    for (const Page& page : std::as_const(pages)) {
         const int i = page.slot - 1;
         const EmployeeDetails details = ledger.details.value(page.slot);
-        if (p > 0)
-            lines << QString(QChar(kPageBreak));
-        lines << u"賃金台帳　"_s + ledger.shopName + u"　　（"_s + QString::number(p + 1) +
-                     u" / "_s + QString::number(pages.size()) + u" ページ）"_s
-              << u"期間：　"_s + covered;
         QString who = u"氏名：　"_s + roster.value(page.slot);
         if (!details.kana.isEmpty())
             who += u"（"_s + details.kana + u"）"_s;
@@ -165,8 +160,8 @@ QStringList wageLedgerLines(const WageLedger& ledger) {
             who += u"　従業員コード："_s + details.code;
         if (details.hireDate.isValid())
             who += u"　入社日："_s + shortDay(details.hireDate);
-        lines << who << QString();
-
+        printed.append({title, {u"期間：　"_s + covered, who, QString()}, {}});
+        QStringList& lines = printed.last().body;
         lines << u"期間開始日\t終了日\t労働日数\t労働時間\t時間外\tうち60時間超\t休日労働\t深夜労働"_s;
         bool anyOpen = false;
         for (const LedgerPeriod* period : page.periods) {
@@ -206,10 +201,10 @@ QStringList wageLedgerLines(const WageLedger& ledger) {
         if (anyOpen)
             lines << kOpenNote;
     }
-    if (pages.isEmpty())
-        lines << u"賃金台帳　"_s + ledger.shopName << u"期間：　"_s + covered << QString()
-              << u"この期間に勤務した従業員はいません。"_s;
-    return lines;
+    if (printed.isEmpty())
+        printed.append({title, {u"期間：　"_s + covered, QString()},
+                        {u"この期間に勤務した従業員はいません。"_s}});
+    return numberedPages(printed);
 }
 
 } // namespace quillo

@@ -6,10 +6,12 @@
 #include "shop/powerpanel.h"
 #include "store/keys.h"
 #include "store/ledger.h"
+#include "store/outbox.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -34,7 +36,20 @@ constexpr Layout kLayout{.width = 3840,
                          .command2 = {1440, 1380, 1095, 555},
                          .command3 = {2640, 1380, 1095, 555}};
 
+// The head office's line, below the buttons, and the panel's height with it.
+constexpr ui::Twips kHeadOfficeLine{120, 2040, 3600, 240};
+constexpr int kHeightWithHeadOffice = 2355;
+
 constexpr int kTickMs = 1000;
+
+// "本社へ送信待ち 12件（12/24 9:05 から）", or that nothing waits.
+QString waitingText(const Outbox::State& state) {
+    if (state.waiting == 0)
+        return u"本社へ送信待ちの変更はありません"_s;
+    const QDateTime since = QDateTime::fromString(state.oldestWaitingAt, Qt::ISODate).toLocalTime();
+    return u"本社へ送信待ち "_s + QString::number(state.waiting) + u"件（"_s +
+           since.toString(u"M/d H:mm"_s) + u" から）"_s;
+}
 
 } // namespace
 
@@ -67,6 +82,10 @@ Form5::Form5(ScreenContext& context) : Screen(context, ScreenId::ControlPanel) {
     Command2 = ui::addButton(this, "Command2", u"閉店作業"_s, kLayout.command2);
     Command3 = ui::addButton(this, "Command3", u"オーナ管理"_s, kLayout.command3);
 
+    headOfficeLabel = ui::addBorderedLabel(this, "headOfficeLabel", QString(), kHeadOfficeLine,
+                                           ui::colour::lightGreen);
+    headOfficeLabel->hide();
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
 
@@ -88,7 +107,24 @@ void Form5::load() {
         slotClockIns[size_t(slot - 1)] = m_ctx.store.readValue(keys::openShift(slot), read);
     Label13->setText(m_ctx.store.readValue(keys::openingTime(), read));
     clockedInFlag = clockedInFlagFor(slotClockIns);
+    showHeadOffice(read);
     loaded(read);
+}
+
+void Form5::showHeadOffice(Result& read) {
+    // The outbox is enabled once the shop has had a head office; from then on
+    // its changes wait for it, whether the settings file is still there or not.
+    const Outbox::State state = m_ctx.store.outbox().state();
+    if (!state) {
+        if (read)
+            read = state;
+        return;
+    }
+    if (!state.enabled)
+        return;
+    headOfficeLabel->setText(waitingText(state));
+    headOfficeLabel->show();
+    setFixedHeight(ui::px(kHeightWithHeadOffice));
 }
 
 void Form5::showTime() {

@@ -28,6 +28,9 @@ public:
     QPushButton* Command2 = nullptr; // 閉店作業
     QPushButton* Command3 = nullptr; // オーナ管理
     QTimer* Timer1 = nullptr;
+    // With a head office: how many changes wait to be sent, since when. The
+    // panel is that line taller then; without one it is hidden.
+    QLabel* headOfficeLabel = nullptr;
 
     // The open clock-in of slots 1..10 as read at load, empty when not in.
     SlotClockIns slotClockIns;
@@ -36,6 +39,7 @@ public:
 
 private:
     void showTime();
+    void showHeadOffice(Result& read);
     void openRecorder();
     void closeShop();
     void openOwnerArea();

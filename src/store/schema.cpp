@@ -4,6 +4,7 @@
 #include "common/textconv.h"
 #include "store/keys.h"
 #include "store/ledger.h"
+#include "store/outbox.h"
 #include "store/paysheets.h"
 #include "store/shiftcolumns.h"
 #include "store/storetexts.h"
@@ -312,6 +313,13 @@ QString employeesTable(StoreFile& file, const QString&) {
                           " changed_at TEXT NOT NULL, changed_at_utc INTEGER)"});
 }
 
+// --- 7: the head office's outbox ---
+
+QString headOfficeOutbox(StoreFile& file, const QString&) {
+    const Result made = Outbox::create(file.connection());
+    return made ? QString() : made.error;
+}
+
 struct Step {
     int version; // the version the step brings the file to
     Apply apply;
@@ -320,7 +328,7 @@ struct Step {
 // One row per version, in order; the last one's is kVersion.
 const Step kSteps[] = {
     {1, &settingsTable}, {2, &firstLedger}, {3, &sharedReady}, {4, &logOutbox}, {5, &paySheets},
-    {6, &employeesTable},
+    {6, &employeesTable}, {7, &headOfficeOutbox},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 

@@ -15,6 +15,9 @@
 //      closed before has none)
 //   6  the employees' details: code, reading, sex, hire date, scheduled days
 //      and hours, student, the recorder's language (store/employees.h)
+//   7  the outbox of the changes for the head office (store/outbox.h): its
+//      tables, and the triggers on periods, shifts, corrections and pay
+//      sheets that queue each change once the shop has a head office
 //
 // Each step runs in a transaction of its own and sets the version in it, so
 // a step that fails leaves the file at the version before it, as it was.
@@ -25,7 +28,7 @@
 namespace quillo::schema {
 
 // The version this program reads and writes.
-inline constexpr int kVersion = 6;
+inline constexpr int kVersion = 7;
 
 // The file's version, or the read's failure.
 struct Version : Result {

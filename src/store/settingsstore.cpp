@@ -3,6 +3,7 @@
 #include "common/datetimetext.h"
 #include "store/employees.h"
 #include "store/ledger.h"
+#include "store/outbox.h"
 #include "store/schema.h"
 #include "store/storetexts.h"
 
@@ -105,6 +106,7 @@ SettingsStore::Opened SettingsStore::open(const QString& path, FaultHook faults)
         return failed(storetexts::cannotOpen(file.path(), file.reason()));
     store->m_ledger = std::make_unique<Ledger>(file);
     store->m_employees = std::make_unique<Employees>(file);
+    store->m_outbox = std::make_unique<Outbox>(file.connection());
     result.store = std::move(store);
     return result;
 }
@@ -136,6 +138,7 @@ SettingsStore::Opened SettingsStore::openReadOnly(const QString& path) {
         return failed(file.readFailure());
     store->m_ledger = std::make_unique<Ledger>(file);
     store->m_employees = std::make_unique<Employees>(file);
+    store->m_outbox = std::make_unique<Outbox>(file.connection());
     result.store = std::move(store);
     return result;
 }
@@ -172,7 +175,10 @@ Result SettingsStore::put(const QString& section, const QString& key, const QStr
 
 Result SettingsStore::writeValue(const QString& section, const QString& key, const QString& value) {
     // Outside a batch every statement is its own durable commit.
-    return put(section, key, value);
+    Result written = put(section, key, value);
+    if (written && !m_inBatch)
+        committed();
+    return written;
 }
 
 Result SettingsStore::backupTo(const QString& file) const {
@@ -240,6 +246,8 @@ Result SettingsStore::Batch::commit() {
         m_store.m_file.connection().exec("ROLLBACK");
     m_open = false;
     m_store.m_inBatch = false;
+    if (m_status.ok)
+        m_store.committed();
     return m_status;
 }
 

@@ -18,6 +18,7 @@ namespace quillo {
 
 class Employees;
 class Ledger;
+class Outbox;
 
 struct StoreKey {
     QString section;
@@ -89,6 +90,16 @@ public:
     Employees& employees() { return *m_employees; }
     const Employees& employees() const { return *m_employees; }
 
+    // The changes waiting for the head office (store/outbox.h), queued by the
+    // file itself with every change of the ledger.
+    Outbox& outbox() { return *m_outbox; }
+    const Outbox& outbox() const { return *m_outbox; }
+
+    // Told after every commit that landed (a batch's, or a write's outside
+    // one): the head office's sender has something to send. It must return
+    // at once.
+    void setCommitListener(std::function<void()> listener) { m_committed = std::move(listener); }
+
     void setFaultHook(FaultHook hook) { m_file.setFaultHook(std::move(hook)); }
 
     // Several writes that land together in one durable commit, or not at all.
@@ -119,9 +130,16 @@ private:
 
     StoreFile m_file;
     bool m_inBatch = false;
-    // After the file, which it uses.
+    void committed() const {
+        if (m_committed)
+            m_committed();
+    }
+
+    // After the file, which they use.
     std::unique_ptr<Ledger> m_ledger;
     std::unique_ptr<Employees> m_employees;
+    std::unique_ptr<Outbox> m_outbox;
+    std::function<void()> m_committed;
 };
 
 } // namespace quillo

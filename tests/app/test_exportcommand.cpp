@@ -361,6 +361,29 @@ private slots:
         QVERIFY(pages->at(0).join(u'\n').contains(u"17:00"_s));
     }
 
+    // A calendar month in place of the period, named by its days; the
+    // option belongs to the attendance book and takes YYYY-MM.
+    void attendanceBookOfAMonth() {
+        const QDate today = QDate::currentDate();
+        const QDate first(today.year(), today.month(), 1);
+        const QString month = first.toString(u"yyyy-MM"_s);
+        const Run run = quillo({u"export"_s, u"attendance"_s, u"--month"_s, month});
+        QVERIFY2(run.code == 0, qPrintable(run.err));
+        const auto rows = test::readCsv(test::readBytes(m_dir.filePath(
+            u"quillo-attendance-"_s + first.toString(Qt::ISODate) + u'_' +
+            first.addMonths(1).addDays(-1).toString(Qt::ISODate) + u".csv"_s)));
+        QVERIFY(rows);
+        QCOMPARE(rows->at(0).at(4), u"日付"_s);
+        for (const QStringList& row : rows->mid(1))
+            QVERIFY2(row.at(4).startsWith(first.toString(u"yyyy/MM/"_s)), qPrintable(row.at(4)));
+        QCOMPARE(quillo({u"export"_s, u"attendance"_s, u"--month"_s, u"2026-13"_s}).code, 2);
+        QCOMPARE(quillo({u"export"_s, u"payroll"_s, u"--month"_s, month}).code, 2);
+        QCOMPARE(quillo({u"export"_s, u"attendance"_s, u"--month"_s, month, u"--period"_s,
+                         u"current"_s})
+                     .code,
+                 2);
+    }
+
     // Named by its kind and the period's first and last day.
     void payrollFileTakesItsDefaultName() {
         const Run run = quillo({u"export"_s, u"payroll"_s});
@@ -412,8 +435,8 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("said");
-        QTest::newRow("unknown command") << QStringList{u"headoffice"_s, u"status"_s} << 2
-                                         << u"知らないコマンドです（headoffice）"_s;
+        QTest::newRow("unknown command") << QStringList{u"headquarters"_s, u"status"_s} << 2
+                                         << u"知らないコマンドです（headquarters）"_s;
         QTest::newRow("unknown option") << QStringList{u"--frobnicate"_s} << 2 << u"frobnicate"_s;
         QTest::newRow("--help with more")
             << QStringList{u"--help"_s, u"export"_s} << 2 << u"--help と --version"_s;

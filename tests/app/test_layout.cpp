@@ -398,6 +398,7 @@ private slots:
             {u"Option1"_s, {8460, 180, 795, 255}, u"なし"_s, colour::grey},
             {u"Option2"_s, {9240, 180, 795, 255}, u"30分"_s, colour::grey},
             {u"Option3"_s, {10020, 180, 795, 255}, u"60分"_s, colour::grey},
+            {u"legalBreakOption"_s, {10800, 180, 795, 255}, u"法定"_s, colour::grey},
             {u"Command2"_s, {8100, 5460, 1335, 495}, u"リセット"_s},
             {u"Command16"_s, {9600, 5460, 1335, 495}, u"印刷"_s},
             {u"Command13"_s, {8100, 6060, 1335, 495}, u"設定"_s},
@@ -409,6 +410,8 @@ private slots:
             {u"shiftLedgerButton"_s, {8100, 4860, 1335, 495}, u"勤務記録"_s},
             {u"employeeDetailsButton"_s, {6660, 4260, 1335, 495}, u"従業員情報"_s},
             {u"payrollImportButton"_s, {8100, 4260, 1335, 495}, u"給与ソフト用"_s},
+            {u"attendanceBookButton"_s, {3480, 3780, 1335, 495}, u"出勤簿"_s},
+            {u"wageLedgerButton"_s, {4920, 3780, 1335, 495}, u"賃金台帳"_s},
             {u"importTimeCombo"_s, {9600, 4170, 1335, 300}, QString()},
             {u"importEncodingCombo"_s, {9600, 4500, 1335, 300}, QString()},
             {u"Shape1"_s, {6540, 3540, 4455, 435}, QString()},
@@ -487,7 +490,8 @@ private slots:
         QCOMPARE(screen->Shape2->lineWidth(), 3);
         QCOMPARE(screen->Shape3->colour(), colour::red);
         QCOMPARE(screen->Shape3->lineWidth(), 3);
-        for (const QString& name : {u"Option1"_s, u"Option2"_s, u"Option3"_s}) {
+        for (const QString& name :
+             {u"Option1"_s, u"Option2"_s, u"Option3"_s, u"legalBreakOption"_s}) {
             const auto* option = screen->findChild<QWidget*>(name);
             QCOMPARE(ui::textColour(option), colour::white);
             QVERIFY(!option->isEnabled());

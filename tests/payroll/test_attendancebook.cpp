@@ -17,12 +17,13 @@ using namespace quillo;
 
 namespace {
 
-ShiftRow shift(const Period& period, const QString& in, const QString& out, double minutes) {
+ShiftRow shift(const Period& period, const QString& in, const QString& out, double minutes,
+               int slot = 1) {
     ShiftRow row;
     row.id = Ledger::newId();
     row.periodId = period.id;
-    row.slot = 1;
-    row.name = u"山田"_s;
+    row.slot = slot;
+    row.name = slot == 1 ? u"山田"_s : u"グエン"_s;
     row.clockIn = in;
     row.roundedIn = in;
     row.clockOut = row.roundedOut = out;
@@ -66,9 +67,23 @@ private slots:
         options.lateNight = options.overtime = options.holiday = true;
         options.restDay = Qt::Sunday;
         writeLabourOptions(batch, options);
-        EmployeeDetails yamada;
+        EmployeeDetails yamada, nguyen;
         yamada.code = u"001"_s;
-        m_store->employees().write(batch, {{1, yamada}}, {u"山田"_s}, u"2026-04-01T09:00:00+09:00"_s);
+        nguyen.code = u"002"_s;
+        nguyen.student = true;
+        batch.write(keys::name(2), u"グエン"_s);
+        batch.write(keys::wage(2), u"1000"_s);
+        m_store->employees().write(batch, {{1, yamada}, {2, nguyen}}, {u"山田"_s, u"グエン"_s},
+                                   u"2026-04-01T09:00:00+09:00"_s);
+        // A student's seven days in a row, five hours each: thirty hours in
+        // the week from Sunday the 12th, and no rest day in seven.
+        for (int d = 13; d <= 19; ++d) {
+            const QString day = u"2026-04-%1T"_s.arg(d);
+            m_store->ledger().insertShift(batch, shift(m_period, day + u"10:00:00+09:00"_s,
+                                                       day + u"15:00:00+09:00"_s, 300, 2));
+        }
+        batch.write(keys::workedMinutes(2), u"2100"_s);
+        batch.write(keys::workedDays(2), u"7"_s);
         const ShiftRow night = shift(m_period, u"2026-04-06T20:00:00+09:00"_s,
                                      u"2026-04-07T03:00:00+09:00"_s, 420);
         const ShiftRow sunday = shift(m_period, u"2026-04-12T09:00:00+09:00"_s,
@@ -91,7 +106,7 @@ private slots:
         const AttendanceBook book = readAttendanceBook(*m_store, grid, m_period, kToday);
         QVERIFY2(book, qPrintable(book.error));
         const QList<QStringList> rows = attendanceBookRows(book);
-        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.size(), 4 + 7);
         // date, worked, overtime, late night, holiday, marks, reason
         const auto columns = [](const QStringList& row) {
             return QStringList{row[0], row[4], row[10], row[11], row[12], row[13], row[14], row[15]};
@@ -109,15 +124,39 @@ private slots:
 
         const QStringList lines = attendanceBookLines(book);
         const QString all = lines.join(u'\n');
-        QCOMPARE(lines.count(u"\f"_s), 1); // twenty days on two pages
+        QCOMPARE(lines.count(u"\f"_s), 3); // twenty days on two pages, for each of two
         QVERIFY2(lines[0].contains(u"出勤簿"_s) && lines[0].contains(u"カフェ・ミナト"_s) &&
-                     lines[0].contains(u"1 / 2"_s),
+                     lines[0].contains(u"1 / 4"_s),
                  qPrintable(lines[0]));
         QVERIFY(lines[1].contains(u"2026/04/01 〜 2026/04/20"_s));
         QVERIFY2(all.contains(u"4/6（月）\t20:00\t4/7 3:00"_s), qPrintable(all));
         QVERIFY2(all.contains(u"4/2（木）\t\t"_s), qPrintable(all)); // a day without work
         QVERIFY2(all.contains(u"※ 4/8（水）：修正済（退勤の打ち忘れ）"_s), qPrintable(all));
         QVERIFY2(all.contains(u"合計 3日\t\t\t\t\t0:00\t19:00\t0:00\t5:00\t4:00"_s), qPrintable(all));
+        // 山田 has neither mark; the student both.
+        QCOMPARE(book.warnings.value(1), QStringList());
+        QCOMPARE(book.warnings.value(2),
+                 (QStringList{u"休日なしの7日連続勤務：2026/04/19まで"_s,
+                              u"留学生の週28時間超：2026/04/12からの週 30:00"_s}));
+        QVERIFY(all.contains(u"！ 留学生の週28時間超"_s));
+    }
+
+    // A calendar month: the days of the month, the shifts of the periods
+    // that hold them; a month without work says so.
+    void aCalendarMonth() {
+        Result status;
+        const AttendanceBook april = readMonthBook(*m_store, QDate(2026, 4, 1), kToday, status);
+        QVERIFY2(status && april, qPrintable(status.error + april.error));
+        QCOMPARE(april.days.first, QDate(2026, 4, 1));
+        QCOMPARE(april.days.last, QDate(2026, 4, 30));
+        const QList<QStringList> rows = attendanceBookRows(april);
+        QCOMPARE(rows.size(), 1 + 3 + 7);
+        QCOMPARE(rows[1].mid(2, 2), (QStringList{u"2026/04/01"_s, u"2026/04/30"_s}));
+        QCOMPARE(april.warnings.value(2).size(), 2);
+        const AttendanceBook march = readMonthBook(*m_store, QDate(2026, 3, 1), kToday, status);
+        QVERIFY(status && march);
+        QCOMPARE(attendanceBookRows(march).size(), 1);
+        QVERIFY(attendanceBookLines(march).join(u'\n').contains(u"勤務した従業員はいません"_s));
     }
 };
 

@@ -235,6 +235,7 @@ private slots:
 
         // The printout: the same cells, the breakdown on its second page.
         const QStringList printed = printoutLines(u"a"_s, u"b"_s, grid, printedBreakdown(grid));
+        QVERIFY(printed[3].contains(u"時給額  1,000"_s));
         QVERIFY(printed[4].contains(u"18:00"_s));
         QVERIFY(printed[6].contains(u"19,800"_s));
         QCOMPARE(printed.mid(kPrintoutLineCount + 1), breakdown);
@@ -296,6 +297,22 @@ private slots:
         QCOMPARE(grid.bySlot[0].numbers.agreementMonthMinutes, 120);
         QCOMPARE(grid.bySlot[0].numbers.agreementYearMinutes, 120);
         QTEST(slotMarksText(grid, 0), "marks");
+    }
+
+    // The minimum wage binds a shop that pays by the Parts' arithmetic too: a
+    // stored wage under the one in force is marked, one not yet in force not.
+    void minimumWageMarkedWithEveryOptionOff() {
+        StoreFixture shop;
+        fillShop(shop);
+        SettingsStore::Batch batch(*shop.store);
+        writeMinimumWage(batch, {1163, QDate(2026, 4, 10)});
+        QVERIFY(batch.commit().ok);
+
+        const PayrollGrid inForce = computeGrid(readPayrollInputs(*shop.store, QDate(2026, 4, 10)));
+        QVERIFY(!inForce.labourPay);
+        QCOMPARE(slotMarksText(inForce, 0), u"最低賃金未満"_s);
+        const PayrollGrid before = computeGrid(readPayrollInputs(*shop.store, QDate(2026, 4, 9)));
+        QCOMPARE(slotMarksText(before, 0), QString());
     }
 
     void aBareStoreStartsWithTheLaw() {

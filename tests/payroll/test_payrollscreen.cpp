@@ -222,6 +222,38 @@ private slots:
         QTEST(screen->rows[1].hours->text(), "hours");
     }
 
+    // With the legal break chosen, the screen says so rather than show the
+    // flat choice the pay no longer takes.
+    void showsTheLegalBreakInForce() {
+        Workspace ws;
+        seedPeriod(ws);
+        ws.put(keys::breakChoice(BreakChoice::None), u"False"_s);
+        ws.put(keys::breakChoice(BreakChoice::SixtyMinutes), u"True"_s);
+        PremiumOptions law;
+        law.legalBreak = true;
+        {
+            SettingsStore::Batch batch(ws.store());
+            writeLabourOptions(batch, law);
+            QVERIFY(batch.commit());
+        }
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QVERIFY(screen->legalBreakOption->isChecked());
+        QVERIFY(!screen->legalBreakOption->isEnabled());
+        for (const QRadioButton* option : {screen->Option1, screen->Option2, screen->Option3})
+            QVERIFY(!option->isChecked());
+        QCOMPARE(screen->shownGrid().breakChoice, BreakChoice::SixtyMinutes);
+
+        {
+            SettingsStore::Batch batch(ws.store());
+            writeLabourOptions(batch, PremiumOptions{});
+            QVERIFY(batch.commit());
+        }
+        ws.host.close(screen);
+        screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QVERIFY(!screen->legalBreakOption->isChecked());
+        QVERIFY(screen->Option3->isChecked());
+    }
+
     void okGoesBackToTheControlPanel() {
         Workspace ws;
         seedPeriod(ws);
@@ -710,6 +742,78 @@ private slots:
         QCOMPARE(readBytes(file), bytes);
         click(screen->payrollImportButton); // answered OK
         QVERIFY(readBytes(file) != bytes);
+    }
+
+    // "出勤簿" and "賃金台帳": the records as pages, named by their kind and
+    // the period's days, each page read back.
+    void theRecordsAsPages() {
+        Workspace ws;
+        seedPeriod(ws);
+        QTemporaryDir stick;
+        ws.context.chooseFolder = [&](QWidget*, const QString&) { return stick.path(); };
+        ws.context.pdfDocument = [](const QStringList& lines, const QString& fontFamily) {
+            return pdfDocument(lines, fontFamily);
+        };
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        Result read;
+        const Period open = ws.store().ledger().openPeriod(read);
+        QVERIFY(read);
+        const QString days = open.openedAt.left(10) + u'_' +
+                             ws.clock.now().date().toString(Qt::ISODate) + u".pdf"_s;
+        click(screen->attendanceBookButton);
+        click(screen->wageLedgerButton);
+        const QStringList files{stick.filePath(u"quillo-attendance-"_s + days),
+                                stick.filePath(u"quillo-wages-"_s + days)};
+        QCOMPARE(ws.messages.texts(), (QStringList{files[0] + u" に書き出しました。"_s,
+                                                   files[1] + u" に書き出しました。"_s}));
+        if (!test::havePdfToText())
+            QSKIP("pdftotext is not installed; the pages were not read");
+        const QStringList titles{u"出勤簿"_s, u"賃金台帳"_s};
+        for (int f = 0; f < 2; ++f) {
+            const auto pages = test::pdfPages(files[f]);
+            QVERIFY(pages && !pages->isEmpty());
+            for (const QStringList& page : *pages)
+                QVERIFY2(page.join(u'\n').contains(titles[f]), qPrintable(page.join(u'\n')));
+        }
+    }
+
+    // A student over 28 hours in a week is named in the row's marks; the
+    // same hours are no mark for who is not a student.
+    void aStudentOverTheWeekIsNamed() {
+        Workspace ws;
+        ws.seedRoster({u"グエン"_s, u"山田"_s});
+        Result read;
+        const Period open = ws.store().ledger().openPeriod(read);
+        QVERIFY(read);
+        EmployeeDetails student;
+        student.student = true;
+        SettingsStore::Batch batch(ws.store());
+        ws.store().employees().write(batch, {{1, student}}, {u"グエン"_s, u"山田"_s},
+                                     u"2026-04-01T09:00:00+09:00"_s);
+        for (int slot = 1; slot <= 2; ++slot)
+            for (int d = 13; d <= 18; ++d) { // Monday to Saturday, five hours each
+                ShiftRow row;
+                row.id = Ledger::newId();
+                row.periodId = open.id;
+                row.slot = slot;
+                row.name = slot == 1 ? u"グエン"_s : u"山田"_s;
+                row.clockIn = row.roundedIn = u"2026-04-%1T10:00:00+09:00"_s.arg(d);
+                row.clockOut = row.roundedOut = u"2026-04-%1T15:00:00+09:00"_s.arg(d);
+                row.unitIn = row.unitOut = 0;
+                row.minutes = 300;
+                row.days = 1;
+                row.recordedAt = row.clockIn;
+                ws.store().ledger().insertShift(batch, row);
+            }
+        for (int slot = 1; slot <= 2; ++slot) {
+            batch.write(keys::workedMinutes(slot), u"1800"_s);
+            batch.write(keys::workedDays(slot), u"6"_s);
+        }
+        QVERIFY(batch.commit());
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QVERIFY2(screen->rows[0].marks->text().contains(u"留学生28h超"_s),
+                 qPrintable(screen->rows[0].marks->text()));
+        QVERIFY(!screen->rows[1].marks->text().contains(u"留学生"_s));
     }
 
     void clearingAMissingLogLeavesAnEmptyFile() {

@@ -388,6 +388,25 @@ private slots:
         QTest::newRow("holiday beside a long week")
             << longWeek << int(Qt::Sunday) << Minutes{540, 0, 0, 0, 0, 0} << 0 << 300
             << qint64(4400);
+        // The holiday is its calendar day. Saturday 18:00 to Sunday 2:00, the
+        // break 18:00-18:45: 0:00-2:00 is holiday work at night (120 at 35%
+        // = 700), and the night is 240 minutes (25% = 1000).
+        QTest::newRow("the night before runs into the rest day")
+            << Shifts{shift(june(8), u"18:00"_s, u"2:00"_s)} << int(Qt::Sunday) << Minutes{120}
+            << 120 << 0 << qint64(1700);
+        // Sunday 20:00 to Monday 3:00, the break 20:00-20:45: 20:45-24:00 on
+        // the holiday (195 at 35% = 1137.5, 120 of them at night), 0:00-3:00
+        // an ordinary night; 300 night minutes at 25% = 1250.
+        QTest::newRow("the rest day's night runs into Monday")
+            << Shifts{shift(june(9), u"20:00"_s, u"3:00"_s)} << int(Qt::Sunday) << Minutes{195}
+            << 120 << 0 << qint64(2388);
+        // Worked through from Sunday the 2nd: Friday's night into Saturday is
+        // holiday work from midnight: 300 at 35% = 1750, 180 at night = 750.
+        Shifts intoTheSeventh = everyDay;
+        intoTheSeventh[5] = shift(june(7), u"20:00"_s, u"1:00"_s);
+        QTest::newRow("into the last day of a week worked through")
+            << intoTheSeventh << 0 << Minutes{0, 0, 0, 0, 0, 60, 240} << 60 << 0
+            << qint64(2500);
     }
 
     void legalHoliday() {
@@ -404,8 +423,6 @@ private slots:
         for (const ShiftPremiums& figures : period.byShift) {
             got << figures.holidayMinutes;
             QCOMPARE(figures.legalHoliday, figures.holidayMinutes > 0);
-            if (figures.legalHoliday)
-                QCOMPARE(figures.overtimeMinutes(), 0);
         }
         QCOMPARE(got, holiday);
         QTEST(period.lateNightHolidayMinutes, "lateNightHoliday");

@@ -3,6 +3,7 @@
 // wage), the open one is marked, empty slots stay out, and the pages name the
 // shop, the period covered and their own number, with whole yen grouped.
 
+#include "payroll/recordpages.h"
 #include "payroll/wageledger.h"
 #include "store/employees.h"
 #include "store/keys.h"
@@ -164,6 +165,25 @@ private slots:
         QVERIFY2(first.contains(u"ヤマダ"_s) && first.contains(u"性別：女"_s), qPrintable(first));
         QVERIFY2(first.contains(u"10,500円"_s) && first.contains(u"10:00"_s), qPrintable(first));
         QVERIFY(first.contains(u"＊"_s)); // the open period
+    }
+
+    // A page too long for the paper goes on to the next, and every page's
+    // number counts the pages as printed.
+    void aLongPageContinues() {
+        QStringList body;
+        for (int n = 1; n <= 100; ++n)
+            body << QString::number(n);
+        const QStringList lines = numberedPages(
+            {{u"表"_s, {u"見出し"_s}, {u"短い"_s}}, {u"表"_s, {u"見出し"_s}, body}}, 50);
+        const QStringList pages = lines.join(u'\n').split(u"\n\f\n"_s);
+        QCOMPARE(pages.size(), 4); // 1 + 100 lines at 48 a page
+        for (int p = 0; p < 4; ++p) {
+            const QStringList page = pages[p].split(u'\n');
+            QVERIFY(page.size() <= 50);
+            QCOMPARE(page[0], u"表　　（"_s + QString::number(p + 1) + u" / 4 ページ）"_s);
+            QCOMPARE(page[1], u"見出し"_s);
+        }
+        QCOMPARE(pages[3].split(u'\n').last(), u"100"_s);
     }
 };
 

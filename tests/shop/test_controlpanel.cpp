@@ -5,9 +5,12 @@
 #include "clock/recorder.h"
 #include "shop/controlpanel.h"
 #include "shop/powerpanel.h"
+#include "store/outbox.h"
+#include "ui/uikit.h"
 
 #include "support/workspace.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -33,6 +36,40 @@ Form5* showPanel(Workspace& ws) {
 class ControlPanelTest : public QObject {
     Q_OBJECT
 private slots:
+    // Only a shop that has a head office gets the line, and the room for it.
+    void theHeadOfficeLineSaysWhatWaits() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        Form5* panel = showPanel(ws);
+        QVERIFY(panel->headOfficeLabel->isHidden());
+        const QSize designed = panel->size();
+        ws.host.close(panel);
+        Workspace::settle();
+
+        QVERIFY(ws.store().outbox().enable());
+        const Outbox::State state = ws.store().outbox().state();
+        QVERIFY(state.waiting > 0);
+        panel = showPanel(ws);
+        QVERIFY(!panel->headOfficeLabel->isHidden());
+        QCOMPARE(panel->height(), ui::px(2355));
+        QCOMPARE(panel->width(), designed.width());
+        const QString since = QDateTime::fromString(state.oldestWaitingAt, Qt::ISODate)
+                                  .toLocalTime()
+                                  .toString(u"M/d H:mm"_s);
+        QCOMPARE(panel->headOfficeLabel->text(), u"本社へ送信待ち "_s +
+                                                     QString::number(state.waiting) + u"件（"_s +
+                                                     since + u" から）"_s);
+        ws.host.close(panel);
+        Workspace::settle();
+
+        Result read;
+        const QList<OutboxRow> rows = ws.store().outbox().waiting(100, read);
+        QVERIFY(read);
+        QVERIFY(ws.store().outbox().markSent(rows.constLast().seq, u"2026-05-01T00:00:00Z"_s));
+        panel = showPanel(ws);
+        QCOMPARE(panel->headOfficeLabel->text(), u"本社へ送信待ちの変更はありません"_s);
+    }
+
     // Slot k's open clock-in is entry k; a null entry leaves the key absent.
     // A refusal names who is still in.
     void closeShop_data() {

@@ -93,6 +93,7 @@ private slots:
         QTest::newRow("ready for a shared database") << u"store-v3.sql"_s << 3;
         QTest::newRow("the owed log records") << u"store-v4.sql"_s << 4;
         QTest::newRow("with pay sheets") << u"store-v5.sql"_s << 5;
+        QTest::newRow("with the employees' details") << u"store-v6.sql"_s << 6;
     }
     void olderStoresComeUpToThisVersion() {
         QFETCH(QString, fixtureName);
@@ -210,6 +211,8 @@ private slots:
             << 0 << 3 << u"corrections"_s;
         QTest::newRow("version 5, the employees' details' commit")
             << u"store-v5.sql"_s << QByteArray() << 1 << 6 << u"disk I/O error"_s;
+        QTest::newRow("version 6, the head office's outbox's commit")
+            << u"store-v6.sql"_s << QByteArray() << 1 << 7 << u"disk I/O error"_s;
     }
     void aFailedStepLeavesTheFileAsItWas() {
         QFETCH(QString, fixtureName);
