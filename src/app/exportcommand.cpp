@@ -1,6 +1,7 @@
 #include "exportcommand.h"
 
 #include "app/commandline.h"
+#include "app/headofficeexport.h"
 #include "app/startup.h"
 #include "common/clock.h"
 #include "payroll/exportkinds.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QUuid>
 #include <cstdio>
 #include <memory>
 
@@ -32,6 +34,8 @@ struct ExportRequest {
     ImportOptions import;
     std::optional<QDate> month; // its first day
     bool force = false;         // replace a file that is there
+    bool fromHeadOffice = false;
+    QString shop; // of the head office's records: a shop's id, or empty for every shop
 };
 
 // The request, or the wrong usage.
@@ -43,7 +47,9 @@ std::optional<ExportRequest> parse(const QStringList& arguments, Result& status)
     const QCommandLineOption encoding(u"encoding"_s, QString(), u"encoding"_s, u"utf-8"_s);
     const QCommandLineOption force(u"force"_s);
     const QCommandLineOption month(u"month"_s, QString(), u"month"_s);
-    parser.addOptions({period, out, time, encoding, force, month});
+    const QCommandLineOption fromHeadOffice(u"from-headoffice"_s);
+    const QCommandLineOption shop(u"shop"_s, QString(), u"id"_s, u"all"_s);
+    parser.addOptions({period, out, time, encoding, force, month, fromHeadOffice, shop});
     parser.addPositionalArgument(u"kind"_s, QString());
     // The parser takes the program's name first.
     if (!parser.parse(QStringList{u"quillo"_s} + arguments)) {
@@ -61,6 +67,47 @@ std::optional<ExportRequest> parse(const QStringList& arguments, Result& status)
         status = Result::failed(Failure::Usage, u"export の後に "_s + kinds.join(u" か "_s) +
                                                     u" をひとつ指定してください"_s);
         return std::nullopt;
+    }
+    request.fromHeadOffice = parser.isSet(fromHeadOffice);
+    if (parser.isSet(shop) && !request.fromHeadOffice) {
+        status = Result::failed(Failure::Usage, u"--shop は --from-headoffice と使います"_s);
+        return std::nullopt;
+    }
+    if (request.fromHeadOffice) {
+        const QStringList given = headOfficeKinds();
+        if (!given.contains(request.kind->name)) {
+            status = Result::failed(Failure::Usage,
+                                    request.kind->name +
+                                        u" は本社からは書き出せません。本社にあるのは各店舗が送った"
+                                        u"ままの記録で、"_s +
+                                        given.join(u" と "_s) + u" だけを書き出せます"_s);
+            return std::nullopt;
+        }
+        if (request.kind->pagesFor(parser.value(out))) {
+            status = Result::failed(Failure::Usage, u"本社からは CSV だけを書き出せます。ページは"
+                                                    u"その店舗の Quillo で作ってください"_s);
+            return std::nullopt;
+        }
+        if (parser.isSet(period) || parser.isSet(month) || parser.isSet(time) ||
+            parser.isSet(encoding)) {
+            status = Result::failed(Failure::Usage, u"--period、--month、--time、--encoding は"
+                                                    u" --from-headoffice には使えません"_s);
+            return std::nullopt;
+        }
+        // The id goes to the server as a value of its own; checked here so
+        // that a mistyped one is told as such.
+        request.shop = parser.value(shop);
+        if (request.shop == u"all"_s)
+            request.shop.clear();
+        else if (QUuid::fromString(request.shop).isNull() ||
+                 QUuid::fromString(request.shop).toString(QUuid::WithoutBraces) !=
+                     request.shop.toLower()) {
+            status = Result::failed(Failure::Usage,
+                                    u"--shop は店舗ID（quillo headoffice status で表示されます）"
+                                    u"か all です（"_s +
+                                        request.shop + u"）"_s);
+            return std::nullopt;
+        }
     }
     request.period = parser.value(period);
     request.out = parser.value(out);
@@ -111,6 +158,38 @@ Result writeToStandardOutput(const QByteArray& bytes) {
                    : Result::failed(Failure::OutputNotWritable, u"標準出力に書けません"_s);
 }
 
+// The made file to standard output, or to the file of the request (by
+// default the file of that name here).
+int writeOut(const ExportRequest& request, const QByteArray& bytes, const QString& defaultName) {
+    if (request.out == u"-"_s) {
+        const Result written = writeToStandardOutput(bytes);
+        return written ? kExitDone : failed(written);
+    }
+    const QString path =
+        request.out.isEmpty() ? QDir::current().filePath(defaultName) : request.out;
+    if (!request.force && QFileInfo::exists(path))
+        return failed(
+            Result::failed(Failure::Usage, path + u" はすでにあります。置き換えるときは --force を"
+                                                  u"付けてください"_s));
+    const Result written = writeExport(*request.kind, bytes, path);
+    if (!written)
+        return failed(written);
+    std::fprintf(stderr, "quillo: %s\n", (path + u" に書き出しました"_s).toUtf8().constData());
+    return kExitDone;
+}
+
+// The records of the chain's shops from the head office, named by default
+// quillo-headoffice-<kind>-<shop id or all>-<today>.csv.
+int exportFromHeadOffice(const ExportRequest& request, const Clock& clock) {
+    const Document made = headOfficeExport(request.kind->name, request.shop);
+    if (!made)
+        return failed(made, kCommand);
+    return writeOut(request, made.bytes,
+                    u"quillo-headoffice-"_s + request.kind->name + u'-' +
+                        (request.shop.isEmpty() ? u"all"_s : request.shop) + u'-' +
+                        clock.now().date().toString(Qt::ISODate) + u'.' + request.kind->suffix);
+}
+
 int exportPeriod(const ExportRequest& request, const Clock& clock) {
     if (const QString problem = storeOwnerProblem(defaultStorePath()); !problem.isEmpty())
         return failed(Result::failed(Failure::StoreUnreadable, problem));
@@ -136,24 +215,9 @@ int exportPeriod(const ExportRequest& request, const Clock& clock) {
     const Document made = kind.pagesFor(request.out) ? kind.makePages(source) : kind.make(source);
     if (!made)
         return failed(made, kCommand);
-    if (request.out == u"-"_s) {
-        const Result written = writeToStandardOutput(made.bytes);
-        return written ? kExitDone : failed(written);
-    }
-    const QString path =
-        request.out.isEmpty()
-            ? QDir::current().filePath(defaultFileName(kind, *period, clock.now().date(),
-                                                       kind.pagesFor(request.out), request.month))
-            : request.out;
-    if (!request.force && QFileInfo::exists(path))
-        return failed(Result::failed(Failure::Usage,
-                                     path + u" はすでにあります。置き換えるときは --force を"
-                                            u"付けてください"_s));
-    const Result written = writeExport(kind, made.bytes, path);
-    if (!written)
-        return failed(written);
-    std::fprintf(stderr, "quillo: %s\n", (path + u" に書き出しました"_s).toUtf8().constData());
-    return kExitDone;
+    return writeOut(request, made.bytes,
+                    defaultFileName(kind, *period, clock.now().date(), kind.pagesFor(request.out),
+                                    request.month));
 }
 
 } // namespace
@@ -168,6 +232,19 @@ QStringList exportUsage() {
                      (kind.takesMonth ? u" [--month YYYY-MM]"_s : QString())
               << u"    "_s + kind.help;
     }
+    lines
+        << headOfficeKinds().join(u"|"_s) +
+               u" --from-headoffice [--shop ID|all] [--out FILE] [--force]"_s
+        << u"    本社の PostgreSQL から、各店舗が送ったままの記録を店舗IDつきの CSV に"
+           u"書き出します"_s
+        << u"    (every shop's records as the head office holds them, the shop's id in each"
+           u" row):"_s
+        << u"    shifts は1勤務1行（最後に届いた版）、wages は締めた期間の賃金を1人1期間1行"_s
+        << u"    (shifts: one row per shift as last sent; wages: the pay sheets of the closed"
+           u" periods)"_s
+        << u"    --shop ID         その店舗だけ、all はすべての店舗 (one shop; all, the"
+           u" default, every shop)"_s
+        << u"                      (default file: quillo-headoffice-<kind>-<ID|all>-<今日>.csv)"_s;
     lines << u"    --period current  いまの期間 (the open period, default)"_s
           << u"    --period 日付     その日を含む締めた期間 (the closed period of that day)"_s
           << u"    --out FILE        書き出すファイル、- は標準出力 (the file; - for standard "
@@ -190,7 +267,8 @@ int runExport(const QStringList& arguments, char** argv) {
         return failed(status, kCommand);
     int appArgc = 1;
     std::unique_ptr<QCoreApplication> app;
-    if (request->kind->paintsPages || request->kind->pagesFor(request->out)) {
+    if (!request->fromHeadOffice &&
+        (request->kind->paintsPages || request->kind->pagesFor(request->out))) {
         // Painting the pages needs fonts, which need a GUI application, but
         // no display: the offscreen platform, whatever the desktop's.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -203,7 +281,8 @@ int runExport(const QStringList& arguments, char** argv) {
     }
     app->setApplicationName(u"quillo"_s);
     const SystemClock clock;
-    return exportPeriod(*request, clock);
+    return request->fromHeadOffice ? exportFromHeadOffice(*request, clock)
+                                   : exportPeriod(*request, clock);
 }
 
 } // namespace quillo

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "common/datetimetext.h"
 #include "headoffice/headofficesettings.h"
+#include "store/ledger.h"
 #include "store/outbox.h"
 #include "store/settingsstore.h"
 
@@ -60,6 +61,12 @@ int status(const std::optional<HeadOfficeSettings>& settings) {
     const auto opened = SettingsStore::openReadOnly(defaultStorePath());
     if (!opened.store)
         return failed(opened, kCommand);
+    // The id the head office keys this shop's rows by, and exports take.
+    Result read;
+    const QString shopId = opened.store->ledger().shopId(read);
+    if (!read)
+        return failed(read, kCommand);
+    say(u"この店舗のID："_s + shopId);
     const Outbox::State state = opened.store->outbox().state();
     if (!state)
         return failed(state, kCommand);
@@ -80,13 +87,14 @@ int status(const std::optional<HeadOfficeSettings>& settings) {
 } // namespace
 
 QStringList headOfficeUsage() {
-    return {u"init"_s,
-            u"    本社のデータベースの表を作り、新しい版にします (make or upgrade the head office's"
-            u" tables)"_s,
-            u"status"_s,
-            u"    本社への送信待ち、最後の送信とエラーを表示します (what waits for the head office,"
-            u" the last success and error)"_s,
-            u"    設定ファイル (settings): ${XDG_CONFIG_HOME:-~/.config}/quillo/headoffice.conf"_s};
+    return {
+        u"init"_s,
+        u"    本社のデータベースの表を作り、新しい版にします (make or upgrade the head office's"
+        u" tables)"_s,
+        u"status"_s,
+        u"    この店舗のID、本社への送信待ち、最後の送信とエラーを表示します (the shop's id, what"
+        u" waits for the head office, the last success and error)"_s,
+        u"    設定ファイル (settings): ${XDG_CONFIG_HOME:-~/.config}/quillo/headoffice.conf"_s};
 }
 
 int runHeadOffice(const QStringList& arguments, char** argv) {
@@ -103,10 +111,7 @@ int runHeadOffice(const QStringList& arguments, char** argv) {
     if (arguments[0] == u"status"_s)
         return status(read.settings);
     if (!read.settings)
-        return failed(Result::failed(Failure::Other,
-                                     u"本社が設定されていません。"_s + headOfficeSettingsPath() +
-                                         u" に host、database、user などを書いてください"_s),
-                      kCommand);
+        return failed(headOfficeNotSet(), kCommand);
     return init(*read.settings);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtPlugin>
 #include <memory>
 
@@ -36,6 +37,18 @@ struct ServerSchema : Result {
     int programVersion = 0;
 };
 
+// The records of the chain's shops the head office gives out as the shops
+// sent them, at each row's latest revision; nothing is computed again.
+enum class HeadOfficeRecords {
+    Shifts,    // one row per shift
+    PaySheets, // one row per employee of each closed period's pay sheet
+};
+
+// Rows of text; the first names the columns (the head office's own names).
+struct HeadOfficeTable : Result {
+    QList<QStringList> rows;
+};
+
 // One connection to the head office. Used from one thread at a time; a
 // failed call leaves the connection to be dropped and opened anew.
 class HeadOfficeSession {
@@ -50,6 +63,10 @@ public:
     // them. A row it already holds (same shop, table, id and revision) is
     // left as it stands, so a batch sent twice lands once.
     virtual Result send(const QString& shopId, const QList<OutboxRow>& rows) = 0;
+    // The records of one shop (its id), or of every shop (an empty id), each
+    // row with its shop's id first, in each shop's order. A shop the head
+    // office has never heard from is refused.
+    virtual HeadOfficeTable records(HeadOfficeRecords kind, const QString& shopId) = 0;
 };
 
 // The root object of the plugin.
@@ -65,5 +82,5 @@ public:
 
 } // namespace quillo
 
-#define QUILLO_HEAD_OFFICE_DRIVER_IID "org.quillo.HeadOfficeDriver/1.0"
+#define QUILLO_HEAD_OFFICE_DRIVER_IID "org.quillo.HeadOfficeDriver/1.1"
 Q_DECLARE_INTERFACE(quillo::HeadOfficeDriver, QUILLO_HEAD_OFFICE_DRIVER_IID)

@@ -129,6 +129,12 @@ HeadOfficeSettingsRead readHeadOfficeSettings(const QString& path) {
     return read;
 }
 
+Result headOfficeNotSet() {
+    return Result::failed(Failure::Other, u"本社が設定されていません。"_s +
+                                              headOfficeSettingsPath() +
+                                              u" に host、database、user などを書いてください"_s);
+}
+
 QString describeHeadOffice(const HeadOfficeSettings& settings) {
     QString signIn = settings.sslCert.isEmpty() ? QString() : u"証明書 "_s + settings.sslCert;
     if (!settings.password.isEmpty())

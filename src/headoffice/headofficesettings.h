@@ -24,6 +24,9 @@ struct HeadOfficeSettingsRead : Result {
 // with no settings. No error quotes a value of the file.
 HeadOfficeSettingsRead readHeadOfficeSettings(const QString& path);
 
+// The failure of a command that needs the head office when the file names none.
+Result headOfficeNotSet();
+
 // Where the shop sends, for the owner to check: server, database, user, TLS
 // mode and how it signs in, never the password.
 QString describeHeadOffice(const HeadOfficeSettings& settings);

@@ -6,6 +6,17 @@ using namespace Qt::StringLiterals;
 
 namespace quillo {
 
+Result sameSchemaVersion(const ServerSchema& schema) {
+    if (!schema)
+        return schema;
+    if (schema.version == schema.programVersion)
+        return {};
+    return Result::failed(Failure::Other,
+                          u"本社のデータベースの版（"_s + QString::number(schema.version) +
+                              u"）がこの Quillo の版（"_s + QString::number(schema.programVersion) +
+                              u"）と違います。quillo headoffice init で揃えてください"_s);
+}
+
 OutboxSender::OutboxSender(Outbox& outbox, HeadOfficeDriver& driver, HeadOfficeSettings settings,
                            QString shopId, int batchRows)
     : m_outbox(outbox), m_driver(driver), m_settings(std::move(settings)),
@@ -17,15 +28,8 @@ Result OutboxSender::connect() {
     HeadOfficeDriver::Opened opened = m_driver.open(m_settings);
     if (!opened)
         return opened;
-    const ServerSchema schema = opened.session->schema();
-    if (!schema)
-        return schema;
-    if (schema.version != schema.programVersion)
-        return Result::failed(Failure::Other,
-                              u"本社のデータベースの版（"_s + QString::number(schema.version) +
-                                  u"）がこの Quillo の版（"_s +
-                                  QString::number(schema.programVersion) +
-                                  u"）と違います。quillo headoffice init で揃えてください"_s);
+    if (Result same = sameSchemaVersion(opened.session->schema()); !same)
+        return same;
     m_session = std::move(opened.session);
     return {};
 }

@@ -18,6 +18,10 @@ struct SendRound : Result {
     qint64 sent = 0; // rows the server committed in this round
 };
 
+// Ok when the head office's tables are of this program's version; nothing is
+// sent to or read from tables of another.
+Result sameSchemaVersion(const ServerSchema& schema);
+
 class OutboxSender {
 public:
     static constexpr int kBatchRows = 500;

@@ -1,6 +1,7 @@
 #include "settingsstore.h"
 
 #include "common/datetimetext.h"
+#include "common/durablefile.h"
 #include "store/employees.h"
 #include "store/ledger.h"
 #include "store/outbox.h"
@@ -10,7 +11,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +64,17 @@ QString keepAside(const QString& path) {
             QFile::rename(side, aside + QLatin1StringView(suffix));
     }
     return aside;
+}
+
+// Why there is no file to read at the path: none there, or one out of this
+// user's reach (another account's private folder), which must not read as
+// missing.
+QString whyNoFile(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 && errno != ENOENT &&
+        errno != ENOTDIR)
+        return durable::reasonText(errno);
+    return storetexts::noFile();
 }
 
 } // namespace
@@ -121,7 +135,7 @@ SettingsStore::Opened SettingsStore::openReadOnly(const QString& path) {
         return std::move(result);
     };
     if (!info.isFile())
-        return failed(storetexts::cannotRead(file.path(), storetexts::noFile()));
+        return failed(storetexts::cannotRead(file.path(), whyNoFile(file.path())));
     sqlite::Connection& db = file.connection();
     if (!db.openReadOnly(file.path()) || !db.exec("PRAGMA busy_timeout = 2000"))
         return failed(file.readFailure());

@@ -20,6 +20,10 @@
 //                                       clock-out corrected by the owner on the
 //                                       shift ledger screen, and every second
 //                                       day the log cleared
+//        crashloop <folder> --one-correction  save the settings, punch a day's
+//                                       shift, correct its clock-out (after
+//                                       CORRECTION-START), then clear the log
+//                                       (after CLEAR-START), and print DONE
 
 #include "admin/settingsscreen.h"
 #include "app/screens.h"
@@ -190,6 +194,22 @@ int main(int argc, char** argv) {
         loop.openShop();
         if (host.current() && host.current()->screenId() == ScreenId::Recorder)
             marker("OPENED\n");
+        return 0;
+    }
+
+    if (argc > 2 && QByteArrayView(argv[2]) == "--one-correction") {
+        loop.saveSettings(1);
+        const QDate day = kFirstDay.addDays(1);
+        clock.set(QDateTime(day, QTime(9, 0)));
+        loop.punch(9, 7, true);
+        loop.closeCurrent();
+        loop.punch(17, 52, false);
+        loop.closeCurrent();
+        marker("CORRECTION-START\n");
+        loop.correctLastClockOut(day);
+        marker("CLEAR-START\n");
+        loop.clearLog();
+        marker("DONE\n");
         return 0;
     }
 

@@ -4,6 +4,8 @@
 // written the log records the store still owes, the log (with its archives)
 // holds each correction's record exactly once and none the store lacks, the
 // trail has one correction for each, and the keys agree with the ledger.
+// Beside the random kills, one correction and one clearing are killed at each
+// of their writes, syncs and renames in turn, found in a system-call trace.
 
 #include "clock/attendancelog.h"
 #include "clock/books.h"
@@ -17,7 +19,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -122,6 +126,49 @@ void checkFolder(const QDir& folder, int kill) {
              qPrintable(where + u"keys and ledger disagree"_s));
 }
 
+// A call of the traced run that a kill can land on: its name and which call
+// of that name it is, counted from the start as strace counts for injection.
+struct KillPoint {
+    QString name;
+    int ordinal = 0;
+    QString line;
+
+    QString where() const { return name + u" "_s + QString::number(ordinal) + u": "_s + line; }
+};
+
+// The calls between CORRECTION-START and DONE that write, sync, cut, rename or remove a
+// file in the folder (the store, its journal, the log, the archive).
+QList<KillPoint> killPoints(const QString& trace, const QString& folder) {
+    static const QRegularExpression call(u"^\\d+\\s+(\\w+)\\((.*)$"_s);
+    // The helper's markers go to standard error (shown with its path by -y).
+    static const QRegularExpression markerWrite(u"^2(?:<[^>]*>)?, \"([A-Z-]+)\\\\n\""_s);
+    QFile file(trace);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QHash<QString, int> seen;
+    QList<KillPoint> points;
+    bool started = false;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        const QRegularExpressionMatch m = call.match(line);
+        if (!m.hasMatch())
+            continue;
+        const QString name = m.captured(1);
+        const int ordinal = ++seen[name];
+        const QString marker =
+            name == u"write"_s ? markerWrite.match(m.captured(2)).captured(1) : QString();
+        if (marker == u"CORRECTION-START"_s)
+            started = true;
+        if (marker == u"DONE"_s)
+            break; // what follows is the store closed at exit
+        const bool touches = m.captured(2).contains(folder) &&
+                             (name != u"openat"_s || m.captured(2).contains(u"O_TRUNC"_s));
+        if (started && touches)
+            points.append({name, ordinal, line.left(120)});
+    }
+    return points;
+}
+
 } // namespace
 
 class CorrectionCrashTest : public QObject {
@@ -153,6 +200,60 @@ private slots:
         qInfo("%d kills, %d after a correction", kKills, withCorrections);
         // Most kills must come after corrections, or the test shows nothing.
         QVERIFY(withCorrections > kKills / 2);
+    }
+
+    void killedAtEachWriteLosesNoCorrection() {
+        const QString strace = QStandardPaths::findExecutable(u"strace"_s);
+        if (strace.isEmpty())
+            QSKIP("strace is not installed; the kills cannot be aimed at the writes");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A sanitizer build's leak check cannot run under a tracer.
+        env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
+
+        QTemporaryDir traced;
+        const QString trace = traced.filePath(u"trace.txt"_s);
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.start(strace, {u"-f"_s, u"-y"_s, u"-qq"_s, u"-e"_s,
+                           u"trace=write,pwrite64,fsync,fdatasync,ftruncate,openat,rename,"
+                           u"renameat2,unlink,unlinkat"_s,
+                           u"-o"_s, trace, QStringLiteral(CRASH_LOOP), traced.path(),
+                           u"--one-correction"_s});
+        QVERIFY(run.waitForFinished(60000));
+        if (run.exitCode() != 0 && QFile(trace).size() == 0)
+            QSKIP("strace cannot trace here (no ptrace permission)");
+        QCOMPARE(run.exitCode(), 0);
+        QVERIFY(run.readAllStandardError().contains("DONE"));
+        const QList<KillPoint> points = killPoints(trace, traced.path());
+        // The correction's commit, its log record and its mark, and the
+        // clearing's archive and emptied log, each take several writes.
+        QVERIFY2(points.size() >= 20, qPrintable(QString::number(points.size())));
+
+        for (qsizetype k = 0; k < points.size(); ++k) {
+            const KillPoint& point = points[k];
+            QTemporaryDir dir;
+            QProcess killed;
+            killed.setProcessEnvironment(env);
+            killed.start(strace, {u"-f"_s, u"-qq"_s, u"-o"_s, u"/dev/null"_s, u"-e"_s,
+                                  u"trace="_s + point.name, u"-e"_s,
+                                  u"inject="_s + point.name + u":signal=KILL:when="_s +
+                                      QString::number(point.ordinal),
+                                  QStringLiteral(CRASH_LOOP), dir.path(),
+                                  u"--one-correction"_s});
+            QVERIFY(killed.waitForFinished(60000));
+            const QByteArray said = killed.readAllStandardError();
+            // The kill landed where the trace put the call: after the
+            // correction began, before the end.
+            QVERIFY2(said.contains("CORRECTION-START") && !said.contains("DONE"),
+                     qPrintable(point.where()));
+            checkFolder(QDir(dir.path()), int(k + 1));
+            if (QTest::currentTestFailed()) {
+                qWarning("killed at %s", qPrintable(point.where()));
+                return;
+            }
+        }
+        qInfo("%lld kills, one at each write of a correction and a clearing",
+              qlonglong(points.size()));
     }
 };
 

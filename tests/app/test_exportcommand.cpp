@@ -454,6 +454,25 @@ private slots:
         QTest::newRow("not a day")
             << QStringList{u"export"_s, u"pdf"_s, u"--period"_s, u"2026-13-01"_s} << 2
             << u"期間の指定が正しくありません"_s;
+        // The head office gives only what the shops sent; these are refused
+        // before anything is read.
+        QTest::newRow("a kind the head office cannot give")
+            << QStringList{u"export"_s, u"pdf"_s, u"--from-headoffice"_s} << 2
+            << u"pdf は本社からは書き出せません。"_s;
+        QTest::newRow("head-office pages")
+            << QStringList{u"export"_s, u"wages"_s, u"--from-headoffice"_s, u"--out"_s, u"x.pdf"_s}
+            << 2 << u"本社からは CSV だけ"_s;
+        QTest::newRow("a shop without the head office")
+            << QStringList{u"export"_s, u"shifts"_s, u"--shop"_s, u"all"_s} << 2
+            << u"--shop は --from-headoffice と使います"_s;
+        QTest::newRow("not a shop id")
+            << QStringList{u"export"_s, u"shifts"_s, u"--from-headoffice"_s, u"--shop"_s,
+                           u"x' OR 1=1"_s}
+            << 2 << u"--shop は店舗ID"_s;
+        QTest::newRow("a period from the head office")
+            << QStringList{u"export"_s, u"shifts"_s, u"--from-headoffice"_s, u"--period"_s,
+                           u"current"_s}
+            << 2 << u"--from-headoffice には使えません"_s;
         QTest::newRow("csv into a missing folder")
             << QStringList{u"export"_s, u"csv"_s, u"--out"_s, u"missing/x.csv"_s} << 4
             << u"CSVファイルを書けません（missing/x.csv："_s;

@@ -8,6 +8,7 @@
 #include "headoffice/headofficelink.h"
 #include "headoffice/sender.h"
 #include "store/paysheets.h"
+#include "support/csvread.h"
 #include "support/fakes.h"
 #include "support/postgresserver.h"
 #include "support/shop.h"
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUuid>
+#include <algorithm>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -41,6 +44,9 @@ public:
     Result send(const QString& shopId, const QList<OutboxRow>& rows) override {
         const Result sent = m_real->send(shopId, rows);
         return sent ? Result::failed(Failure::Other, u"server closed the connection"_s) : sent;
+    }
+    HeadOfficeTable records(HeadOfficeRecords kind, const QString& shopId) override {
+        return m_real->records(kind, shopId);
     }
 
 private:
@@ -324,47 +330,232 @@ private slots:
         const HeadOfficeSettings settings = m_server.settings();
         writeSettings(conf, settings);
         QVERIFY(QFile::setPermissions(conf, QFile::ReadOwner | QFile::WriteOwner));
+        QString shopId;
         {
             Shop shop(m_dir->filePath(u"data/quillo/quillo.db"_s));
             QVERIFY(shop.outbox().enable());
+            shopId = shop.shopId();
             shop.shift(1, QDate(2026, 5, 1));
         }
 
-        const auto quillo = [&](const QStringList& args, QString& out) {
-            QProcess process;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(u"XDG_CONFIG_HOME"_s, m_dir->filePath(u"config"_s));
-            env.insert(u"XDG_DATA_HOME"_s, m_dir->filePath(u"data"_s));
-            process.setProcessEnvironment(env);
-            process.setProcessChannelMode(QProcess::MergedChannels);
-            process.start(QStringLiteral(QUILLO_PROGRAM), QStringList{u"headoffice"_s} + args);
-            if (!process.waitForFinished(30000))
-                return -1;
-            out = QString::fromUtf8(process.readAll());
-            return process.exitCode();
+        const auto headoffice = [&](const QStringList& args, QString& out) {
+            return quillo(QStringList{u"headoffice"_s} + args, out);
         };
         QString out;
-        QCOMPARE(quillo({u"init"_s}, out), 0);
+        QCOMPARE(headoffice({u"init"_s}, out), 0);
         QVERIFY2(out.contains(u"版 0 から版 1"_s), qPrintable(out));
-        QCOMPARE(quillo({u"init"_s}, out), 0);
+        QCOMPARE(headoffice({u"init"_s}, out), 0);
         QVERIFY2(out.contains(u"版 1 のまま"_s), qPrintable(out));
         QCOMPARE(m_server.value(u"SELECT version FROM quillo_schema"_s), u"1"_s);
 
-        QCOMPARE(quillo({u"status"_s}, out), 0);
+        QCOMPARE(headoffice({u"status"_s}, out), 0);
         QVERIFY2(out.contains(u"送信待ち：3件"_s), qPrintable(out)); // the period, 2 punches
         QVERIFY2(out.contains(u"quillo@"_s + settings.host), qPrintable(out));
         QVERIFY2(out.contains(u"最後の送信：なし"_s), qPrintable(out));
+        QVERIFY2(out.contains(u"この店舗のID："_s + shopId), qPrintable(out));
         QVERIFY2(!out.contains(u"n0t-shown"_s), qPrintable(out));
 
         QVERIFY(
             QFile::setPermissions(conf, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
-        QCOMPARE(quillo({u"init"_s}, out), 1);
+        QCOMPARE(headoffice({u"init"_s}, out), 1);
         QVERIFY2(out.contains(u"chmod 600"_s), qPrintable(out));
-        QCOMPARE(quillo({u"launch"_s}, out), 2);
+        QCOMPARE(headoffice({u"launch"_s}, out), 2);
         QVERIFY2(out.contains(u"quillo headoffice status"_s), qPrintable(out));
     }
 
+    // Two shops sent, then exported by the program from the head office, one
+    // shop's and every shop's: each row is the shop's own as last sent, with
+    // its shop's id, and nothing is missing or there twice.
+    void theShopsRecordsAreExportedFromTheHeadOffice() {
+        QVERIFY(QDir().mkpath(m_dir->filePath(u"config/quillo"_s)));
+        const QString conf = m_dir->filePath(u"config/quillo/headoffice.conf"_s);
+        Shop a(path(u"a"_s));
+        Shop b(path(u"b"_s));
+        int slot = 1;
+        for (Shop* shop : {&a, &b}) {
+            QVERIFY(shop->outbox().enable());
+            for (int day = 1; day <= 4; ++day)
+                shop->shift(slot + day % 2, QDate(2026, 4, day), 8 + day);
+            shop->reset(QDateTime(QDate(2026, 4, 30), QTime(23, 0)));
+            shop->shift(slot + 2, QDate(2026, 5, 1));
+            shop->reset(QDateTime(QDate(2026, 5, 31), QTime(23, 0)));
+            shop->shift(slot, QDate(2026, 6, 1)); // in the open period
+            OutboxSender sender(shop->outbox(), *m_driver, m_server.settings(), shop->shopId());
+            QVERIFY(sender.sendWaiting(kNow));
+            slot += 3;
+        }
+
+        QString err;
+        const auto exported = [&](const QString& kind, const QString& shop) {
+            const QString out = m_dir->filePath(kind + u'-' + shop + u".csv"_s);
+            QFile::remove(out);
+            const int code = quillo(
+                {u"export"_s, kind, u"--from-headoffice"_s, u"--shop"_s, shop, u"--out"_s, out},
+                err);
+            QFile file(out);
+            if (code != 0 || !file.open(QIODevice::ReadOnly))
+                return QList<QStringList>();
+            return test::readCsv(file.readAll()).value_or(QList<QStringList>());
+        };
+
+        // No settings file: told so, nothing written.
+        QCOMPARE(quillo({u"export"_s, u"shifts"_s, u"--from-headoffice"_s}, err), 1);
+        QVERIFY2(err.contains(u"本社が設定されていません"_s), qPrintable(err));
+        writeSettings(conf, m_server.settings());
+        QVERIFY(QFile::setPermissions(conf, QFile::ReadOwner | QFile::WriteOwner));
+
+        QList<QStringList> everyShift;
+        QList<QStringList> everySheet;
+        for (Shop* shop : {&a, &b}) {
+            const QList<QStringList> shifts = exported(u"shifts"_s, shop->shopId());
+            QVERIFY2(!shifts.isEmpty(), qPrintable(err));
+            checkShiftsAreTheShops(*shop, shifts);
+            const QList<QStringList> sheets = exported(u"wages"_s, shop->shopId());
+            QVERIFY2(!sheets.isEmpty(), qPrintable(err));
+            checkSheetsAreTheShops(*shop, sheets);
+            QCOMPARE(shifts[0], exported(u"shifts"_s, u"all"_s).value(0));
+            everyShift += shifts.mid(1);
+            everySheet += sheets.mid(1);
+        }
+        // Every shop's, each row once: the two shops' files together.
+        QList<QStringList> all = exported(u"shifts"_s, u"all"_s).mid(1);
+        QCOMPARE(all.size(), everyShift.size());
+        std::sort(all.begin(), all.end());
+        std::sort(everyShift.begin(), everyShift.end());
+        QCOMPARE(all, everyShift);
+        all = exported(u"wages"_s, u"all"_s);
+        QVERIFY2(!all.isEmpty(), qPrintable(err));
+        // The same period's sheets side by side: the two shops' rows of a
+        // period (both closed at the same moment) follow one another.
+        QCOMPARE(all.size(), everySheet.size() + 1);
+        const qsizetype closedAt = all[0].indexOf(u"closed_at"_s);
+        QVERIFY(closedAt > 0);
+        all = all.mid(1);
+        QStringList periodsInOrder;
+        for (const QStringList& row : all)
+            if (periodsInOrder.isEmpty() || periodsInOrder.constLast() != row[closedAt])
+                periodsInOrder << row[closedAt];
+        QCOMPARE(periodsInOrder.size(), 2);
+        std::sort(all.begin(), all.end());
+        std::sort(everySheet.begin(), everySheet.end());
+        QCOMPARE(all, everySheet);
+
+        // A shop the head office has not heard from, and a kind it cannot give.
+        QCOMPARE(quillo({u"export"_s, u"shifts"_s, u"--from-headoffice"_s, u"--shop"_s,
+                         QUuid::createUuid().toString(QUuid::WithoutBraces), u"--out"_s, u"-"_s},
+                        err),
+                 1);
+        QVERIFY2(err.contains(u"届いた記録がありません"_s), qPrintable(err));
+        QCOMPARE(quillo({u"export"_s, u"attendance"_s, u"--from-headoffice"_s}, err), 2);
+        QVERIFY2(err.contains(u"attendance は本社からは書き出せません"_s), qPrintable(err));
+    }
+
 private:
+    // The program in the test's folders, its output (both channels) into out.
+    int quillo(const QStringList& args, QString& out) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"XDG_CONFIG_HOME"_s, m_dir->filePath(u"config"_s));
+        env.insert(u"XDG_DATA_HOME"_s, m_dir->filePath(u"data"_s));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setWorkingDirectory(m_dir->path());
+        process.start(QStringLiteral(QUILLO_PROGRAM), args);
+        if (!process.waitForFinished(30000))
+            return -1;
+        out = QString::fromUtf8(process.readAll());
+        return process.exitCode();
+    }
+
+    // The file's rows as a map of column name to value.
+    static QList<QMap<QString, QString>> named(const QList<QStringList>& rows) {
+        QList<QMap<QString, QString>> records;
+        for (qsizetype r = 1; r < rows.size(); ++r) {
+            QMap<QString, QString> record;
+            for (qsizetype c = 0; c < rows[0].size(); ++c)
+                record.insert(rows[0][c], rows[r].value(c));
+            records << record;
+        }
+        return records;
+    }
+
+    // One row for each of the shop's shifts, at the revision it queued last.
+    void checkShiftsAreTheShops(Shop& shop, const QList<QStringList>& rows) {
+        QMap<QString, qint64> revisions;
+        for (const OutboxRow& queued : shop.everyQueued())
+            if (queued.table == u"shifts"_s)
+                revisions[queued.rowId] = std::max(revisions.value(queued.rowId), queued.revision);
+        QMap<QString, ShiftRow> held;
+        Result read;
+        for (const Period& period : shop.store().ledger().periods(read))
+            for (const ShiftRow& row : shop.store().ledger().shifts(period.id, read))
+                held.insert(row.id, row);
+        QVERIFY(read);
+        const QList<QMap<QString, QString>> records = named(rows);
+        QCOMPARE(records.size(), held.size());
+        QSet<QString> seen;
+        for (const auto& record : records) {
+            QCOMPARE(record[u"shop_id"_s], shop.shopId());
+            const QString id = record[u"shift_id"_s];
+            QVERIFY2(held.contains(id) && !seen.contains(id), qPrintable(id));
+            seen.insert(id);
+            const ShiftRow& row = held[id];
+            const QStringList got = {
+                record[u"revision"_s],   record[u"period_id"_s],   record[u"slot"_s],
+                record[u"name"_s],       record[u"clock_in"_s],    record[u"clock_out"_s],
+                record[u"rounded_in"_s], record[u"rounded_out"_s], record[u"open"_s]};
+            const QStringList expected = {QString::number(revisions.value(id)),
+                                          row.periodId,
+                                          QString::number(row.slot),
+                                          row.name,
+                                          row.clockIn,
+                                          row.clockOut,
+                                          row.roundedIn,
+                                          row.roundedOut,
+                                          row.open ? u"1"_s : u"0"_s};
+            QCOMPARE(got, expected);
+            QCOMPARE(record[u"minutes"_s].toDouble(), row.minutes);
+            QCOMPARE(record[u"days"_s].toDouble(), row.days);
+        }
+    }
+
+    // The shop's pay sheets of its closed periods, to the yen.
+    void checkSheetsAreTheShops(Shop& shop, const QList<QStringList>& rows) {
+        const QList<QMap<QString, QString>> records = named(rows);
+        Result read;
+        qsizetype sheetRows = 0;
+        for (const Period& period : shop.store().ledger().periods(read)) {
+            const std::optional<PaySheet> sheet = shop.store().ledger().paySheet(period.id, read);
+            QVERIFY(read);
+            if (!sheet)
+                continue;
+            for (const auto& record : records) {
+                if (record[u"period_id"_s] != period.id)
+                    continue;
+                ++sheetRows;
+                QCOMPARE(record[u"shop_id"_s], shop.shopId());
+                QCOMPARE(record[u"closed_at"_s], period.closedAt);
+                const SlotFigures& f = sheet->bySlot[size_t(record[u"slot"_s].toInt() - 1)];
+                const QStringList got = {
+                    record[u"name"_s],    record[u"days"_s],        record[u"hours"_s],
+                    record[u"wage"_s],    record[u"pay"_s],         record[u"total"_s],
+                    record[u"pay_yen"_s], record[u"premium_yen"_s], record[u"total_yen"_s]};
+                const QStringList expected = {f.name,
+                                              f.days,
+                                              f.hours,
+                                              f.wage,
+                                              f.pay,
+                                              f.total,
+                                              QString::number(f.numbers.payYen),
+                                              QString::number(f.numbers.premiumYen()),
+                                              QString::number(f.numbers.totalYen)};
+                QCOMPARE(got, expected);
+            }
+        }
+        QCOMPARE(sheetRows, 2 * qsizetype(keys::kSlotCount));
+        QCOMPARE(records.size(), sheetRows);
+    }
+
     static QStringList pluginFolder() {
         return {QFileInfo(QStringLiteral(QUILLO_HEAD_OFFICE_PLUGIN)).absolutePath()};
     }

@@ -4,6 +4,7 @@
 // shop's id, revisions, UTC instants, enforced references) holds.
 
 #include "clock/ledgercheck.h"
+#include "common/durablefile.h"
 #include "store/employees.h"
 #include "store/keys.h"
 #include "store/ledger.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QUuid>
+#include <cerrno>
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -296,6 +298,24 @@ private slots:
         QCOMPARE(opened.failure(), Failure::StoreUnreadable);
         QVERIFY2(opened.error.contains(u"形式 2"_s), qPrintable(opened.error));
         QCOMPARE(bytes(path), before);
+    }
+
+    // A store that is there but out of reach is not told as missing: the
+    // reason is the system's (a loop of links here; another account's
+    // private folder in use).
+    void aStoreOutOfReachIsNotToldAsMissing() {
+        QTemporaryDir dir;
+        QVERIFY(QFile::link(dir.filePath(u"loop"_s), dir.filePath(u"loop"_s)));
+        const QString path = dir.filePath(u"loop/quillo.db"_s);
+        auto opened = SettingsStore::openReadOnly(path);
+        QVERIFY(!opened.store);
+        QCOMPARE(opened.failure(), Failure::StoreUnreadable);
+        QVERIFY2(opened.error.contains(durable::reasonText(ELOOP)) &&
+                     !opened.error.contains(u"ファイルがありません"_s),
+                 qPrintable(opened.error));
+        // Where there is nothing, it says so.
+        const auto none = SettingsStore::openReadOnly(dir.filePath(u"none/quillo.db"_s));
+        QVERIFY2(none.error.contains(u"ファイルがありません"_s), qPrintable(none.error));
     }
 
     // Opened for reading only, the store refuses every kind of write, and

@@ -43,6 +43,29 @@ const Prepared kShopSent{"quillo_shop_sent",
                          "UPDATE shops SET last_seq = greatest(last_seq, $2::bigint),"
                          " last_seen = now() WHERE shop_id = $1::uuid"};
 
+// The records given out, each shop's or every shop's: $1 is the shop's id,
+// or null for all of them. The columns are the views' own, yes-no ones as
+// 1 and 0.
+const Prepared kShopKnown{"quillo_shop_known", "SELECT 1 FROM shops WHERE shop_id = $1::uuid"};
+const Prepared kShiftRecords{
+    "quillo_shift_records",
+    "SELECT shop_id, shift_id, revision, period_id, slot, name, kind, clock_in, clock_out,"
+    " rounded_in, rounded_out, unit_in, unit_out, minutes, days, open::integer AS open,"
+    " over_long::integer AS over_long, corrected::integer AS corrected,"
+    " withdrawn::integer AS withdrawn"
+    " FROM shifts WHERE $1::uuid IS NULL OR shop_id = $1::uuid"
+    " ORDER BY shop_id, clock_in_utc NULLS FIRST, shift_id"};
+// Every shop's sheets of a period beside the others', by the period's start.
+const Prepared kPaySheetRecords{
+    "quillo_pay_sheet_records",
+    "SELECT shop_id, period_id, opened_at, closed_at, slot, name,"
+    " labour_pay::integer AS labour_pay, days, hours, wage, pay, transport, total,"
+    " worked_minutes, overtime_minutes, late_night_minutes, holiday_minutes, base_yen,"
+    " overtime_yen, over_sixty_yen, late_night_yen, holiday_yen, premium_yen, pay_yen,"
+    " transport_yen, total_yen"
+    " FROM pay_sheets WHERE $1::uuid IS NULL OR shop_id = $1::uuid"
+    " ORDER BY opened_utc, shop_id, slot"};
+
 // A result that frees itself.
 struct PgResult {
     PGresult* result = nullptr;
@@ -120,6 +143,23 @@ public:
         return status;
     }
 
+    HeadOfficeTable records(HeadOfficeRecords kind, const QString& shopId) override {
+        HeadOfficeTable table;
+        const QByteArray shop = shopId.toUtf8();
+        if (!shopId.isEmpty()) {
+            HeadOfficeTable known;
+            if (!select(kShopKnown, shop.constData(), known, table))
+                return table;
+            if (known.rows.size() < 2)
+                return setFailure(table, u"本社にはこの店舗（"_s + shopId +
+                                             u"）から届いた記録がありません"_s);
+        }
+        const Prepared& statement =
+            kind == HeadOfficeRecords::Shifts ? kShiftRecords : kPaySheetRecords;
+        select(statement, shopId.isEmpty() ? nullptr : shop.constData(), table, table);
+        return table;
+    }
+
 private:
     static QString reason(PGconn* connection, const PGresult* result = nullptr) {
         const char* text = result ? PQresultErrorMessage(result) : nullptr;
@@ -177,12 +217,8 @@ private:
     }
 
     bool execute(const Prepared& statement, const QByteArrayList& values, Result& status) {
-        if (!m_prepared.contains(statement.name)) {
-            const PgResult made(PQprepare(m_connection, statement.name, statement.sql, 0, nullptr));
-            if (made.status() != PGRES_COMMAND_OK)
-                return fail(status, made.result);
-            m_prepared.insert(statement.name);
-        }
+        if (!prepare(statement, status))
+            return false;
         std::vector<const char*> pointers;
         pointers.reserve(size_t(values.size()));
         for (const QByteArray& value : values)
@@ -192,6 +228,43 @@ private:
         if (result.status() == PGRES_COMMAND_OK || result.status() == PGRES_TUPLES_OK)
             return true;
         return fail(status, result.result);
+    }
+
+    bool prepare(const Prepared& statement, Result& status) {
+        if (m_prepared.contains(statement.name))
+            return true;
+        const PgResult made(PQprepare(m_connection, statement.name, statement.sql, 0, nullptr));
+        if (made.status() != PGRES_COMMAND_OK)
+            return fail(status, made.result);
+        m_prepared.insert(statement.name);
+        return true;
+    }
+
+    // A statement of one parameter (null when value is) whose rows, the
+    // column names first, go into table.
+    bool select(const Prepared& statement, const char* value, HeadOfficeTable& table,
+                Result& status) {
+        if (!prepare(statement, status))
+            return false;
+        const PgResult result(
+            PQexecPrepared(m_connection, statement.name, 1, &value, nullptr, nullptr, 0));
+        if (result.status() != PGRES_TUPLES_OK)
+            return fail(status, result.result);
+        const int columns = PQnfields(result.result);
+        QStringList names;
+        for (int c = 0; c < columns; ++c)
+            names << QString::fromUtf8(PQfname(result.result, c));
+        table.rows = {names};
+        const int count = PQntuples(result.result);
+        table.rows.reserve(count + 1);
+        for (int r = 0; r < count; ++r) {
+            QStringList row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row << QString::fromUtf8(PQgetvalue(result.result, r, c));
+            table.rows << row;
+        }
+        return true;
     }
 
     PGconn* m_connection;
