@@ -6,7 +6,8 @@
 //             empty ledger and on one holding five years of ten employees'
 //             shifts, which must cost the same.
 //   handover  from the press of 出勤 or 退勤 until the control panel is shown
-//             and painted, against showing a bare window of the control
+//             and painted with the punch's confirmation over it, in the
+//             employee's language, against showing a bare window of the control
 //             panel's size; target at most 2x and under 16 ms, medians. The
 //             panel is built ahead while the recorder is up, as in the program.
 //   idle      CPU time of the recorder and of the control panel left open;
@@ -21,6 +22,7 @@
 #include "clock/recorder.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
+#include "store/employees.h"
 #include "store/keys.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
@@ -75,6 +77,13 @@ std::unique_ptr<SettingsStore> openStore(const QTemporaryDir& dir) {
 void seed(SettingsStore& store) {
     SettingsStore::Batch batch(store);
     batch.write(keys::name(1), u"山田"_s);
+    // Told in Vietnamese: the hand-over carries the translation's install and
+    // removal and the confirmation drawn over the control panel.
+    EmployeeDetails told;
+    told.language = u"vi"_s;
+    QStringList names(keys::kSlotCount);
+    names[0] = u"山田"_s;
+    store.employees().write(batch, {{1, told}}, names, u"2026-04-01T09:00:00+09:00"_s);
     writeRounding(batch, RoundingUnit::FifteenMinutes);
     if (const auto status = batch.commit(); !status.ok)
         fail(status.error);
@@ -262,6 +271,8 @@ void benchHandOver(int rounds) {
         Screen* panel = host.current();
         if (!panel || panel->screenId() != ScreenId::ControlPanel)
             fail(u"the punch did not hand over to the control panel"_s);
+        if (!panel->findChild<QWidget*>(u"passingNotice"_s))
+            fail(u"the punch was not confirmed"_s);
         QCoreApplication::processEvents(); // its first paint
         const double punchMs = millisSince(timer);
 

@@ -6,6 +6,7 @@
 #include "common/datetimetext.h"
 #include "common/textconv.h"
 #include "store/choices.h"
+#include "store/employees.h"
 #include "store/keys.h"
 #include "store/labouroptions.h"
 #include "ui/messageservice.h"
@@ -48,6 +49,7 @@ struct Layout {
     ui::Twips lawNoteLabel; // across the bottom
     ui::Twips command3, command1;
     ui::Twips employeeDetailsButton; // under the agreement
+    ui::Twips cancelButton; // beside the details, under the agreement
     ui::Twips overLongLabel, overLongEdit; // the over-long limit, in the space under the break
 };
 constexpr Layout kLayout{.width = 8295,
@@ -107,6 +109,7 @@ constexpr Layout kLayout{.width = 8295,
                          .command3 = {4995, 5085, 1335, 495},
                          .command1 = {6435, 5085, 1215, 495},
                          .employeeDetailsButton = {4995, 6435, 1335, 375},
+                         .cancelButton = {6435, 6435, 1215, 375},
                          .overLongLabel = {4680, 4440, 2415, 270},
                          .overLongEdit = {7200, 4440, 615, 270}};
 
@@ -332,7 +335,9 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
 
     Command3 = ui::addButton(this, "Command3", u"Home Page"_s, kLayout.command3);
     Command1 = ui::addButton(this, "Command1", u"OK"_s, kLayout.command1);
+    cancelButton = ui::addButton(this, "cancelButton", u"キャンセル"_s, kLayout.cancelButton);
     connect(Command1, &QPushButton::clicked, this, &Form3::confirm);
+    connect(cancelButton, &QPushButton::clicked, this, &Form3::cancel);
     connect(Command3, &QPushButton::clicked, this, &Form3::openHomePage);
     employeeDetailsButton = ui::addButton(this, "employeeDetailsButton", u"従業員情報"_s,
                                           kLayout.employeeDetailsButton);
@@ -349,7 +354,8 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
           << overSixtyRateEdit << restDayCombo << monthStartCombo << minimumWageEdit
           << minimumWageFromEdit << Option1 << Option2 << Option3 << exactMinutesOption << Command1
           << Option4 << Option5 << Option6 << legalBreakOption << Command3 << overLongEdit
-          << agreementCheck << agreementMonthEdit << agreementYearEdit << employeeDetailsButton;
+          << agreementCheck << agreementMonthEdit << agreementYearEdit << employeeDetailsButton
+          << cancelButton;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -505,6 +511,14 @@ bool Form3::checkedAndSaved() {
 void Form3::confirm() {
     if (!checkedAndSaved())
         return;
+    leave();
+}
+
+void Form3::cancel() {
+    leave(); // nothing typed here is saved
+}
+
+void Form3::leave() {
     const bool backToPayroll = lenientNumber(returnFlag) != 0;
     m_ctx.host.close(this);
     m_ctx.host.show(backToPayroll ? ScreenId::Payroll : ScreenId::Start);

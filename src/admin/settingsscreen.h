@@ -4,6 +4,7 @@
 // the break deducted per day worked or by the Act, the labour-law premiums,
 // the minimum wage and the agreement on overtime.
 
+#include "store/keys.h"
 #include "ui/screen.h"
 
 #include <array>
@@ -89,6 +90,7 @@ public:
     QLabel* lawNoteLabel = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command3 = nullptr;
+    QPushButton* cancelButton = nullptr;
     // The employees' details: saves this screen as "OK" does, then opens them.
     QPushButton* employeeDetailsButton = nullptr;
     // The over-long limit: a shift longer than this many hours is flagged at
@@ -108,6 +110,9 @@ private:
     // The checks and the save of "OK": whether the screen may be left.
     bool checkedAndSaved();
     void confirm();
+    void cancel();
+    // To the payroll screen when the return flag is set, else the start screen.
+    void leave();
     void toEmployeeDetails();
     void openHomePage();
     // The refusal of what the owner typed in the pay options, the minimum

@@ -97,6 +97,48 @@ QString nameProblemOf(const QString& name) {
     return {};
 }
 
+// The lines of a log file, decoded line by line; with tailBytes >= 0 only
+// the whole lines within its last tailBytes bytes.
+LogLines readLogFile(const QString& path, qint64 tailBytes = -1) {
+    LogLines result;
+    QFile file(path);
+    const auto unreadable = [&] {
+        result.ok = false;
+        result.error =
+            u"出退勤記録ファイルを読めません（"_s + path + u"：" + file.errorString() + u"）"_s;
+        return result;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable();
+    const bool tail = tailBytes >= 0 && file.size() > tailBytes;
+    if (tail && !file.seek(file.size() - tailBytes))
+        return unreadable();
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return unreadable();
+    // A tail begins inside a line: only the lines after its first end count.
+    if (tail) {
+        const qsizetype firstEnd = bytes.indexOf('\n');
+        bytes.remove(0, firstEnd < 0 ? bytes.size() : firstEnd + 1);
+    }
+    // Lines end in CR LF; a last line without its end still counts, and a lone
+    // LF (a file edited by hand) ends a line too. The bytes are split before
+    // decoding: neither encoding uses CR or LF inside a character.
+    const QByteArrayView view(bytes);
+    qsizetype start = 0;
+    while (start < view.size()) {
+        qsizetype end = view.indexOf('\n', start);
+        if (end < 0)
+            end = view.size();
+        qsizetype lineEnd = end;
+        if (lineEnd > start && view[lineEnd - 1] == '\r')
+            --lineEnd;
+        result.lines.append(decodeLine(view.sliced(start, lineEnd - start)));
+        start = end + 1;
+    }
+    return result;
+}
+
 } // namespace
 
 AttendanceLog::AttendanceLog(const QDir& folder, const QString& name)
@@ -265,47 +307,31 @@ Result AttendanceLog::touch() {
 LogLines AttendanceLog::readLines(qint64 tailBytes) const {
     if (!m_nameProblem.isEmpty())
         return {refused(), {}};
-    LogLines result;
-    const QString path = filePath();
-    QFile file(path);
-    const auto unreadable = [&] {
-        result.ok = false;
-        result.error =
-            u"出退勤記録ファイルを読めません（"_s + path + u"：" + file.errorString() + u"）"_s;
-        return result;
-    };
-    if (!file.open(QIODevice::ReadOnly))
-        return unreadable();
-    const bool tail = tailBytes >= 0 && file.size() > tailBytes;
-    if (tail && !file.seek(file.size() - tailBytes))
-        return unreadable();
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return unreadable();
-    // A tail begins inside a line: only the lines after its first end count.
-    if (tail) {
-        const qsizetype firstEnd = bytes.indexOf('\n');
-        bytes.remove(0, firstEnd < 0 ? bytes.size() : firstEnd + 1);
-    }
-    // Lines end in CR LF; a last line without its end still counts, and a lone
-    // LF (a file edited by hand) ends a line too. The bytes are split before
-    // decoding: neither encoding uses CR or LF inside a character.
-    const QByteArrayView view(bytes);
-    qsizetype start = 0;
-    while (start < view.size()) {
-        qsizetype end = view.indexOf('\n', start);
-        if (end < 0)
-            end = view.size();
-        qsizetype lineEnd = end;
-        if (lineEnd > start && view[lineEnd - 1] == '\r')
-            --lineEnd;
-        result.lines.append(decodeLine(view.sliced(start, lineEnd - start)));
-        start = end + 1;
-    }
-    return result;
+    return readLogFile(filePath(), tailBytes);
 }
 
-Result AttendanceLog::archive(const QDateTime& moment) const {
+QStringList AttendanceLog::archivedCopies() const {
+    if (!m_nameProblem.isEmpty())
+        return {};
+    // Only the copies of this very name: its stem and the time stamp of the
+    // clearing, with a number where two fell in one second.
+    static const QRegularExpression stamp(
+        u"^_\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}(_\\d+)?$"_s);
+    QStringList copies;
+    const QDir archive(archiveFolder(m_folder));
+    for (const QString& file : archive.entryList(QDir::Files, QDir::Name | QDir::Reversed))
+        if (file.startsWith(m_name) && stamp.match(file.sliced(m_name.size())).hasMatch())
+            copies.append(file);
+    return copies;
+}
+
+LogLines AttendanceLog::readArchivedCopy(const QString& fileName) const {
+    if (!archivedCopies().contains(fileName))
+        return {{false, u"保管された記録「"_s + fileName + u"」はありません。"_s}, {}};
+    return readLogFile(archiveFolder(m_folder) + u'/' + fileName);
+}
+
+Result AttendanceLog::archive(const QDateTime& moment, QString& archivedTo) const {
     const QString path = filePath();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -337,20 +363,22 @@ Result AttendanceLog::archive(const QDateTime& moment) const {
             return failed(u"出退勤記録を保管できません"_s, target, errno);
         target = stem + u'_' + QString::number(n);
     }
+    archivedTo = target;
     return {};
 }
 
-Result AttendanceLog::clear(const QDateTime& moment) {
+ClearedLog AttendanceLog::clear(const QDateTime& moment) {
     if (!m_nameProblem.isEmpty())
-        return refused();
+        return {refused(), {}};
     const QString path = filePath();
     // The records behind the wages are kept before the visible log goes: a
     // log that cannot be archived is not emptied.
-    if (const Result kept = archive(moment); !kept)
-        return {false, u"記録を保管できないため、消去していません。"_s + kept.error};
+    QString archivedTo;
+    if (const Result kept = archive(moment, archivedTo); !kept)
+        return {{false, u"記録を保管できないため、消去していません。"_s + kept.error}, {}};
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
-        return failed(u"出退勤記録ファイルを消去できません"_s, path, errno);
-    return touch();
+        return {failed(u"出退勤記録ファイルを消去できません"_s, path, errno), archivedTo};
+    return {touch(), archivedTo};
 }
 
 QString AttendanceLog::archiveFolder(const QDir& folder) {

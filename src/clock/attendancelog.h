@@ -38,6 +38,11 @@ struct LogLines : Result {
     QStringList lines; // without their line ends, empty lines included
 };
 
+// A cleared log: where its copy was kept (empty when there was nothing to keep).
+struct ClearedLog : Result {
+    QString archivedTo;
+};
+
 // One punch's record, as a punch books it.
 struct PunchRecord {
     enum class Kind { ClockIn, ClockOut };
@@ -87,6 +92,12 @@ public:
     const QString& nameProblem() const { return m_nameProblem; }
     // The folder beside the logs that keeps the cleared ones.
     static QString archiveFolder(const QDir& folder);
+    // The kept copies of this log, by file name in the archive folder,
+    // newest first; none for a name that cannot be a file.
+    QStringList archivedCopies() const;
+    // The lines of one of archivedCopies(), read as the log itself is; it is
+    // never written.
+    LogLines readArchivedCopy(const QString& fileName) const;
 
     const QString& name() const { return m_name; }
     QString filePath() const;
@@ -112,10 +123,12 @@ public:
     // the file and creates it again, empty. When the archive cannot be made
     // and synced the file is left as it is. An empty or missing file has
     // nothing to archive and simply comes back empty.
-    Result clear(const QDateTime& moment);
+    ClearedLog clear(const QDateTime& moment);
 
 private:
-    Result archive(const QDateTime& moment) const;
+    // Archives the bytes; gives the copy's path, or the empty text when there
+    // was nothing to keep.
+    Result archive(const QDateTime& moment, QString& archivedTo) const;
     // The refusal of an operation on a name that cannot be a file.
     Result refused() const;
 

@@ -37,6 +37,23 @@ QString spanText(const ShiftRow& row) {
     return inText + u"～"_s + outText;
 }
 
+// The first counted worked shift, other than the one given, that the span
+// overlaps; a shift opened before the ledger (its start not known) is passed.
+const ShiftRow* overlapping(const QList<ShiftRow>& rows, const QString& exceptId,
+                            const Span& span) {
+    for (const ShiftRow& other : rows) {
+        if (other.id == exceptId || other.withdrawn || other.kind != ShiftKind::Worked)
+            continue;
+        const auto otherIn = isoMoment(other.clockIn);
+        if (!otherIn)
+            continue;
+        const auto otherOut = isoMoment(other.clockOut);
+        if (span.overlaps({*otherIn, otherOut ? *otherOut : QDateTime()}))
+            return &other;
+    }
+    return nullptr;
+}
+
 QDateTime toTheMinute(const QDateTime& moment) {
     return moment.addSecs(-moment.time().second());
 }
@@ -115,8 +132,11 @@ CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger
         if (old->kind == ShiftKind::OpeningBalance)
             return refuse(
                 u"この行は記録を始めたときの繰越の合計で、勤務ではないため修正できません。"_s);
-        if (old->withdrawn)
-            return refuse(u"この勤務はすでに取り消されています。"_s);
+        if (old->withdrawn && request.kind != CorrectionKind::Restore)
+            return refuse(u"この勤務はすでに取り消されています。取り消した勤務を数え直すには、"
+                          u"理由を入れて「取消を戻す」を押してください。"_s);
+        if (!old->withdrawn && request.kind == CorrectionKind::Restore)
+            return refuse(u"この勤務は取り消されていないため、戻すものがありません。"_s);
     }
 
     ShiftRow row;
@@ -133,6 +153,16 @@ CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger
     if (request.kind == CorrectionKind::Withdraw) {
         row.withdrawn = true;
         row.open = false; // a withdrawn open shift no longer keeps its employee clocked in
+    } else if (request.kind == CorrectionKind::Restore) {
+        row.withdrawn = false;
+        row.open = row.clockOut.isEmpty(); // withdrawn while open: clocked in again
+        if (const auto in = isoMoment(row.clockIn)) {
+            const auto out = isoMoment(row.clockOut);
+            if (const ShiftRow* other =
+                    overlapping(ledger.rows, row.id, {*in, out ? *out : QDateTime()}))
+                return refuse(u"同じ従業員の別の勤務（"_s + spanText(*other) +
+                              u"）と重なるため、戻せません。"_s);
+        }
     } else {
         // A time alone is on the shift's own day.
         const auto shiftStart = old ? isoMoment(old->clockIn) : std::nullopt;
@@ -163,18 +193,9 @@ CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger
             return refuse(u"締め済みの期間（"_s + momentText(*start) +
                           u"より前）の勤務は追加・変更できません。"_s);
 
-        const Span span{*in, out ? *out : QDateTime()};
-        for (const ShiftRow& other : ledger.rows) {
-            if (other.id == row.id || other.withdrawn || other.kind != ShiftKind::Worked)
-                continue;
-            const auto otherIn = isoMoment(other.clockIn);
-            if (!otherIn)
-                continue; // opened before the ledger: its start is not known
-            const auto otherOut = isoMoment(other.clockOut);
-            if (span.overlaps({*otherIn, otherOut ? *otherOut : QDateTime()}))
-                return refuse(u"同じ従業員の別の勤務（"_s + spanText(other) +
-                              u"）と重なっています。"_s);
-        }
+        if (const ShiftRow* other =
+                overlapping(ledger.rows, row.id, {*in, out ? *out : QDateTime()}))
+            return refuse(u"同じ従業員の別の勤務（"_s + spanText(*other) + u"）と重なっています。"_s);
 
         // What the owner types is what counts: to the minute, as typed.
         const int exact = unitMinutes(RoundingUnit::Exact);
@@ -233,13 +254,14 @@ CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger
         plan.openShiftText = text;
     }
 
-    plan.record = {now.date(), old ? spanText(*old) : u"（なし）"_s,
-                   row.withdrawn ? u"（取消）"_s : spanText(row), request.reason.trimmed(),
+    const QString before = !old ? u"（なし）"_s : old->withdrawn ? u"（取消）"_s : spanText(*old);
+    plan.record = {now.date(), before, row.withdrawn ? u"（取消）"_s : spanText(row),
+                   request.reason.trimmed(),
                    QString()}; // the id is the store's, given when the record is booked
     return plan;
 }
 
-QString trailText(const QList<Correction>& trail) {
+QList<TrailRow> trailRows(const QList<Correction>& trail) {
     // Moments read as the screen shows them; other values as stored.
     const auto value = [](const QString& stored) {
         if (stored.isEmpty())
@@ -247,16 +269,15 @@ QString trailText(const QList<Correction>& trail) {
         const auto moment = isoMoment(stored);
         return moment ? momentText(*moment) : stored;
     };
-    QStringList lines;
+    QList<TrailRow> rows;
     for (const Correction& entry : trail) {
         const auto at = isoMoment(entry.at);
-        QString line =
-            (at ? momentText(*at) : entry.at) + u"  "_s + Ledger::trailCaption(entry.what);
-        if (entry.what != u"added"_s)
-            line += u"："_s + value(entry.oldValue) + u" → "_s + value(entry.newValue);
-        lines.append(line + u"（理由："_s + entry.reason + u"）"_s);
+        const bool added = entry.what == u"added"_s;
+        rows.append({at ? momentText(*at) : entry.at, Ledger::trailCaption(entry.what),
+                     added ? QString() : value(entry.oldValue),
+                     added ? QString() : value(entry.newValue), entry.reason});
     }
-    return lines.join(u'\n');
+    return rows;
 }
 
 } // namespace quillo

@@ -1,6 +1,7 @@
 #pragma once
 // The owner's corrections of the ledger: a shift's clock-in or clock-out
-// changed, a missing shift added, a wrong one withdrawn. Each is checked and
+// changed, a missing shift added, a wrong one withdrawn, a withdrawn one
+// restored. Each is checked and
 // planned here, with no screen and no store: the row to write, the slot's
 // totals once it is written, the text of the slot's open shift where the
 // change touches it, and the record for the employee's log. The screen asks
@@ -28,12 +29,14 @@ std::optional<QDateTime> ownerMoment(const QString& text, int offsetFromUtc, con
 // A recorded moment in the form the owner types, to start an edit from.
 QString ownerMomentText(const QString& isoMoment);
 
-enum class CorrectionKind { Change, Add, Withdraw };
+// Restore: a withdrawn shift counts again as it was; one withdrawn while open
+// is open again.
+enum class CorrectionKind { Change, Add, Withdraw, Restore };
 
 struct CorrectionRequest {
     CorrectionKind kind = CorrectionKind::Change;
-    QString shiftId;  // the shift changed or withdrawn
-    QString clockIn;  // as typed; a withdrawal reads neither
+    QString shiftId;  // the shift changed, withdrawn or restored
+    QString clockIn;  // as typed; a withdrawal or a restore reads neither
     QString clockOut; // as typed; empty leaves an open shift open (a change only)
     QString reason;
 };
@@ -79,7 +82,17 @@ struct CorrectionPlan {
 CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger& ledger,
                               const CorrectionRules& rules, const QDateTime& now);
 
-// A shift's trail for the owner to read, one line per entry, oldest first.
-QString trailText(const QList<Correction>& trail);
+// A shift's trail for the owner to read, one row per entry, oldest first:
+// when, what was changed, its value before and after, and why.
+struct TrailRow {
+    QString when;
+    QString what;
+    QString before;
+    QString after;
+    QString reason;
+
+    friend bool operator==(const TrailRow&, const TrailRow&) = default;
+};
+QList<TrailRow> trailRows(const QList<Correction>& trail);
 
 } // namespace quillo

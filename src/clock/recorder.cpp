@@ -2,15 +2,26 @@
 
 #include "clock/booking.h"
 #include "clock/books.h"
+#include "clock/punchlanguage.h"
+#include "clock/punchtexts.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
+#include "common/textconv.h"
+#include "store/employees.h"
+#include "store/requests.h"
 #include "ui/messageservice.h"
+#include "ui/passingnotice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
 
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 #include <iterator>
 
@@ -26,6 +37,11 @@ struct Layout {
     ui::TwipsColumn nameColumns[5];
     ui::TwipsRows nameRows;
     ui::Twips option1, option2, option3, label1, label67, command11, command12, command13;
+    // Exact minutes, under the three units (the row beside them is full).
+    ui::Twips exactMinutesOption;
+    // The correction request, left of the punches.
+    ui::Twips requestButton;
+    int requestWidth; // the request's window
 };
 constexpr Layout kLayout{
     .width = 6345,
@@ -40,10 +56,18 @@ constexpr Layout kLayout{
     .label67 = {4500, 2280, 1695, 375},
     .command11 = {3060, 2880, 975, 495},
     .command12 = {4140, 2880, 975, 495},
-    .command13 = {5220, 2880, 975, 495}};
+    .command13 = {5220, 2880, 975, 495},
+    .exactMinutesOption = {300, 2820, 975, 375},
+    .requestButton = {1560, 2880, 1335, 495},
+    .requestWidth = 6000};
 constexpr int kNamesPerRow = int(std::size(kLayout.nameColumns));
 
 constexpr int kTickMs = 1000;
+// How long a punch's confirmation stays without a touch.
+constexpr int kConfirmationMs = 3000;
+// The red name field shows a long name whole in a smaller size, down to this.
+constexpr double kNameFieldPoints = 9;
+constexpr double kSmallestNamePoints = 6;
 
 // The ideographic spaces pad the lines of the word-wrapped label.
 const QString kInstructions =
@@ -57,9 +81,30 @@ ui::Twips nameButtonAt(int slot) {
                     index / kNamesPerRow);
 }
 
-QString employeeOf(const SlotWork& slot, int slotNumber) {
-    return slot.slotName.isEmpty() ? QString::number(slotNumber) + u"番目の欄の従業員"_s
-                                   : slot.slotName + u"さん"_s;
+// The caption of a name button: the name, marked while its slot is clocked
+// in, elided at its end when it does not fit (never cut at both ends).
+QString nameCaption(const QPushButton* button, const SlotWork& slot) {
+    const QString marked =
+        slot.clockInText.isEmpty() ? slot.slotName : kClockedInMark + (u' ' + slot.slotName);
+    const int room = button->width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin);
+    return button->fontMetrics().elidedText(marked, Qt::ElideRight, room);
+}
+
+// Shows the name whole in the field: on one line in the largest size from the
+// field's own down to the smallest that fits, else wrapped in the smallest.
+void showWhole(QLabel* field, const QString& name) {
+    QFont font = field->font();
+    const int room = field->contentsRect().width() - 2 * field->margin();
+    bool fits = false;
+    for (double points = kNameFieldPoints; !fits && points >= kSmallestNamePoints;
+         points -= 0.5) {
+        font.setPointSizeF(points);
+        fits = QFontMetrics(font).horizontalAdvance(name) <= room;
+    }
+    field->setFont(font);
+    field->setWordWrap(!fits);
+    field->setText(name);
+    field->setToolTip(name);
 }
 
 } // namespace
@@ -81,12 +126,15 @@ Form4::Form4(ScreenContext& context) : Screen(context, ScreenId::Recorder) {
     Option1 = ui::addOption(this, "Option1", u"1時間"_s, kLayout.option1);
     Option2 = ui::addOption(this, "Option2", u"30分"_s, kLayout.option2);
     Option3 = ui::addOption(this, "Option3", u"15分"_s, kLayout.option3);
+    exactMinutesOption =
+        ui::addOption(this, "exactMinutesOption", u"1分"_s, kLayout.exactMinutesOption);
     // They show the owner's choice; it is not made here.
-    for (QRadioButton* option : {Option1, Option2, Option3})
+    for (QRadioButton* option : {Option1, Option2, Option3, exactMinutesOption})
         option->setEnabled(false);
 
     Label1 = ui::addBorderedLabel(this, "Label1", QString(), kLayout.label1, ui::colour::lightRed);
     Label1->setAlignment(Qt::AlignCenter);
+    Label1->setFont(ui::gothicFont(kNameFieldPoints, false));
 
     Label67 =
         ui::addBorderedLabel(this, "Label67", QString(), kLayout.label67, ui::colour::darkBlue);
@@ -102,6 +150,10 @@ Form4::Form4(ScreenContext& context) : Screen(context, ScreenId::Recorder) {
     connect(Command11, &QPushButton::clicked, this, &Form4::clockIn);
     connect(Command12, &QPushButton::clicked, this, &Form4::clockOut);
     connect(Command13, &QPushButton::clicked, this, &Form4::cancel);
+
+    requestButton = ui::addButton(this, "requestButton", u"修正依頼"_s, kLayout.requestButton);
+    requestButton->setEnabled(false);
+    connect(requestButton, &QPushButton::clicked, this, &Form4::askForCorrection);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
@@ -131,9 +183,14 @@ void Form4::load() {
         work(k).clockInText = store.readValue(keys::openShift(k), read);
     for (int k = 1; k <= keys::kSlotCount; ++k)
         work(k).workedDays = store.readValue(keys::workedDays(k), read, u"0"_s);
-
+    const QMap<int, EmployeeDetails> details = store.employees().all(read);
     for (int k = 1; k <= keys::kSlotCount; ++k)
-        ui::setCaption(nameButton(k), work(k).slotName);
+        m_languages[size_t(k - 1)] = punchLanguageOf(details.value(k).language);
+
+    for (int k = 1; k <= keys::kSlotCount; ++k) {
+        ui::setCaption(nameButton(k), nameCaption(nameButton(k), work(k)));
+        nameButton(k)->setToolTip(work(k).slotName);
+    }
 
     m_unit = recorderUnit(readRounding(store, read));
     m_overLongHours = overLongLimitHours(store.readValue(keys::overLongLimit(), read));
@@ -143,6 +200,7 @@ void Form4::load() {
     Option1->setChecked(m_unit == RoundingUnit::OneHour);
     Option2->setChecked(m_unit == RoundingUnit::ThirtyMinutes);
     Option3->setChecked(m_unit == RoundingUnit::FifteenMinutes);
+    exactMinutesOption->setChecked(m_unit == RoundingUnit::Exact);
 
     // A punch on totals and shifts that were never read would be written
     // back over the real ones; the clerk can only leave.
@@ -166,14 +224,14 @@ void Form4::unload() {
                                           work(k).workedDays};
     SettingsStore::Batch batch(m_ctx.store);
     fillPunch(batch, m_ctx.store.ledger(), books);
-    if (commit(batch) || !m_punchLog)
+    m_booked = commit(batch);
+    if (m_booked || !m_punchLog)
         return;
     // The punch did not happen: its record goes, so that the retry does not
     // log it twice, and so do the notes that spoke of it as recorded.
     m_afterHandOver.clear();
     if (const Result undone = m_punchLog->takeBackAppend(); !undone)
-        m_afterHandOver.append(u"出退勤記録ファイルには、記録されなかった打刻が残っています。\n"_s +
-                               undone.error);
+        m_afterHandOver.append(PunchTexts::punchLeftInLog(undone.error));
 }
 
 void Form4::showTime() {
@@ -183,19 +241,23 @@ void Form4::showTime() {
 void Form4::select(int slot) {
     m_selectedSlot = slot;
     selectedName = work(slot).slotName;
-    Label1->setText(selectedName);
+    showWhole(Label1, selectedName);
     const bool clockedIn = !work(slot).clockInText.isEmpty();
     Command11->setEnabled(!clockedIn);
     Command12->setEnabled(clockedIn);
+    requestButton->setEnabled(!selectedName.isEmpty());
 }
 
 void Form4::clockIn() {
     if (selectedName.isEmpty())
         return; // a slot without an employee
     SlotWork& slot = work(m_selectedSlot);
+    speakTo(m_selectedSlot);
     const Booking booking =
         bookClockIn(loadedTexts(slot), punchContext(), m_ctx.clock.now(), m_unit);
     keep(booking);
+    m_confirmation =
+        PunchTexts::clockedIn(PunchTexts::employee(selectedName, m_selectedSlot), booking.rounded);
 
     // The log is appended (and synced) before the store commits at close, so
     // after a crash the log holds at most one record more than the store
@@ -204,31 +266,26 @@ void Form4::clockIn() {
     const Result logged =
         m_punchLog.emplace(m_ctx.logDir, selectedName).appendRecord(booking.record);
     if (!logged)
-        m_afterHandOver.append(
-            u"出勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。\n"_s + logged.error);
+        m_afterHandOver.append(PunchTexts::clockInNotLogged(logged.error));
     handOver();
 }
 
 void Form4::clockOut() {
     SlotWork& slot = work(m_selectedSlot);
+    speakTo(m_selectedSlot);
     const Booking booking =
         bookClockOut(loadedTexts(slot), m_openRows[size_t(m_selectedSlot - 1)], punchContext(),
                      m_ctx.clock.now(), m_unit, m_overLongHours);
+    const QString employee = PunchTexts::employee(slot.slotName, m_selectedSlot);
     if (booking.unreadableStart)
-        m_afterHandOver.append(employeeOf(slot, m_selectedSlot) + u"の出勤時刻「"_s +
-                               slot.clockInText +
-                               u"」を読み取れませんでした。退勤と勤務日数は記録しましたが、"
-                               u"この勤務の時間は0分としています。オーナーがこの勤務の時間を"
-                               u"手で修正する必要があります。"_s);
+        m_afterHandOver.append(PunchTexts::unreadableStart(employee, slot.clockInText));
     if (booking.overLong)
-        m_afterHandOver.append(employeeOf(slot, m_selectedSlot) + u"の今回の勤務は"_s +
-                               QString::number(m_overLongHours) +
-                               u"時間を超えています。退勤のし忘れかもしれないため、"
-                               u"オーナーが確認するよう勤務記録に印を付けました。"
-                               u"勤務時間は打刻のとおりに記録しています。"_s);
+        m_afterHandOver.append(PunchTexts::overLong(employee, m_overLongHours));
     clockOutText = booking.rounded.text();
     slot.shiftMinutes = booking.shiftMinutes;
     keep(booking);
+    m_confirmation = PunchTexts::clockedOut(employee, booking.rounded,
+                                            qint64(lenientNumber(booking.shiftMinutes)));
 
     // A slot whose name was removed while its employee was clocked in has no
     // log file left to write to; its shift is closed in the store alone.
@@ -237,9 +294,7 @@ void Form4::clockOut() {
         const Result logged =
             m_punchLog.emplace(m_ctx.logDir, selectedName).appendRecord(booking.record);
         if (!logged)
-            m_afterHandOver.append(
-                u"退勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。\n"_s +
-                logged.error);
+            m_afterHandOver.append(PunchTexts::clockOutNotLogged(logged.error));
     }
     handOver();
 }
@@ -263,13 +318,124 @@ void Form4::keep(const Booking& booking) {
     m_closesOpenRow = booking.closesOpenRow;
 }
 
+void Form4::askForCorrection() {
+    const int slot = m_selectedSlot;
+    if (slot == 0 || work(slot).slotName.isEmpty())
+        return;
+    // The shift asked about: the one still open, else the latest of the
+    // period; the owner sees it marked.
+    Result read;
+    QString shiftId;
+    if (const auto& open = m_openRows[size_t(slot - 1)]) {
+        shiftId = open->id;
+    } else {
+        for (const ShiftRow& row : m_ctx.store.ledger().shifts(m_periodId, slot, read))
+            if (row.kind == ShiftKind::Worked && !row.withdrawn) {
+                shiftId = row.id;
+                break;
+            }
+    }
+    if (!loaded(read))
+        return;
+
+    speakTo(slot);
+    const QString employee = PunchTexts::employee(work(slot).slotName, slot);
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(u"requestDialog"_s);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(PunchTexts::requestTitle());
+    dialog->setFixedWidth(ui::px(kLayout.requestWidth));
+    ui::fixFrame(dialog);
+    auto* intro = new QLabel(PunchTexts::requestIntro(employee), dialog);
+    intro->setTextFormat(Qt::PlainText);
+    intro->setWordWrap(true);
+    auto* clockInChoice = new QRadioButton(PunchTexts::clockInCaption(), dialog);
+    clockInChoice->setObjectName(u"requestClockIn"_s);
+    auto* clockOutChoice = new QRadioButton(PunchTexts::clockOutCaption(), dialog);
+    clockOutChoice->setObjectName(u"requestClockOut"_s);
+    // Still in, the clock-in is what can be wrong; out, most often the
+    // clock-out that was forgotten.
+    (work(slot).clockInText.isEmpty() ? clockOutChoice : clockInChoice)->setChecked(true);
+    const QDateTime now = m_ctx.clock.now();
+    auto* moment = new QDateTimeEdit(QDateTime(now.date(), QTime(now.time().hour(),
+                                                                 now.time().minute())),
+                                     dialog);
+    moment->setObjectName(u"requestMomentEdit"_s);
+    moment->setDisplayFormat(u"yyyy/MM/dd H:mm"_s);
+    auto* reason = new QLineEdit(dialog);
+    reason->setObjectName(u"requestReasonEdit"_s);
+    ui::setNameInput(reason);
+    auto* send = new QPushButton(PunchTexts::sendCaption(), dialog);
+    send->setObjectName(u"requestSendButton"_s);
+    auto* quit = new QPushButton(PunchTexts::cancelCaption(), dialog);
+    quit->setObjectName(u"requestCancelButton"_s);
+
+    auto* form = new QGridLayout(dialog);
+    form->addWidget(intro, 0, 0, 1, 3);
+    form->addWidget(clockInChoice, 1, 0);
+    form->addWidget(clockOutChoice, 1, 1);
+    form->addWidget(new QLabel(PunchTexts::momentCaption(), dialog), 2, 0);
+    form->addWidget(moment, 2, 1, 1, 2);
+    form->addWidget(new QLabel(PunchTexts::reasonCaption(), dialog), 3, 0);
+    form->addWidget(reason, 3, 1, 1, 2);
+    form->addWidget(send, 4, 1);
+    form->addWidget(quit, 4, 2);
+
+    connect(quit, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(dialog, &QDialog::finished, this, [this] { m_translation.reset(); });
+    connect(send, &QPushButton::clicked, dialog, [=, this] {
+        const QDateTime asked = moment->dateTime();
+        const QDateTime at = m_ctx.clock.now();
+        if (reason->text().trimmed().isEmpty()) {
+            m_ctx.messages.notice(PunchTexts::requestNeedsReason());
+            return;
+        }
+        if (asked > at) {
+            m_ctx.messages.notice(PunchTexts::requestInFuture());
+            return;
+        }
+        RequestRow row;
+        row.id = Ledger::newId();
+        row.slot = slot;
+        row.name = work(slot).slotName;
+        row.shiftId = shiftId;
+        row.punch = clockInChoice->isChecked() ? RequestRow::Punch::ClockIn
+                                               : RequestRow::Punch::ClockOut;
+        // At the shop's offset now, as a punch's moments are.
+        row.moment = isoMomentText(
+            QDateTime(asked.date(), asked.time(), Qt::OffsetFromUTC, at.offsetFromUtc()));
+        row.reason = reason->text().trimmed();
+        row.askedAt = isoMomentText(at);
+        SettingsStore::Batch batch(m_ctx.store);
+        m_ctx.store.requests().ask(batch, row);
+        if (!commit(batch))
+            return;
+        const QString taken = PunchTexts::requestTaken(employee);
+        dialog->accept();
+        // Told over the recorder, which stays for the punch or the cancel.
+        new ui::PassingNotice(this, taken, kConfirmationMs);
+    });
+    dialog->open();
+}
+
+void Form4::speakTo(int slot) {
+    m_translation.emplace(m_languages[size_t(slot - 1)]);
+}
+
 void Form4::cancel() {
     handOver();
 }
 
 void Form4::handOver() {
     m_ctx.host.close(this); // writes the running state back
-    m_ctx.host.show(ScreenId::ControlPanel);
+    // Everything this visit tells the employee is composed by now; the shop's
+    // own screens speak Japanese.
+    m_translation.reset();
+    Screen* next = m_ctx.host.show(ScreenId::ControlPanel);
+    // Shown only once the punch is stored, over the screen that follows, so
+    // the next person's touch there takes it away.
+    if (m_booked && !m_confirmation.isEmpty() && next)
+        new ui::PassingNotice(next, m_confirmation, kConfirmationMs);
     for (const QString& text : std::as_const(m_afterHandOver))
         m_ctx.messages.notice(text, NoticeIcon::Warning);
 }

@@ -5,6 +5,7 @@
 // panel.
 
 #include "clock/attendancelog.h"
+#include "clock/punchlanguage.h"
 #include "clock/punchtime.h"
 #include "store/keys.h"
 #include "store/ledger.h"
@@ -56,9 +57,12 @@ public:
     QPushButton* Command11 = nullptr; // 出勤
     QPushButton* Command12 = nullptr; // 退勤
     QPushButton* Command13 = nullptr; // キャンセル
+    // The employee asks the owner to correct a punch.
+    QPushButton* requestButton = nullptr;
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
     QRadioButton* Option3 = nullptr;
+    QRadioButton* exactMinutesOption = nullptr;
     QLabel* Label1 = nullptr;  // the selected name
     QLabel* Label67 = nullptr; // the clock
     QLabel* Label68 = nullptr; // the instructions
@@ -78,6 +82,11 @@ private:
     void clockOut();
     void cancel();
     void handOver();
+    // A window, in the employee's language, for the punch, the real time and
+    // the reason; the request lands on the owner's shift ledger.
+    void askForCorrection();
+    // The punching employee's language, in force until the hand-over.
+    void speakTo(int slot);
     // The loaded texts a punch books on, and what it booked, kept for the
     // write-back at close.
     static SlotTexts loadedTexts(const SlotWork& slot);
@@ -104,6 +113,12 @@ private:
     QStringList m_afterHandOver;
     // The log the punch appended to, taken back when the store cannot book it.
     std::optional<AttendanceLog> m_punchLog;
+    // Each slot's language, and the translation of the visit's punch.
+    std::array<QString, keys::kSlotCount> m_languages;
+    std::optional<PunchTranslation> m_translation;
+    // What the punch booked, told once it is stored.
+    QString m_confirmation;
+    bool m_booked = false;
     // The running state could not be read: nothing is punched or written back.
     bool m_unread = false;
 };

@@ -1,6 +1,7 @@
 #include "datetimetext.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <iterator>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +29,10 @@ QString shortDateText(const QDate& date) {
 
 QString momentText(const QDateTime& moment) {
     return shortDateText(moment.date()) + u' ' + timeText(moment.time());
+}
+
+QString hourMinuteText(int hour, int minute) {
+    return QString::number(hour) + u':' + twoDigits(minute);
 }
 
 QString hoursMinutesText(qint64 minutes) {

@@ -22,6 +22,9 @@ QString momentText(const QDateTime& moment);
 // A length of time as people read it: hours and minutes, "8:05", "72:00".
 QString hoursMinutesText(qint64 minutes);
 
+// A time of day as people read it: "9:05", and 24:00 as "24:00".
+QString hourMinuteText(int hour, int minute);
+
 // The text of a time of day given as hour (0..24) and minute (0..59) with zero
 // seconds: "9:15:00", and "1899/12/31" for 24:00.
 QString clockTimeText(int hour, int minute);

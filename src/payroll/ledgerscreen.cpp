@@ -6,11 +6,16 @@
 #include "common/textconv.h"
 #include "payroll/payrollgrid.h"
 #include "payroll/shiftmarks.h"
+#include "store/requests.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +34,10 @@ struct Layout {
     ui::Twips employeeLabel, employeeCombo, periodLabel, periodCombo, shiftTable;
     ui::Twips clockInLabel, clockInEdit, clockOutLabel, clockOutEdit, momentHintLabel, reasonLabel, reasonEdit;
     ui::Twips changeButton, addButton, withdrawButton, trailButton, backButton;
+    ui::Twips restoreButton; // beside the trail
+    ui::Twips requestsButton; // the employees' requests, right of the employee
+    int requestsWidth, requestsHeight; // their window
+    int trailWidth, trailHeight; // the trail's window
 };
 constexpr Layout kLayout{.width = 10500,
                          .height = 6420,
@@ -48,7 +57,20 @@ constexpr Layout kLayout{.width = 10500,
                          .addButton = {1560, 5760, 1335, 495},
                          .withdrawButton = {3000, 5760, 1335, 495},
                          .trailButton = {4440, 5760, 1335, 495},
-                         .backButton = {9045, 5760, 1335, 495}};
+                         .backButton = {9045, 5760, 1335, 495},
+                         .restoreButton = {5880, 5760, 1335, 495},
+                         .requestsButton = {8505, 120, 1875, 315},
+                         .requestsWidth = 9000,
+                         .requestsHeight = 4200,
+                         .trailWidth = 9000,
+                         .trailHeight = 3600};
+
+// The trail's columns, with their widths in pixels; the reason takes the rest.
+const struct {
+    const char16_t* header;
+    int width;
+} kTrailColumns[] = {
+    {u"日時", 150}, {u"項目", 90}, {u"前", 130}, {u"後", 130}, {u"理由", 100}};
 
 // The list's columns, with their widths in pixels.
 const struct {
@@ -57,12 +79,27 @@ const struct {
 } kColumns[] = {{u"日付", 85},          {u"出勤", 70}, {u"出勤（丸め）", 90}, {u"退勤", 110},
                 {u"退勤（丸め）", 110}, {u"分", 55},   {u"状態", 140}};
 
+// The requests' columns, with their widths in pixels; the reason takes the rest.
+const struct {
+    const char16_t* header;
+    int width;
+} kRequestColumns[] = {{u"依頼日時", 150}, {u"従業員", 110}, {u"打刻", 50}, {u"本当の時刻", 130},
+                       {u"理由", 100}};
+
 // A moment's time of day, with its date where it is not the shift's day.
 QString momentCell(const QString& stored, const QDate& day) {
     const auto moment = isoMoment(stored);
     if (!moment)
         return {};
     return moment->date() == day ? timeText(moment->time()) : momentText(*moment);
+}
+
+// The shift's marks, with the open request that asks about it first.
+QString flagsText(const ShiftRow& row, bool requested) {
+    const QString marks = shiftMarksText(row);
+    if (!requested)
+        return marks;
+    return marks.isEmpty() ? u"修正依頼"_s : u"修正依頼・"_s + marks;
 }
 
 QLabel* addCaption(QWidget* parent, const char* name, const QString& text, const ui::Twips& at) {
@@ -124,6 +161,8 @@ ShiftLedgerScreen::ShiftLedgerScreen(ScreenContext& context)
     withdrawButton = ui::addButton(this, "withdrawButton", u"取消"_s, kLayout.withdrawButton);
     trailButton = ui::addButton(this, "trailButton", u"履歴"_s, kLayout.trailButton);
     backButton = ui::addButton(this, "backButton", u"戻る"_s, kLayout.backButton);
+    restoreButton = ui::addButton(this, "restoreButton", u"取消を戻す"_s, kLayout.restoreButton);
+    requestsButton = ui::addButton(this, "requestsButton", u"修正依頼"_s, kLayout.requestsButton);
 
     connect(employeeCombo, &QComboBox::currentIndexChanged, this, &ShiftLedgerScreen::showSlot);
     connect(periodCombo, &QComboBox::currentIndexChanged, this, &ShiftLedgerScreen::showPeriod);
@@ -131,7 +170,9 @@ ShiftLedgerScreen::ShiftLedgerScreen(ScreenContext& context)
     connect(changeButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Change); });
     connect(addButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Add); });
     connect(withdrawButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Withdraw); });
+    connect(restoreButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Restore); });
     connect(trailButton, &QPushButton::clicked, this, &ShiftLedgerScreen::showTrail);
+    connect(requestsButton, &QPushButton::clicked, this, &ShiftLedgerScreen::showRequests);
     connect(backButton, &QPushButton::clicked, this, &ShiftLedgerScreen::back);
 }
 
@@ -144,7 +185,8 @@ void ShiftLedgerScreen::load() {
     m_period = store.ledger().openPeriod(read);
     if (!loaded(read)) {
         // Corrections on a ledger that was not read would be planned on nothing.
-        for (QPushButton* button : {changeButton, addButton, withdrawButton, trailButton})
+        for (QPushButton* button :
+             {changeButton, addButton, withdrawButton, restoreButton, trailButton, requestsButton})
             button->setEnabled(false);
         return;
     }
@@ -223,6 +265,12 @@ void ShiftLedgerScreen::showSlot() {
     if (const auto open = ledger.openShift(slot, read);
         showsOpenPeriod() && open && open->periodId != m_period.id)
         shownRows.prepend(*open);
+    m_openRequests = m_ctx.store.requests().open(read);
+    requestedShifts.clear();
+    for (const RequestRow& asked : std::as_const(m_openRequests))
+        if (!asked.shiftId.isEmpty())
+            requestedShifts.insert(asked.shiftId);
+    requestsButton->setText(u"修正依頼（"_s + QString::number(m_openRequests.size()) + u"）"_s);
     if (!loaded(read)) {
         shownRows.clear();
         return;
@@ -239,12 +287,13 @@ void ShiftLedgerScreen::showSlot() {
                                  momentCell(row.clockOut, day),
                                  momentCell(row.roundedOut, day),
                                  numberToText(row.minutes),
-                                 shiftMarksText(row)};
+                                 flagsText(row, requestedShifts.contains(row.id))};
         // What the owner must look at stands out; what no longer counts is
         // greyed.
-        const QColor fill = row.withdrawn              ? colour::lightGrey
-                            : row.open || row.overLong ? colour::lightRed
-                                                       : colour::white;
+        const QColor fill = row.withdrawn ? colour::lightGrey
+                            : row.open || row.overLong || requestedShifts.contains(row.id)
+                                ? colour::lightRed
+                                : colour::white;
         for (int c = 0; c < int(std::size(cells)); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setBackground(fill);
@@ -293,9 +342,10 @@ void ShiftLedgerScreen::correct(CorrectionKind kind) {
         m_ctx.messages.notice(plan.problem, NoticeIcon::Warning);
         return;
     }
-    const QString what = kind == CorrectionKind::Add      ? u"勤務を追加"_s
-                         : kind == CorrectionKind::Change ? u"勤務を変更"_s
-                                                          : u"勤務を取り消"_s;
+    const QString what = kind == CorrectionKind::Add       ? u"勤務を追加"_s
+                         : kind == CorrectionKind::Change  ? u"勤務を変更"_s
+                         : kind == CorrectionKind::Restore ? u"勤務の取消を戻"_s
+                                                           : u"勤務を取り消"_s;
     if (!m_ctx.messages.confirm(name + u"さんの"_s + what + u"します。\n"_s + plan.record.before +
                                     u" → "_s + plan.record.after + u"\n"_s +
                                     effectText(selected, plan, slot, now.date()) +
@@ -315,6 +365,10 @@ void ShiftLedgerScreen::correct(CorrectionKind kind) {
     SettingsStore::Batch batch(m_ctx.store);
     const OwedLogRecord owed =
         fillCorrection(batch, m_ctx.store.ledger(), request, plan, name, now);
+    // A request the owner accepts is answered in the same commit.
+    if (m_accepting)
+        m_ctx.store.requests().answer(batch, *m_accepting, RequestRow::State::Accepted,
+                                      isoMomentText(now), {});
     if (!commit(batch))
         return;
     if (const Result logged = deliverLogRecord(m_ctx.store, m_ctx.logDir, owed, false); !logged)
@@ -336,8 +390,182 @@ void ShiftLedgerScreen::showTrail() {
     const QList<Correction> trail = m_ctx.store.ledger().trail(row->id, read);
     if (!loaded(read))
         return;
-    m_ctx.messages.notice(trail.isEmpty() ? u"この勤務には修正の記録がありません。"_s
-                                          : trailText(trail));
+    if (trail.isEmpty()) {
+        m_ctx.messages.notice(u"この勤務には修正の記録がありません。"_s);
+        return;
+    }
+    // Its own window over this one, closed by 閉じる or Esc.
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(u"trailDialog"_s);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(u"履歴"_s);
+    dialog->setFixedSize(ui::px(kLayout.trailWidth), ui::px(kLayout.trailHeight));
+    ui::fixFrame(dialog);
+    auto* table = new QTableWidget(0, int(std::size(kTrailColumns)), dialog);
+    table->setObjectName(u"trailTable"_s);
+    for (int c = 0; c < int(std::size(kTrailColumns)); ++c) {
+        table->setHorizontalHeaderItem(
+            c, new QTableWidgetItem(QString::fromUtf16(kTrailColumns[c].header)));
+        table->setColumnWidth(c, kTrailColumns[c].width);
+    }
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setWordWrap(true);
+    const QList<TrailRow> rows = trailRows(trail);
+    table->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const QString cells[] = {rows[r].when, rows[r].what, rows[r].before, rows[r].after,
+                                 rows[r].reason};
+        for (int c = 0; c < int(std::size(cells)); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setToolTip(cells[c]);
+            table->setItem(r, c, item);
+        }
+    }
+    table->resizeRowsToContents();
+    auto* close = new QPushButton(u"閉じる"_s, dialog);
+    close->setObjectName(u"closeButton"_s);
+    connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(table);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    dialog->open();
+}
+
+void ShiftLedgerScreen::showRequests() {
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(u"requestsDialog"_s);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(u"修正依頼"_s);
+    dialog->setFixedSize(ui::px(kLayout.requestsWidth), ui::px(kLayout.requestsHeight));
+    ui::fixFrame(dialog);
+    auto* table = new QTableWidget(0, int(std::size(kRequestColumns)), dialog);
+    table->setObjectName(u"requestsTable"_s);
+    for (int c = 0; c < int(std::size(kRequestColumns)); ++c) {
+        table->setHorizontalHeaderItem(
+            c, new QTableWidgetItem(QString::fromUtf16(kRequestColumns[c].header)));
+        table->setColumnWidth(c, kRequestColumns[c].width);
+    }
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* answerLabel = new QLabel(u"却下の理由"_s, dialog);
+    auto* answer = new QLineEdit(dialog);
+    answer->setObjectName(u"answerEdit"_s);
+    ui::setNameInput(answer);
+    auto* accept = new QPushButton(u"承認"_s, dialog);
+    accept->setObjectName(u"acceptButton"_s);
+    accept->setToolTip(u"依頼の時刻で勤務を変更します（理由と修正の記録が残ります）。"_s);
+    auto* decline = new QPushButton(u"却下"_s, dialog);
+    decline->setObjectName(u"declineButton"_s);
+    auto* close = new QPushButton(u"閉じる"_s, dialog);
+    close->setObjectName(u"closeButton"_s);
+
+    const auto fill = [this, table] {
+        table->setRowCount(int(m_openRequests.size()));
+        for (int r = 0; r < m_openRequests.size(); ++r) {
+            const RequestRow& asked = m_openRequests[r];
+            const QString cells[] = {
+                ownerMomentText(asked.askedAt), asked.name,
+                asked.punch == RequestRow::Punch::ClockIn ? u"出勤"_s : u"退勤"_s,
+                ownerMomentText(asked.moment), asked.reason};
+            for (int c = 0; c < int(std::size(cells)); ++c) {
+                auto* item = new QTableWidgetItem(cells[c]);
+                item->setToolTip(cells[c]);
+                table->setItem(r, c, item);
+            }
+        }
+    };
+    const auto chosen = [this, table]() -> std::optional<RequestRow> {
+        const int r = table->currentRow();
+        if (r < 0 || r >= m_openRequests.size() || table->selectedItems().isEmpty()) {
+            m_ctx.messages.notice(u"修正依頼を一覧から選んでください。"_s);
+            return std::nullopt;
+        }
+        return m_openRequests[r];
+    };
+    connect(accept, &QPushButton::clicked, dialog, [this, chosen, fill] {
+        if (const auto asked = chosen()) {
+            acceptRequest(*asked);
+            fill();
+        }
+    });
+    connect(decline, &QPushButton::clicked, dialog, [this, chosen, fill, answer] {
+        if (const auto asked = chosen()) {
+            declineRequest(*asked, answer->text());
+            answer->clear();
+            fill();
+        }
+    });
+    connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    fill();
+
+    auto* layout = new QGridLayout(dialog);
+    layout->addWidget(table, 0, 0, 1, 5);
+    layout->addWidget(answerLabel, 1, 0);
+    layout->addWidget(answer, 1, 1, 1, 4);
+    layout->addWidget(accept, 2, 2);
+    layout->addWidget(decline, 2, 3);
+    layout->addWidget(close, 2, 4);
+    dialog->open();
+}
+
+void ShiftLedgerScreen::acceptRequest(const RequestRow& asked) {
+    // The request's shift, shown and chosen, with the asked time in place of
+    // the punched one: the change goes through as any change does, with the
+    // question, the trail and the employee's log.
+    const int index = employeeCombo->findData(asked.slot);
+    if (index < 0 || asked.shiftId.isEmpty()) {
+        m_ctx.messages.notice(u"この依頼には直す勤務がありません。"
+                              u"「追加」で勤務を入れてから、依頼を却下してください。"_s,
+                              NoticeIcon::Warning);
+        return;
+    }
+    employeeCombo->setCurrentIndex(index);
+    showSlot();
+    int row = -1;
+    for (int r = 0; r < shownRows.size(); ++r)
+        if (shownRows[r].id == asked.shiftId)
+            row = r;
+    if (row < 0) {
+        m_ctx.messages.notice(u"依頼の勤務はいまの締め期間にないため、直せません。"
+                              u"依頼を却下してください。"_s,
+                              NoticeIcon::Warning);
+        return;
+    }
+    shiftTable->selectRow(row);
+    (asked.punch == RequestRow::Punch::ClockIn ? clockInEdit : clockOutEdit)
+        ->setText(ownerMomentText(asked.moment));
+    reasonEdit->setText(u"修正依頼："_s + asked.reason);
+    m_accepting = asked.id;
+    correct(CorrectionKind::Change);
+    m_accepting.reset();
+    showSlot();
+}
+
+void ShiftLedgerScreen::declineRequest(const RequestRow& asked, const QString& answer) {
+    if (answer.trimmed().isEmpty()) {
+        m_ctx.messages.notice(u"却下の理由を入力してください。理由は依頼とともに残ります。"_s);
+        return;
+    }
+    SettingsStore::Batch batch(m_ctx.store);
+    m_ctx.store.requests().answer(batch, asked.id, RequestRow::State::Declined,
+                                  isoMomentText(m_ctx.clock.now()), answer.trimmed());
+    if (commit(batch))
+        showSlot();
+}
+
+void ShiftLedgerScreen::keyPressEvent(QKeyEvent* event) {
+    // Esc leaves as 戻る does (the trail's window and the questions close on
+    // Esc as their キャンセル would, by themselves).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        back();
+        return;
+    }
+    Screen::keyPressEvent(event);
 }
 
 void ShiftLedgerScreen::back() {

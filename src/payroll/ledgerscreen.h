@@ -1,14 +1,17 @@
 #pragma once
 // The shift ledger screen (勤務記録), reached from the payroll screen: the
 // open period's shifts of one employee, newest first, where the owner changes
-// a shift's times, adds a missing shift or withdraws a wrong one, each with a
-// reason, and reads a shift's trail of corrections. The closed periods are
-// offered by their dates, to read only.
+// a shift's times, adds a missing shift, withdraws a wrong one or restores a
+// withdrawn one, each with a reason, reads a shift's trail of corrections as a
+// table, and answers the employees' correction requests. The closed periods
+// are offered by their dates, to read only.
 
 #include "clock/corrections.h"
 #include "store/keys.h"
+#include "store/requests.h"
 #include "ui/screen.h"
 
+#include <QSet>
 #include <array>
 
 class QComboBox;
@@ -43,15 +46,28 @@ public:
     QPushButton* withdrawButton = nullptr;
     QPushButton* trailButton = nullptr;
     QPushButton* backButton = nullptr;
+    QPushButton* restoreButton = nullptr;
+    // The employees' open correction requests, with their number.
+    QPushButton* requestsButton = nullptr;
 
     // The shown employee's rows, in the list's order.
     QList<ShiftRow> shownRows;
+    // The shifts an open request asks about, flagged in the list.
+    QSet<QString> requestedShifts;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showSlot();
     void selectRow();
     void correct(CorrectionKind kind);
     void showTrail();
+    // The open requests in a window of their own: each accepted as a change
+    // of its shift, or declined with the owner's reason.
+    void showRequests();
+    void acceptRequest(const RequestRow& asked);
+    void declineRequest(const RequestRow& asked, const QString& answer);
     void back();
     int selectedSlot() const;
     // What a planned correction changes: the shift's minutes, and the slot's
@@ -68,6 +84,9 @@ private:
     Period m_period;         // the open period
     QList<Period> m_periods; // as offered, the open one first
     CorrectionRules m_rules;
+    QList<RequestRow> m_openRequests;
+    // The request whose change is being booked, answered in its commit.
+    std::optional<QString> m_accepting;
 };
 
 } // namespace quillo

@@ -20,6 +20,7 @@
 #include "ui/uikit.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocument>
+#include <QVBoxLayout>
 #include <type_traits>
 
 using namespace Qt::StringLiterals;
@@ -91,6 +93,9 @@ struct Layout {
     ui::Twips attendanceBookButton, wageLedgerButton;
     // The record viewer, framed in blue.
     ui::Twips shape2, label101, command15, list1;
+    // The kept copies of cleared logs, under the list, and their window.
+    ui::Twips archivedLogsButton;
+    int archiveWidth, archiveHeight;
     // The password change, framed in red.
     ui::Twips shape3, label102, text2, command14;
 };
@@ -141,6 +146,9 @@ constexpr Layout kLayout{.width = 12660,
                          .label101 = {300, 540, 1395, 315},
                          .command15 = {1740, 540, 1335, 315},
                          .list1 = {300, 1020, 2775, 5280},
+                         .archivedLogsButton = {300, 6315, 2775, 255},
+                         .archiveWidth = 5400,
+                         .archiveHeight = 6000,
                          .shape3 = {3420, 4500, 3135, 2115},
                          .label102 = {3660, 4560, 2655, 1275},
                          .text2 = {3660, 6180, 1335, 270},
@@ -285,6 +293,8 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     List1 = new QListWidget(this);
     List1->setObjectName(u"List1"_s);
     ui::place(List1, kLayout.list1);
+    archivedLogsButton =
+        ui::addButton(this, "archivedLogsButton", u"保管記録"_s, kLayout.archivedLogsButton);
 
     Label102 =
         ui::addBorderedLabel(this, "Label102", kPasswordHelp, kLayout.label102, colour::white);
@@ -300,6 +310,7 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     connect(Command2, &QPushButton::clicked, this, &Form6::resetPeriod);
     connect(Command16, &QPushButton::clicked, this, &Form6::printSummary);
     connect(Command15, &QPushButton::clicked, this, &Form6::clearLog);
+    connect(archivedLogsButton, &QPushButton::clicked, this, &Form6::showArchivedLogs);
     connect(Command14, &QPushButton::clicked, this, &Form6::changePassword);
     connect(copyRecordsButton, &QPushButton::clicked, this, &Form6::copyRecordsToFolder);
     connect(breakdownButton, &QPushButton::clicked, this, &Form6::showBreakdown);
@@ -478,14 +489,63 @@ void Form6::clearLog() {
     // With nobody selected there is no file to touch. A log that could not be
     // archived is still there, and still shown.
     if (!name.isEmpty()) {
-        const Result cleared = AttendanceLog(m_ctx.logDir, name).clear(m_ctx.clock.now());
+        const ClearedLog cleared = AttendanceLog(m_ctx.logDir, name).clear(m_ctx.clock.now());
         if (!cleared) {
             m_ctx.messages.notice(cleared.error, NoticeIcon::Warning);
             return;
         }
+        if (!cleared.archivedTo.isEmpty())
+            m_ctx.messages.notice(name + u"さんの記録を消去しました。消去した記録の写しは「"_s +
+                                  cleared.archivedTo +
+                                  u"」に残してあり、「保管記録」で読めます。"_s);
     }
     List1->clear();
     Label101->clear();
+}
+
+void Form6::showArchivedLogs() {
+    const QString name = Label101->text();
+    if (name.isEmpty()) {
+        m_ctx.messages.notice(u"保管記録を見る従業員の名前を押してください。"_s);
+        return;
+    }
+    const AttendanceLog log(m_ctx.logDir, name);
+    const QStringList copies = log.archivedCopies();
+    if (copies.isEmpty()) {
+        m_ctx.messages.notice(name + u"さんの消去した記録はありません。"_s);
+        return;
+    }
+    // Its own window over this one, only to read; Esc or 閉じる closes it.
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(u"archiveDialog"_s);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(name + u"さんの保管記録（読み取り専用）"_s);
+    dialog->setFixedSize(ui::px(kLayout.archiveWidth), ui::px(kLayout.archiveHeight));
+    ui::fixFrame(dialog);
+    auto* combo = new QComboBox(dialog);
+    combo->setObjectName(u"archiveCombo"_s);
+    combo->addItems(copies);
+    auto* lines = new QListWidget(dialog);
+    lines->setObjectName(u"archiveList"_s);
+    auto* close = new QPushButton(u"閉じる"_s, dialog);
+    close->setObjectName(u"closeButton"_s);
+    const auto showCopy = [this, log, combo, lines] {
+        lines->clear();
+        const LogLines read = log.readArchivedCopy(combo->currentText());
+        if (!read) {
+            m_ctx.messages.notice(read.error, NoticeIcon::Warning);
+            return;
+        }
+        lines->addItems(read.lines);
+    };
+    connect(combo, &QComboBox::currentIndexChanged, dialog, showCopy);
+    connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(combo);
+    layout->addWidget(lines);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    showCopy();
+    dialog->open();
 }
 
 bool Form6::goOnWithShiftsToCheck(const QString& what) {
@@ -615,8 +675,26 @@ void Form6::exportPeriod(const ExportKind& kind, bool pages) {
 }
 
 void Form6::changePassword() {
-    const QString record = password::recordForChange(Text2->text());
+    // The new password is typed twice, so a slip of the finger cannot lock
+    // the owner out; the first entry is held only until the second.
+    const QString typed = Text2->text();
     Text2->clear();
+    if (!m_firstPassword) {
+        m_firstPassword = typed;
+        m_ctx.messages.notice(u"確認のため、同じパスワードをもう一度入力して"
+                              u"「パスワード変更」を押してください。"_s);
+        Text2->setFocus();
+        return;
+    }
+    const bool same = *m_firstPassword == typed;
+    m_firstPassword.reset();
+    if (!same) {
+        m_ctx.messages.notice(u"1回目と2回目のパスワードが違うため、変更していません。"
+                              u"はじめから2回入力し直してください。"_s,
+                              NoticeIcon::Warning);
+        return;
+    }
+    const QString record = password::recordForChange(typed);
     if (!saved(m_ctx.store.writeValue(keys::password(), record)))
         return;
     m_ctx.messages.notice(u"パスワードを変更しました。"_s);

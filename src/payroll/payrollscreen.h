@@ -99,6 +99,7 @@ public:
     ui::FrameLine* Shape2 = nullptr;
     QLabel* Label101 = nullptr;
     QPushButton* Command15 = nullptr;
+    QPushButton* archivedLogsButton = nullptr;
     QListWidget* List1 = nullptr;
 
     ui::FrameLine* Shape3 = nullptr;
@@ -112,6 +113,8 @@ public:
 private:
     void showLog(int slot);
     void clearLog();
+    // The kept copies of the shown employee's cleared logs, read-only.
+    void showArchivedLogs();
     void resetPeriod();
     void printSummary();
     void changePassword();
@@ -138,6 +141,8 @@ private:
     Qt::DayOfWeek m_weekStart = Qt::Sunday;
     QString m_resetDate;     // as stored, for the open period
     QList<Period> m_periods; // as offered in periodCombo
+    // The first entry of a password change, until the second is typed.
+    std::optional<QString> m_firstPassword;
     QStringList summaryLines() const;
     // The end of the period shown, as the printout names it.
     QString shownPeriodEnd() const;

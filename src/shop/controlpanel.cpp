@@ -97,16 +97,13 @@ Form5::Form5(ScreenContext& context) : Screen(context, ScreenId::ControlPanel) {
 }
 
 void Form5::load() {
-    // The date is taken once: it stays as it was if the panel is left open
-    // across midnight, while the clock runs on.
-    setWindowTitle(u"店舗管理   "_s + shortDateText(m_ctx.clock.now().date()));
     showTime();
     Timer1->start(kTickMs);
     Result read;
     for (int slot = 1; slot <= keys::kSlotCount; ++slot)
         slotClockIns[size_t(slot - 1)] = m_ctx.store.readValue(keys::openShift(slot), read);
-    Label13->setText(m_ctx.store.readValue(keys::openingTime(), read));
     clockedInFlag = clockedInFlagFor(slotClockIns);
+    showDay(read);
     showHeadOffice(read);
     loaded(read);
 }
@@ -128,7 +125,31 @@ void Form5::showHeadOffice(Result& read) {
 }
 
 void Form5::showTime() {
-    Label1->setText(timeText(m_ctx.clock.now().time()));
+    const QDateTime now = m_ctx.clock.now();
+    Label1->setText(timeText(now.time()));
+    if (m_shownDay.isValid() && now.date() != m_shownDay) {
+        Result read;
+        showDay(read);
+        loaded(read);
+    }
+}
+
+void Form5::showDay(Result& read) {
+    const QDate today = m_ctx.clock.now().date();
+    m_shownDay = today;
+    setWindowTitle(u"店舗管理   "_s + shortDateText(today));
+    const QString storedDay = m_ctx.store.readValue(keys::openingDay(), read);
+    if (read && openingDay(storedDay, today) < today)
+        turnOverDay();
+    Label13->setText(m_ctx.store.readValue(keys::openingTime(), read));
+}
+
+void Form5::turnOverDay() {
+    SettingsStore::Batch batch(m_ctx.store);
+    batch.write(keys::openingTime(), kMidnightOpening);
+    batch.write(keys::openingDay(), m_shownDay.toString(Qt::ISODate));
+    if (commit(batch))
+        backUpTheDay(m_ctx);
 }
 
 void Form5::openRecorder() {
@@ -143,16 +164,22 @@ void Form5::closeShop() {
         // Read only now: the names cost nothing until someone tries to close.
         SlotNames openedAs;
         SlotNames roster;
+        SlotNames since;
         Result read;
         for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
-            if (slotClockIns[size_t(slot - 1)].isEmpty())
+            const size_t i = size_t(slot - 1);
+            if (slotClockIns[i].isEmpty())
                 continue;
-            if (const auto open = m_ctx.store.ledger().openShift(slot, read))
-                openedAs[size_t(slot - 1)] = open->name;
-            roster[size_t(slot - 1)] = m_ctx.store.readValue(keys::name(slot), read);
+            if (const auto open = m_ctx.store.ledger().openShift(slot, read)) {
+                openedAs[i] = open->name;
+                if (const auto at = isoMoment(open->clockIn))
+                    since[i] = shortDateText(at->date()) + u' ' +
+                               hourMinuteText(at->time().hour(), at->time().minute());
+            }
+            roster[i] = m_ctx.store.readValue(keys::name(slot), read);
         }
         // A name that cannot be read gives way to the slot's place.
-        m_ctx.messages.notice(stillInNotice(slotClockIns, openedAs, roster));
+        m_ctx.messages.notice(stillInNotice(slotClockIns, openedAs, roster, since));
         return;
     }
     // The panel comes up before this one goes.

@@ -38,7 +38,14 @@ public:
     QString clockedInFlag;
 
 private:
+    QDate m_shownDay;
+
+private:
     void showTime();
+    // The caption's date and the opening time belong to the day shown; a new
+    // day (the program running past midnight) turns both over.
+    void showDay(Result& read);
+    void turnOverDay();
     void showHeadOffice(Result& read);
     void openRecorder();
     void closeShop();

@@ -98,7 +98,7 @@ void Form2::openOrClose() {
     switch (panelOutcome(switchCounter, panelMode)) {
     case PanelOutcome::OpenShop:
         m_ctx.host.close(this);
-        backUpTheDay();
+        backUpTheDay(m_ctx);
         m_ctx.host.show(ScreenId::Recorder);
         return;
     case PanelOutcome::CloseShop:
@@ -112,11 +112,10 @@ void Form2::openOrClose() {
     }
 }
 
-void Form2::backUpTheDay() {
-    // A backup that fails is told, and the shop opens all the same.
-    if (const Result made = backups::makeDailyBackup(m_ctx.store, m_ctx.clock.now().date());
+void backUpTheDay(ScreenContext& ctx) {
+    if (const Result made = backups::makeDailyBackup(ctx.store, ctx.clock.now().date());
         !made)
-        m_ctx.messages.notice(
+        ctx.messages.notice(
             u"本日のバックアップを作れませんでした。開店と打刻はそのまま続けられます。"_s +
                 made.error,
             NoticeIcon::Warning);

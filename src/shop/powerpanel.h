@@ -50,11 +50,15 @@ public:
 private:
     void switchChanged(int n, bool on);
     void openOrClose();
-    void backUpTheDay();
     QPushButton* switchControl(int n) const { return m_switches[size_t(n - 1)]; }
 
     std::array<QPushButton*, keys::kSwitchCount> m_switches{};
     bool m_unread = false; // the stored states could not be read: none is written back
 };
+
+// Today's backup of the store, unless there is one: when the shop opens, and
+// again when the program runs past midnight. A failure is told, and the shop
+// goes on all the same.
+void backUpTheDay(ScreenContext& ctx);
 
 } // namespace quillo

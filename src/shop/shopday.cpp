@@ -1,5 +1,7 @@
 #include "shopday.h"
 
+#include "clock/punchtexts.h"
+
 #include "common/textconv.h"
 
 #include <QStringList>
@@ -51,20 +53,26 @@ bool someoneClockedIn(const QString& clockedInFlag) {
 }
 
 QString stillInNotice(const SlotClockIns& slotClockIns, const SlotNames& openedAs,
-                      const SlotNames& roster) {
-    QStringList names;
+                      const SlotNames& roster, const SlotNames& since) {
+    QStringList lines;
     for (size_t i = 0; i < slotClockIns.size(); ++i) {
         if (slotClockIns[i].isEmpty())
             continue;
-        if (!openedAs[i].isEmpty())
-            names.append(openedAs[i]);
-        else if (!roster[i].isEmpty())
-            names.append(roster[i]);
-        else
-            names.append(QString::number(i + 1) + u"番目の欄の従業員"_s);
+        const QString name = !openedAs[i].isEmpty() ? openedAs[i]
+                             : !roster[i].isEmpty() ? roster[i]
+                                                    : PunchTexts::employee(QString(), int(i) + 1);
+        const QString at = since[i].isEmpty() ? slotClockIns[i] : since[i];
+        lines.append(kClockedInMark + (u' ' + name) + u"（出勤 "_s + at + u"）"_s);
     }
-    return u"まだ退勤処理が出来ていない人がいます。退勤処理を完了させてください"_s +
-           u"\n\nまだ退勤していない人："_s + names.join(u"、"_s);
+    return u"まだ退勤処理が出来ていない人がいます。退勤処理を完了させてください。"_s +
+           u"\n\nまだ退勤していない人：\n"_s + lines.join(u'\n') +
+           u"\n\n退勤の打刻を忘れた人がいるときは、その人の代わりに退勤を押さず、"
+           u"オーナーが「オーナ管理」の勤務記録でその勤務に本当の退勤時刻を入れて閉じてください。"_s;
+}
+
+QDate openingDay(const QString& stored, const QDate& otherwise) {
+    const QDate day = QDate::fromString(stored, Qt::ISODate);
+    return day.isValid() ? day : otherwise;
 }
 
 } // namespace quillo

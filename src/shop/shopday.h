@@ -5,6 +5,7 @@
 
 #include "store/keys.h"
 
+#include <QDate>
 #include <QString>
 #include <array>
 
@@ -38,12 +39,21 @@ using SlotClockIns = std::array<QString, keys::kSlotCount>;
 QString clockedInFlagFor(const SlotClockIns& slotClockIns);
 bool someoneClockedIn(const QString& clockedInFlag);
 
-// The refusal to close while anyone is in, naming them: per slot with an open
-// clock-in, the name its shift was opened under (openedAs, empty when the
-// ledger has none), else the roster's name, else the slot's place, so a slot
-// whose name was cleared is still found.
+// The refusal to close while anyone is in, naming each with the moment they
+// clocked in, and saying how a forgotten clock-out is closed with its real
+// time. Per slot with an open clock-in: the name its shift was opened under
+// (openedAs, empty when the ledger has none), else the roster's name, else the
+// slot's place, so a slot whose name was cleared is still found; since is the
+// clock-in moment as shown, the stored clock-in text where it is empty.
 using SlotNames = std::array<QString, keys::kSlotCount>;
 QString stillInNotice(const SlotClockIns& slotClockIns, const SlotNames& openedAs,
-                      const SlotNames& roster);
+                      const SlotNames& roster, const SlotNames& since);
+
+// The day the shop's opening time belongs to, as stored beside it; a store
+// from before the date was kept reads as the given day. When the program runs
+// past midnight the new day opens at 0:00:00, the shop being open as it
+// began.
+QDate openingDay(const QString& stored, const QDate& otherwise);
+inline const QString kMidnightOpening = QStringLiteral("0:00:00");
 
 } // namespace quillo

@@ -50,7 +50,9 @@ void Form1::load() {
         m_ctx.messages.notice(
             u"データがありません。設定ボタンを押してください。設定フォーム上で、順に氏名、時給、交通費等を入力してください"_s);
     }
-    startScreenTime = timeText(m_ctx.clock.now().time());
+    const QDateTime now = m_ctx.clock.now();
+    startScreenTime = timeText(now.time());
+    startScreenDay = now.date();
 }
 
 void Form1::startBusiness() {
@@ -76,6 +78,7 @@ void Form1::unload() {
     for (int n = 1; n <= keys::kSwitchCount; ++n)
         batch.write(keys::switchState(n), switchStateText(false));
     batch.write(keys::openingTime(), startScreenTime);
+    batch.write(keys::openingDay(), startScreenDay.toString(Qt::ISODate));
     commit(batch);
 }
 

@@ -23,6 +23,8 @@ public:
 
     QString firstSlotName;
     QString startScreenTime;
+    // The day startScreenTime was taken on, stored beside it.
+    QDate startScreenDay;
 
 private:
     void startBusiness();

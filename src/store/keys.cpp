@@ -72,6 +72,9 @@ StoreKey businessStart() {
 StoreKey overLongLimit() {
     return {u"quillo"_s, u"overLongHours"_s};
 }
+StoreKey openingDay() {
+    return {u"quillo"_s, u"openingDay"_s};
+}
 StoreKey legalBreak() {
     return {u"quillo"_s, u"legalBreak"_s};
 }

@@ -43,6 +43,7 @@ StoreKey businessStart(); // time of day "業務スタート" was last pressed
 // keys above so that the older program's numbering stays as it was. Keys are
 // named, not numbered.
 StoreKey overLongLimit(); // hours a shift may run before its clock-out flags it
+StoreKey openingDay();    // the day of the opening time (mysave1 myd59), yyyy-MM-dd
 // The labour-law pay options (store/labouroptions): "True"/"False" for each
 // rule, whole percent for the rates, "40"/"44" hours, a weekday 1 (Monday) to
 // 7 (Sunday), 0 for no rest day named, a day of the month 1 to 28.

@@ -320,6 +320,24 @@ QString headOfficeOutbox(StoreFile& file, const QString&) {
     return made ? QString() : made.error;
 }
 
+// --- 8: the employees' correction requests ---
+
+QString correctionRequests(StoreFile& file, const QString&) {
+    return execAll(file, {"CREATE TABLE correction_requests ("
+                          " id TEXT PRIMARY KEY,"
+                          " slot INTEGER NOT NULL CHECK (slot BETWEEN 1 AND 10),"
+                          " name TEXT NOT NULL,"
+                          " shift_id TEXT REFERENCES shifts (id),"
+                          " punch TEXT NOT NULL CHECK (punch IN ('clock_in', 'clock_out')),"
+                          " moment TEXT NOT NULL, moment_utc INTEGER NOT NULL,"
+                          " reason TEXT NOT NULL,"
+                          " asked_at TEXT NOT NULL, asked_at_utc INTEGER NOT NULL,"
+                          " state TEXT NOT NULL CHECK (state IN ('open', 'accepted', 'declined')),"
+                          " answered_at TEXT, answered_at_utc INTEGER, answer TEXT)",
+                          "CREATE INDEX correction_requests_open ON correction_requests"
+                          " (asked_at_utc) WHERE state = 'open'"});
+}
+
 struct Step {
     int version; // the version the step brings the file to
     Apply apply;
@@ -328,7 +346,7 @@ struct Step {
 // One row per version, in order; the last one's is kVersion.
 const Step kSteps[] = {
     {1, &settingsTable}, {2, &firstLedger}, {3, &sharedReady}, {4, &logOutbox}, {5, &paySheets},
-    {6, &employeesTable}, {7, &headOfficeOutbox},
+    {6, &employeesTable}, {7, &headOfficeOutbox}, {8, &correctionRequests},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 

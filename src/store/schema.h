@@ -18,6 +18,7 @@
 //   7  the outbox of the changes for the head office (store/outbox.h): its
 //      tables, and the triggers on periods, shifts, corrections and pay
 //      sheets that queue each change once the shop has a head office
+//   8  the employees' correction requests (store/requests.h)
 //
 // Each step runs in a transaction of its own and sets the version in it, so
 // a step that fails leaves the file at the version before it, as it was.
@@ -28,7 +29,7 @@
 namespace quillo::schema {
 
 // The version this program reads and writes.
-inline constexpr int kVersion = 7;
+inline constexpr int kVersion = 8;
 
 // The file's version, or the read's failure.
 struct Version : Result {

@@ -5,6 +5,7 @@
 #include "store/employees.h"
 #include "store/ledger.h"
 #include "store/outbox.h"
+#include "store/requests.h"
 #include "store/schema.h"
 #include "store/storetexts.h"
 
@@ -119,6 +120,7 @@ SettingsStore::Opened SettingsStore::open(const QString& path, FaultHook faults)
     if (!file.statement(kRead).valid() || !file.statement(kWrite).valid())
         return failed(storetexts::cannotOpen(file.path(), file.reason()));
     store->m_ledger = std::make_unique<Ledger>(file);
+    store->m_requests = std::make_unique<RequestBook>(file);
     store->m_employees = std::make_unique<Employees>(file);
     store->m_outbox = std::make_unique<Outbox>(file.connection());
     result.store = std::move(store);
@@ -151,6 +153,7 @@ SettingsStore::Opened SettingsStore::openReadOnly(const QString& path) {
     if (!file.statement(kRead).valid() || !file.statement(kWrite).valid())
         return failed(file.readFailure());
     store->m_ledger = std::make_unique<Ledger>(file);
+    store->m_requests = std::make_unique<RequestBook>(file);
     store->m_employees = std::make_unique<Employees>(file);
     store->m_outbox = std::make_unique<Outbox>(file.connection());
     result.store = std::move(store);

@@ -19,6 +19,7 @@ namespace quillo {
 class Employees;
 class Ledger;
 class Outbox;
+class RequestBook;
 
 struct StoreKey {
     QString section;
@@ -85,6 +86,9 @@ public:
     // this store's batches.
     Ledger& ledger() { return *m_ledger; }
     const Ledger& ledger() const { return *m_ledger; }
+    // The employees' correction requests (store/requests.h), in the same file.
+    RequestBook& requests() { return *m_requests; }
+    const RequestBook& requests() const { return *m_requests; }
     // The employees' details in the same file (store/employees.h); its writes
     // join this store's batches too.
     Employees& employees() { return *m_employees; }
@@ -137,6 +141,7 @@ private:
 
     // After the file, which they use.
     std::unique_ptr<Ledger> m_ledger;
+    std::unique_ptr<RequestBook> m_requests;
     std::unique_ptr<Employees> m_employees;
     std::unique_ptr<Outbox> m_outbox;
     std::function<void()> m_committed;

@@ -28,6 +28,12 @@ public:
 // The application title: the caption of every notice.
 QString applicationTitle();
 
+// A message as a box shows it: each sentence on a line of its own, so that a
+// line breaks after a 。 and never inside a word, and a Japanese sentence at
+// the end closed with 。 as notices are. Texts of other scripts (a system's
+// error in English) are left as they are.
+QString phrasedText(const QString& text);
+
 class BoxMessageService final : public MessageService {
 public:
     void notice(const QString& text, NoticeIcon icon = NoticeIcon::None) override;

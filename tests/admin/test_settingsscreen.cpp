@@ -646,6 +646,32 @@ private slots:
         QCOMPARE(currentScreen(ws), next);
     }
 
+    // キャンセル leaves as OK would, saving nothing typed, not even a name
+    // that is fine and a problem that OK would refuse.
+    void cancelSavesNothing_data() {
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<ScreenId>("next");
+        QTest::newRow("from the start screen") << QString() << ScreenId::Start;
+        QTest::newRow("from the payroll screen") << u"1"_s << ScreenId::Payroll;
+    }
+    void cancelSavesNothing() {
+        QFETCH(QString, flag);
+        QFETCH(ScreenId, next);
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        Form3* screen = openSettings(ws);
+        if (!flag.isNull())
+            screen->returnFlag = flag;
+        screen->text(1)->setText(u"佐藤"_s);
+        screen->text(11)->setText(u"1,000"_s);
+        QTest::mouseClick(screen->cancelButton, Qt::LeftButton);
+        QVERIFY(ws.messages.messages.isEmpty());
+        QCOMPARE(currentScreen(ws), next);
+        QCOMPARE(ws.get(keys::name(1)), u"山田"_s);
+        QCOMPARE(ws.get(keys::wage(1), kAbsent), kAbsent);
+        QVERIFY(!QFile::exists(ws.logPath(u"佐藤"_s))); // no log file made for the name
+    }
+
     // Each click opens a window through the context; the screen stays.
     void homePage() {
         Workspace ws;
@@ -672,7 +698,8 @@ private slots:
                  << u"minimumWageFromEdit"_s << u"Option1"_s << u"Option2"_s << u"Option3"_s
                  << u"exactMinutesOption"_s << u"Command1"_s << u"Option4"_s << u"Option5"_s
                  << u"Option6"_s << u"legalBreakOption"_s << u"Command3"_s << u"overLongEdit"_s
-                 << u"agreementCheck"_s << u"agreementMonthEdit"_s << u"agreementYearEdit"_s;
+                 << u"agreementCheck"_s << u"agreementMonthEdit"_s << u"agreementYearEdit"_s
+                 << u"employeeDetailsButton"_s << u"cancelButton"_s;
         QStringList chain;
         QWidget* widget = screen->text(1);
         chain.append(widget->objectName());

@@ -7,16 +7,14 @@
 #include "browser/browserwindow.h"
 #include "shop/controlpanel.h"
 #include "support/fakebrowserengine.h"
+#include "support/openbox.h"
 #include "support/workspace.h"
 #include "ui/messageservice.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTimer>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <xcb/xcb.h>
 
@@ -123,8 +121,7 @@ xcb_window_t idOf(const QWidget* window) {
 class WindowManagerTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-    QProcess m_openbox;
+    Openbox m_openbox;
     std::unique_ptr<Desktop> m_desktop;
 
     // Shown, and taken in by the window manager.
@@ -135,35 +132,13 @@ class WindowManagerTest : public QObject {
 
 private slots:
     void initTestCase() {
-        if (QGuiApplication::platformName() != u"xcb"_s)
-            QSKIP("needs an X display: the test runs under xvfb-run (package xvfb)");
-        const QString openbox = QStandardPaths::findExecutable(u"openbox"_s);
-        if (openbox.isEmpty())
-            QSKIP("needs the openbox window manager (package openbox)");
-        m_desktop = std::make_unique<Desktop>();
-        QVERIFY(m_desktop->ok());
-        QVERIFY(m_desktop->property(m_desktop->root(), "_NET_SUPPORTING_WM_CHECK").isEmpty());
-
-        // Its settings and session files go to a folder of the test's own.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
-            environment.insert(QString::fromLatin1(variable), m_home.path());
-        m_openbox.setProcessEnvironment(environment);
-        m_openbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_openbox.start(openbox, {u"--sm-disable"_s});
-        QVERIFY2(m_openbox.waitForStarted(), qPrintable(m_openbox.errorString()));
-        // Running once it takes in a window of its own.
-        QWidget probe;
-        probe.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&probe, 10000));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_desktop->allowedActions(idOf(&probe)).isEmpty(), 10000);
-    }
-
-    void cleanupTestCase() {
-        if (m_openbox.state() == QProcess::NotRunning)
-            return;
-        m_openbox.terminate();
-        m_openbox.waitForFinished();
+        if (QGuiApplication::platformName() == u"xcb"_s) {
+            m_desktop = std::make_unique<Desktop>();
+            QVERIFY(m_desktop->ok());
+            QVERIFY(m_desktop->property(m_desktop->root(), "_NET_SUPPORTING_WM_CHECK").isEmpty());
+        }
+        if (const QString skip = m_openbox.start(); !skip.isEmpty())
+            QSKIP(qPrintable(skip));
     }
 
     void screenFrames_data() {

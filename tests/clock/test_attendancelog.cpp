@@ -248,6 +248,17 @@ private slots:
         QCOMPARE(bytesOf(archive.filePath(u"山田 花子_2026-04-15_18-30-05"_s)), legacy);
         QCOMPARE(bytesOf(archive.filePath(u"山田 花子_2026-04-15_18-30-05_2"_s)), second);
         QCOMPARE(bytesOf(path), QByteArray());
+
+        // The copies read back as the log did, newest first; only this
+        // name's copies, and only they, can be read.
+        QCOMPARE(log.archivedCopies(), (QStringList{u"山田 花子_2026-04-15_18-30-05_2"_s,
+                                                    u"山田 花子_2026-04-15_18-30-05"_s}));
+        const LogLines kept = log.readArchivedCopy(u"山田 花子_2026-04-15_18-30-05"_s);
+        QVERIFY(kept);
+        QCOMPARE(kept.lines, (QStringList{QString(), QString(), u"17:45:00"_s,
+                                          u"==========退勤================"_s}));
+        QVERIFY(AttendanceLog(QDir(dir.path()), u"山田"_s).archivedCopies().isEmpty());
+        QVERIFY(!log.readArchivedCopy(u"../山田 花子"_s));
     }
 
     // The longest name there may be still has room for the time stamp and a

@@ -241,6 +241,37 @@ private slots:
         QCOMPARE(open.openShiftText, std::optional<QString>(QString()));
     }
 
+    // A restore counts the shift again as it was, with the trail's record;
+    // one withdrawn while open is open again. Nothing may overlap it.
+    void aWithdrawnShiftIsRestored() {
+        const CorrectionPlan back = plan(CorrectionKind::Restore, u"withdrawn"_s, {}, {});
+        QVERIFY2(back, qPrintable(back.problem));
+        QVERIFY(!back.row.withdrawn && !back.row.open && back.row.corrected);
+        QCOMPARE(back.totals, (LedgerSums{120 + 480 + 480, 4}));
+        QCOMPARE(back.record.before, u"（取消）"_s);
+        QCOMPARE(back.record.after, u"2026/04/02 9:00:00～17:00:00"_s);
+        QVERIFY(!back.openShiftText);
+
+        SlotLedger ledger = slotLedger();
+        ledger.rows[0].withdrawn = true; // the open shift, withdrawn
+        ledger.rows[0].open = false;
+        const CorrectionPlan reopened =
+            planCorrection({CorrectionKind::Restore, u"open"_s, {}, {}, u"誤って取消"_s}, ledger,
+                           {}, kNow);
+        QVERIFY2(reopened, qPrintable(reopened.problem));
+        QVERIFY(reopened.row.open);
+        QCOMPARE(reopened.openShiftText, std::optional<QString>(u"22:00:00"_s));
+
+        // A shift added over the withdrawn one's time keeps it withdrawn.
+        ledger = slotLedger();
+        ledger.rows.append(worked(u"again"_s, jst(4, 2, 10, 0), jst(4, 2, 12, 0)));
+        const CorrectionPlan refused =
+            planCorrection({CorrectionKind::Restore, u"withdrawn"_s, {}, {}, u"戻す"_s}, ledger,
+                           {}, kNow);
+        QVERIFY(!refused);
+        QVERIFY2(refused.problem.contains(u"重なるため、戻せません"_s), qPrintable(refused.problem));
+    }
+
     void badInputIsRefused_data() {
         QTest::addColumn<CorrectionKind>("kind");
         QTest::addColumn<QString>("id");
@@ -280,7 +311,10 @@ private slots:
                                              << QString() << QString() << reason << u"繰越の合計"_s;
         QTest::newRow("an already withdrawn shift")
             << change << u"withdrawn"_s << u"2026/04/02 9:00"_s << u"2026/04/02 18:00"_s << reason
-            << u"すでに取り消されています"_s;
+            << u"「取消を戻す」を押してください"_s;
+        QTest::newRow("restoring a shift that counts")
+            << CorrectionKind::Restore << u"day1"_s << QString() << QString() << reason
+            << u"取り消されていないため"_s;
         QTest::newRow("begins a minute before another ends")
             << add << QString() << u"2026/04/01 16:59"_s << u"2026/04/01 18:00"_s << reason
             << u"重なっています"_s;
@@ -314,12 +348,13 @@ private slots:
             {u"c3"_s, u"s"_s, jst(4, 11, 8, 31), u"minutes"_s, u"480"_s, u"470"_s, u"休憩"_s},
             // A field this version has no caption for reads by its stored name.
             {u"c4"_s, u"s"_s, jst(4, 11, 8, 32), u"break_note"_s, {}, u"昼"_s, u"追記"_s}};
-        QCOMPARE(
-            trailText(trail),
-            u"2026/04/10 10:00:00  追加（理由：打刻忘れ）\n"
-            u"2026/04/11 8:30:00  退勤：2026/04/01 17:00:00 → 2026/04/01 18:00:00（理由：残業）\n"
-            u"2026/04/11 8:31:00  分：480 → 470（理由：休憩）\n"
-            u"2026/04/11 8:32:00  break_note：（なし） → 昼（理由：追記）"_s);
+        QCOMPARE(trailRows(trail),
+                 (QList<TrailRow>{{u"2026/04/10 10:00:00"_s, u"追加"_s, {}, {}, u"打刻忘れ"_s},
+                                  {u"2026/04/11 8:30:00"_s, u"退勤"_s, u"2026/04/01 17:00:00"_s,
+                                   u"2026/04/01 18:00:00"_s, u"残業"_s},
+                                  {u"2026/04/11 8:31:00"_s, u"分"_s, u"480"_s, u"470"_s, u"休憩"_s},
+                                  {u"2026/04/11 8:32:00"_s, u"break_note"_s, u"（なし）"_s,
+                                   u"昼"_s, u"追記"_s}}));
     }
 };
 

@@ -127,7 +127,7 @@ class SmallDisk {
 public:
     SmallDisk() {
         if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0,
-                    "size=256k") == 0)
+                    "size=1m") == 0)
             m_mounted = true;
         else
             m_error = QString::fromLocal8Bit(std::strerror(errno));
@@ -168,7 +168,9 @@ private slots:
         shop.setSlot(2, u"0"_s, u"9:30:00"_s, u"0"_s);
         Form4* screen = shop.open();
         QCOMPARE(button(screen, 1)->text(), u"佐藤"_s);
-        QCOMPARE(button(screen, 2)->text(), u"鈴木"_s);
+        // Who is in shows beside the name.
+        QCOMPARE(button(screen, 2)->text(), u"● 鈴木"_s);
+        QCOMPARE(button(screen, 2)->toolTip(), u"鈴木"_s);
         QCOMPARE(button(screen, 3)->text(), QString());
         QCOMPARE(punchButtons(screen), (QList<bool>{false, false, false}));
         QCOMPARE(selected(screen), QString());
@@ -501,6 +503,7 @@ private slots:
 
         QVERIFY(shop.panel());
         QCOMPARE(shop.log(u"佐藤"_s), before);
+        QVERIFY(!shop.panel()->findChild<QLabel*>(u"passingNotice"_s)); // nothing was booked
         shop.ws.store().setFaultHook({});
         QCOMPARE(shop.slot(1), stored);
         QVERIFY(shop.shifts(1).isEmpty()); // nor the ledger's row
@@ -617,6 +620,91 @@ private slots:
         QCOMPARE(shop.log(u"佐藤"_s), "\r\n\r\n17:00:00\r\n" + kClockOutBanner);
     }
 
+    // A long name is elided at its end on its button and shown whole, in a
+    // size that fits, in the red name field; both carry it whole on hover.
+    void aLongNameIsElidedOnItsButtonAndWholeInTheField() {
+        const QString name = u"グエン・ヴァン・アン"_s;
+        Shop shop({name});
+        Form4* screen = shop.open();
+        const QString caption = button(screen, 1)->text();
+        QVERIFY2(caption.startsWith(u"グエン"_s) && caption.endsWith(u'…'), qPrintable(caption));
+        QCOMPARE(button(screen, 1)->toolTip(), name);
+
+        press(screen, 1);
+        QCOMPARE(screen->Label1->text(), name);
+        QCOMPARE(screen->Label1->toolTip(), name);
+        QVERIFY(screen->Label1->fontMetrics().horizontalAdvance(name) <=
+                screen->Label1->contentsRect().width());
+    }
+
+    // The confirmation stands over the control panel once the punch is
+    // stored: it goes by itself after a few seconds, or at the next touch,
+    // which presses nothing under it.
+    void aPunchIsConfirmedUntilItsTimeOrTheNextTouch() {
+        Workspace ws;
+        ws.seedRoster({u"佐藤"_s});
+        ws.put(keys::openShift(1), u"9:17:00"_s);
+        for (auto unit :
+             {RoundingUnit::OneHour, RoundingUnit::ThirtyMinutes, RoundingUnit::FifteenMinutes})
+            ws.put(keys::rounding(unit), u"False"_s); // exact minutes
+        ws.clock.set(17, 2);
+        auto* screen = ws.host.show<Form4>(ScreenId::Recorder);
+        press(screen, 1);
+        press(screen, 12);
+        auto* panel = ws.host.current<Form5>();
+        QVERIFY(panel);
+        auto* notice = panel->findChild<QLabel*>(u"passingNotice"_s);
+        QVERIFY(notice);
+        QCOMPARE(notice->text(), u"佐藤さん\n退勤 17:02 を記録しました。本日の勤務 7:45"_s);
+        QCOMPARE(notice->geometry(), panel->rect());
+        QTest::mouseClick(notice, Qt::LeftButton);
+        QTRY_VERIFY(!panel->findChild<QLabel*>(u"passingNotice"_s));
+        QCOMPARE(ws.host.current(), panel); // the touch pressed no button under it
+
+        Workspace::settle();
+        QTest::mouseClick(panel->Command1, Qt::LeftButton);
+        screen = ws.host.current<Form4>();
+        ws.clock.set(18, 30);
+        press(screen, 1);
+        press(screen, 11);
+        panel = ws.host.current<Form5>();
+        notice = panel->findChild<QLabel*>(u"passingNotice"_s);
+        QVERIFY(notice);
+        QCOMPARE(notice->text(), u"佐藤さん\n出勤 18:30 を記録しました。"_s);
+        QTest::qWait(2000);
+        QVERIFY(panel->findChild<QLabel*>(u"passingNotice"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->findChild<QLabel*>(u"passingNotice"_s), 2500);
+    }
+
+    // What the recorder tells an employee is in the employee's language, and
+    // only for that employee's punch: the next one, in Japanese, reads
+    // Japanese, and the shop's screens stay Japanese throughout.
+    void theEmployeeIsToldInTheirLanguage() {
+        Workspace ws;
+        ws.seedRoster({u"グエン"_s, u"佐藤"_s});
+        ws.setLanguage(1, u"vi"_s);
+        for (auto unit :
+             {RoundingUnit::OneHour, RoundingUnit::ThirtyMinutes, RoundingUnit::FifteenMinutes})
+            ws.put(keys::rounding(unit), u"False"_s);
+        ws.clock.set(9, 5);
+        auto* screen = ws.host.show<Form4>(ScreenId::Recorder);
+        press(screen, 1);
+        press(screen, 11);
+        auto* panel = ws.host.current<Form5>();
+        QCOMPARE(panel->findChild<QLabel*>(u"passingNotice"_s)->text(),
+                 u"グエン\nĐã ghi giờ vào làm 9:05."_s);
+        QCOMPARE(panel->Command1->text(), u"出退勤"_s);
+
+        Workspace::settle();
+        QTest::mouseClick(panel->Command1, Qt::LeftButton);
+        screen = ws.host.current<Form4>();
+        press(screen, 2);
+        press(screen, 11);
+        panel = ws.host.current<Form5>();
+        QCOMPARE(panel->findChild<QLabel*>(u"passingNotice"_s)->text(),
+                 u"佐藤さん\n出勤 9:05 を記録しました。"_s);
+    }
+
     void theClockShowsTheTimeEverySecond() {
         Shop shop({u"佐藤"_s});
         shop.ws.clock.set(9, 0, 0);
@@ -636,7 +724,8 @@ private slots:
         QTest::newRow("damaged 1 hour, 15 selected")
             << QStringList{u"yes"_s, QString(), u"True"_s} << u"Option3"_s << u"9:15:00"_s;
         QTest::newRow("all absent: exact")
-            << QStringList{QString(), QString(), QString()} << QString() << u"9:07:00"_s;
+            << QStringList{QString(), QString(), QString()} << u"exactMinutesOption"_s
+            << u"9:07:00"_s;
         QTest::newRow("two selected: 1 hour first")
             << QStringList{u"True"_s, u"True"_s, u"False"_s} << u"Option1"_s << u"10:00:00"_s;
         QTest::newRow("30 minutes, any case")
@@ -655,7 +744,8 @@ private slots:
                 shop.ws.put(keys::rounding(units[i]), stored[i]);
 
         Form4* screen = shop.openAt(9, 7);
-        for (const QString& option : {u"Option1"_s, u"Option2"_s, u"Option3"_s}) {
+        for (const QString& option :
+             {u"Option1"_s, u"Option2"_s, u"Option3"_s, u"exactMinutesOption"_s}) {
             auto* button = screen->findChild<QRadioButton*>(option);
             QVERIFY(!button->isEnabled());
             QCOMPARE(button->isChecked(), option == checked);

@@ -15,6 +15,8 @@ private slots:
         QCOMPARE(shortDateText(QDate(2004, 2, 2)), u"2004/02/02"_s);
         QCOMPARE(momentText(QDateTime(QDate(2004, 2, 2), QTime(1, 26, 40))),
                  u"2004/02/02 1:26:40"_s);
+        QCOMPARE(hourMinuteText(17, 2), u"17:02"_s);
+        QCOMPARE(hourMinuteText(24, 0), u"24:00"_s);
     }
 
     void clockTimes_data() {

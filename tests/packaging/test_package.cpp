@@ -219,6 +219,9 @@ private slots:
             u"libqt6widgets6"_s,        u"libqt6gui6"_s,   u"libqt6core6"_s,
             u"libqt6printsupport6"_s,   u"libsqlite3-0"_s, u"libssl3"_s,
             u"fonts-ipafont-gothic"_s,  // the Japanese Gothic of every screen
+            u"fonts-dejavu-core"_s,     // the recorder's Vietnamese
+            u"fonts-wqy-microhei"_s,    // its Simplified Chinese
+            u"fonts-lohit-deva"_s,      // its Nepali
             u"qt6-translations-l10n"_s, // Japanese captions of the standard buttons
         };
         for (const QString& package : always)

@@ -2,12 +2,17 @@
 // screen, through a change, a refused input, a withdrawal and an addition,
 // to the ledger, the totals, the employee's log and back.
 
+#include "clock/recorder.h"
 #include "payroll/ledgerscreen.h"
 #include "payroll/payrollscreen.h"
 #include "support/workspace.h"
+#include "store/requests.h"
 #include "ui/uikit.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QRadioButton>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,9 +141,20 @@ private slots:
         ws.messages.clear();
         list->selectRow(0);
         click(screen, "trailButton");
-        QCOMPARE(ws.messages.messages.size(), 1);
-        QVERIFY(ws.messages.messages[0].text.contains(
-            u"退勤：（なし） → 2026/04/02 18:10:00（理由：退勤の打刻忘れ）"_s));
+        QVERIFY(ws.messages.messages.isEmpty());
+        auto* trail = screen->findChild<QDialog*>(u"trailDialog"_s);
+        QVERIFY(trail);
+        auto* trailTable = trail->findChild<QTableWidget*>(u"trailTable"_s);
+        QStringList whatChanged;
+        for (int r = 0; r < trailTable->rowCount(); ++r)
+            whatChanged.append(row(trailTable, r).mid(1).join(u'|'));
+        QVERIFY2(whatChanged.contains(u"退勤|（なし）|2026/04/02 18:10:00|退勤の打刻忘れ"_s),
+                 qPrintable(whatChanged.join(u'\n')));
+        QCOMPARE(row(trailTable, 0).value(0), u"2026/04/03 10:00:00"_s);
+        // Esc closes the trail, and only the trail.
+        QTest::keyClick(trailTable, Qt::Key_Escape);
+        QTRY_VERIFY(!screen->findChild<QDialog*>(u"trailDialog"_s));
+        QCOMPARE(ws.host.current(), screen);
 
         // Bad input: a notice, no question, nothing written.
         ws.messages.clear();
@@ -170,6 +186,32 @@ private slots:
         QCOMPARE(list->item(1, 6)->text(), u"修正済・取消"_s);
         QCOMPARE(list->item(1, 0)->background().color(), ui::colour::lightGrey);
 
+        // A withdrawn shift cannot be changed; the notice says how it comes back.
+        ws.messages.clear();
+        list->selectRow(1);
+        type(screen->reasonEdit, u"誤り"_s);
+        click(screen, "changeButton");
+        QCOMPARE(ws.messages.texts().size(), 1);
+        QVERIFY2(ws.messages.texts()[0].contains(u"「取消を戻す」"_s),
+                 qPrintable(ws.messages.texts()[0]));
+        // Restored, it counts again, with its record in the log; then it is
+        // withdrawn once more for what follows.
+        ws.messages.clear();
+        list->selectRow(1);
+        type(screen->reasonEdit, u"取消の誤り"_s);
+        click(screen, "restoreButton");
+        QCOMPARE(ws.messages.messages.size(), 1); // the question
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"970"_s);
+        QCOMPARE(ws.get(keys::workedDays(1)), u"2"_s);
+        QCOMPARE(list->item(1, 6)->text(), u"修正済"_s);
+        QVERIFY(readBytes(ws.logPath(u"山田"_s))
+                    .contains(u"（取消） → 2026/04/01 9:00:00～17:00:00\r\n理由：取消の誤り\r\n"_s
+                                  .toUtf8()));
+        list->selectRow(1);
+        type(screen->reasonEdit, u"二重登録"_s);
+        click(screen, "withdrawButton");
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"520"_s);
+
         // Added: 8:00 to 9:00 as typed, whatever the punches' rounding.
         type(screen->clockInEdit, u"2026/04/03 8:00"_s);
         type(screen->clockOutEdit, u"2026/04/03 9:00"_s);
@@ -194,6 +236,100 @@ private slots:
         QVERIFY(payroll);
         QCOMPARE(payroll->periodMinutes[0], u"580"_s);
         QCOMPARE(payroll->rows[0].days->text(), u"2"_s);
+    }
+
+    // An employee asks at the recorder for the clock-out they forgot: the
+    // request changes no figure, lands flagged on this screen, and once the
+    // owner accepts it is the shift's correction, with its trail and its
+    // record in the log. A second request is declined, with the reason kept.
+    void aRequestIsAcceptedOrDeclined() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s}); // 30-minute rounding
+        resetPeriod(ws, QDateTime(QDate(2026, 3, 31), QTime(18, 0)));
+        punch(ws, QDateTime(QDate(2026, 4, 1), QTime(9, 0)), "Command11"); // books 9:30
+
+        ws.clock.set(QDateTime(QDate(2026, 4, 2), QTime(8, 50)));
+        auto* recorder = ws.host.show<Form4>(ScreenId::Recorder);
+        click(recorder, "Command1");
+        QTest::mouseClick(recorder->requestButton, Qt::LeftButton);
+        auto* ask = recorder->findChild<QDialog*>(u"requestDialog"_s);
+        QVERIFY(ask);
+        QVERIFY(ask->findChild<QRadioButton*>(u"requestClockIn"_s)->isChecked()); // still in
+        ask->findChild<QRadioButton*>(u"requestClockOut"_s)->setChecked(true);
+        ask->findChild<QDateTimeEdit*>(u"requestMomentEdit"_s)
+            ->setDateTime(QDateTime(QDate(2026, 4, 1), QTime(18, 0)));
+        click(ask, "requestSendButton"); // no reason yet
+        QCOMPARE(ws.messages.texts(), QStringList{u"理由を入れてください。"_s});
+        type(ask->findChild<QLineEdit*>(u"requestReasonEdit"_s), u"押し忘れ"_s);
+        auto* moment = ask->findChild<QDateTimeEdit*>(u"requestMomentEdit"_s);
+        moment->setDateTime(QDateTime(QDate(2026, 4, 2), QTime(9, 0))); // still to come
+        click(ask, "requestSendButton");
+        QCOMPARE(ws.messages.texts().value(1), u"これから先の時刻は依頼できません。"_s);
+        moment->setDateTime(QDateTime(QDate(2026, 4, 1), QTime(18, 0)));
+        click(ask, "requestSendButton");
+        QTRY_VERIFY(!recorder->findChild<QDialog*>(u"requestDialog"_s));
+        QCOMPARE(recorder->findChild<QLabel*>(u"passingNotice"_s)->text(),
+                 u"山田さん\n修正依頼を受け付けました。オーナーが確かめます。"_s);
+        QCOMPARE(ws.host.current(), recorder); // the visit goes on
+        QCOMPARE(ws.get(keys::openShift(1)), u"9:30:00"_s);
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"0"_s);
+        ws.clock.set(QDateTime(QDate(2026, 4, 2), QTime(8, 51)));
+        click(recorder, "Command1");
+        QTest::mouseClick(recorder->requestButton, Qt::LeftButton);
+        ask = recorder->findChild<QDialog*>(u"requestDialog"_s);
+        ask->findChild<QRadioButton*>(u"requestClockIn"_s)->setChecked(true);
+        ask->findChild<QDateTimeEdit*>(u"requestMomentEdit"_s)
+            ->setDateTime(QDateTime(QDate(2026, 4, 1), QTime(8, 0)));
+        type(ask->findChild<QLineEdit*>(u"requestReasonEdit"_s), u"早く来た"_s);
+        click(ask, "requestSendButton");
+        QTRY_VERIFY(!recorder->findChild<QDialog*>(u"requestDialog"_s));
+        ws.messages.clear();
+
+        auto* screen = ws.host.show<ShiftLedgerScreen>(ScreenId::ShiftLedger);
+        QCOMPARE(screen->requestsButton->text(), u"修正依頼（2）"_s);
+        QCOMPARE(screen->shiftTable->item(0, 6)->text(), u"修正依頼・未退勤"_s);
+        click(screen, "requestsButton");
+        auto* requests = screen->findChild<QDialog*>(u"requestsDialog"_s);
+        QVERIFY(requests);
+        auto* table = requests->findChild<QTableWidget*>(u"requestsTable"_s);
+        QCOMPARE(row(table, 0), (QStringList{u"2026/04/02 8:50:00"_s, u"山田"_s, u"退勤"_s,
+                                             u"2026/04/01 18:00:00"_s, u"押し忘れ"_s}));
+        // Declining needs a reason.
+        table->selectRow(1);
+        click(requests, "declineButton");
+        QVERIFY(ws.messages.texts().value(0).contains(u"却下の理由を入力"_s));
+        type(requests->findChild<QLineEdit*>(u"answerEdit"_s), u"9時半の出勤でした"_s);
+        table->selectRow(1);
+        click(requests, "declineButton");
+        QCOMPARE(table->rowCount(), 1);
+
+        ws.messages.clear();
+        table->selectRow(0);
+        click(requests, "acceptButton");
+        QCOMPARE(ws.messages.messages.size(), 1); // the question, as for any change
+        QCOMPARE(ws.messages.messages[0].kind, RecordedMessage::Confirm);
+        QCOMPARE(table->rowCount(), 0);
+        QCOMPARE(screen->requestsButton->text(), u"修正依頼（0）"_s);
+        // 9:30 to 18:00 booked: the figures follow only now.
+        QCOMPARE(ws.get(keys::workedMinutes(1)), u"510"_s);
+        QCOMPARE(ws.get(keys::workedDays(1)), u"1"_s);
+        QCOMPARE(ws.get(keys::openShift(1)), QString());
+        QCOMPARE(screen->shiftTable->item(0, 6)->text(), u"修正済"_s);
+        QVERIFY(readBytes(ws.logPath(u"山田"_s)).contains(u"理由：修正依頼：押し忘れ\r\n"_s.toUtf8()));
+        Result read;
+        QVERIFY(ws.store().requests().open(read).isEmpty());
+        QTest::keyClick(requests, Qt::Key_Escape);
+        QTRY_VERIFY(!screen->findChild<QDialog*>(u"requestsDialog"_s));
+    }
+
+    // Esc on the screen leaves it as 戻る does.
+    void escapeGoesBack() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        auto* screen = ws.host.show<ShiftLedgerScreen>(ScreenId::ShiftLedger);
+        QTest::keyClick(screen->reasonEdit, Qt::Key_Escape);
+        QVERIFY(ws.host.current<Form6>());
+        QCOMPARE(ws.host.openScreens().size(), 1);
     }
 
     void anotherEmployeesShiftsAreApart() {

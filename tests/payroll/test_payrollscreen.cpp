@@ -21,6 +21,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QStringDecoder>
 #include <QLabel>
@@ -196,30 +197,40 @@ private slots:
         QTest::addColumn<QString>("none");
         QTest::addColumn<QString>("thirty");
         QTest::addColumn<QString>("sixty");
-        QTest::addColumn<int>("checked");
-        QTest::addColumn<QString>("hours");
-        QTest::newRow("60 minutes") << u"False"_s << u"False"_s << u"True"_s << 3 << u"5.75"_s;
-        QTest::newRow("30 minutes") << u"False"_s << u"True"_s << u"False"_s << 2 << u"6.75"_s;
-        QTest::newRow("damaged key") << u"False"_s << u"真"_s << u"False"_s << 1 << u"7.75"_s;
-        QTest::newRow("never saved") << u""_s << u""_s << u""_s << 1 << u"7.75"_s;
+        QTest::addColumn<bool>("legal");
+        QTest::addColumn<int>("checked"); // 4: 法定
+        QTest::addColumn<QString>("hours"); // null: not checked here
+        QTest::newRow("60 minutes")
+            << u"False"_s << u"False"_s << u"True"_s << false << 3 << u"5.75"_s;
+        QTest::newRow("30 minutes")
+            << u"False"_s << u"True"_s << u"False"_s << false << 2 << u"6.75"_s;
+        QTest::newRow("damaged key") << u"False"_s << u"真"_s << u"False"_s << false << 1 << u"7.75"_s;
+        QTest::newRow("never saved") << u""_s << u""_s << u""_s << false << 1 << u"7.75"_s;
+        QTest::newRow("legal break")
+            << u"False"_s << u"False"_s << u"False"_s << true << 4 << QString();
     }
 
     void showsTheBreakInForce() {
         QFETCH(QString, none);
         QFETCH(QString, thirty);
         QFETCH(QString, sixty);
+        QFETCH(bool, legal);
         QFETCH(int, checked);
         Workspace ws;
         seedPeriod(ws);
+        ws.put(keys::legalBreak(), legal ? u"True"_s : u"False"_s);
         ws.put(keys::breakChoice(BreakChoice::None), none);
         ws.put(keys::breakChoice(BreakChoice::ThirtyMinutes), thirty);
         ws.put(keys::breakChoice(BreakChoice::SixtyMinutes), sixty);
         auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
         QVERIFY(screen);
-        const QRadioButton* options[] = {screen->Option1, screen->Option2, screen->Option3};
-        for (int i = 0; i < 3; ++i)
+        const QRadioButton* options[] = {screen->Option1, screen->Option2, screen->Option3,
+                                         screen->legalBreakOption};
+        for (int i = 0; i < 4; ++i)
             QCOMPARE(options[i]->isChecked(), i + 1 == checked);
-        QTEST(screen->rows[1].hours->text(), "hours");
+        QFETCH(QString, hours);
+        if (!hours.isNull())
+            QCOMPARE(screen->rows[1].hours->text(), hours);
     }
 
     // With the legal break chosen, the screen says so rather than show the
@@ -562,10 +573,39 @@ private slots:
         QCOMPARE(ws.get(keys::workedMinutes(1)), u"100"_s);
         // What was cleared is kept, under the name and the moment of clearing.
         QCOMPARE(readBytes(ws.logPath(u"archive/山田_2026-04-15_18-30-05"_s)), before);
-        QCOMPARE(ws.messages.messages.size(), 2); // the two questions
+        // The owner is told that a copy is kept, and where.
+        QCOMPARE(ws.messages.messages.size(), 3); // the two questions and the notice
+        QCOMPARE(ws.messages.texts().last(),
+                 u"山田さんの記録を消去しました。消去した記録の写しは「"_s +
+                     QFileInfo(ws.logPath(u"archive/山田_2026-04-15_18-30-05"_s)).absoluteFilePath() +
+                     u"」に残してあり、「保管記録」で読めます。"_s);
 
         click(screen->rows[0].name);
         QCOMPARE(screen->List1->count(), 0);
+
+        // The kept copy reads as the log did, newest first, and only reads.
+        ws.messages.clear();
+        QVERIFY(log.appendClockIn(QDate(2026, 4, 16), u"9:00:00"_s));
+        ws.clock.set(QDateTime(QDate(2026, 4, 16), QTime(18, 0)));
+        click(screen->rows[0].name);
+        click(screen->Command15);
+        click(screen->rows[0].name);
+        click(screen->archivedLogsButton);
+        auto* archive = screen->findChild<QDialog*>(u"archiveDialog"_s);
+        QVERIFY(archive);
+        auto* copies = archive->findChild<QComboBox*>(u"archiveCombo"_s);
+        QCOMPARE(copies->count(), 2);
+        QCOMPARE(copies->itemText(0), u"山田_2026-04-16_18-00-00"_s);
+        auto* lines = archive->findChild<QListWidget*>(u"archiveList"_s);
+        QCOMPARE(lines->item(lines->count() - 1)->text(), u"9:00:00"_s);
+        QCOMPARE(lines->item(lines->count() - 2)->text(), u"2026/04/16"_s);
+        copies->setCurrentIndex(1);
+        QCOMPARE(lines->count(), 5);
+        QCOMPARE(lines->item(3)->text(), u"2026/04/01"_s);
+        QVERIFY(archive->findChildren<QLineEdit*>().isEmpty());
+        QTest::keyClick(lines, Qt::Key_Escape);
+        QTRY_VERIFY(!screen->findChild<QDialog*>(u"archiveDialog"_s));
+        QCOMPARE(readBytes(ws.logPath(u"archive/山田_2026-04-15_18-30-05"_s)), before);
     }
 
     // A log that cannot be archived is not emptied: the owner is told why,
@@ -845,6 +885,13 @@ private slots:
         seedPeriod(ws);
         auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
 
+        // Asked twice: the first entry changes nothing yet.
+        screen->Text2->setText(u"Secret 1"_s);
+        click(screen->Command14);
+        QCOMPARE(ws.get(keys::password(), u"<absent>"_s), u"<absent>"_s);
+        QCOMPARE(screen->Text2->text(), QString());
+        QVERIFY(ws.messages.texts().value(0).contains(u"もう一度入力"_s));
+        ws.messages.clear();
         screen->Text2->setText(u"Secret 1"_s);
         click(screen->Command14);
         const QString first = ws.get(keys::password());
@@ -855,17 +902,32 @@ private slots:
         QCOMPARE(screen->Text2->text(), QString());
         QCOMPARE(ws.messages.texts(), QStringList{u"パスワードを変更しました。"_s});
 
-        // The same password again gets a fresh salt.
-        screen->Text2->setText(u"Secret 1"_s);
+        // A second entry that differs (a typo) changes nothing, and the next
+        // try starts again from its first entry.
+        ws.messages.clear();
+        screen->Text2->setText(u"Secret 2"_s);
         click(screen->Command14);
+        screen->Text2->setText(u"Secret2"_s);
+        click(screen->Command14);
+        QCOMPARE(ws.get(keys::password()), first);
+        QVERIFY(ws.messages.texts().value(1).contains(u"違うため、変更していません"_s));
+        QCOMPARE(ws.messages.messages.value(1).icon, NoticeIcon::Warning);
+
+        // The same password again gets a fresh salt.
+        for (int entry = 0; entry < 2; ++entry) {
+            screen->Text2->setText(u"Secret 1"_s);
+            click(screen->Command14);
+        }
         const QString second = ws.get(keys::password());
         QVERIFY(second != first);
         QVERIFY(password::matches(u"Secret 1"_s, second));
 
-        // An empty entry removes the password.
+        // An empty entry, twice, removes the password.
+        ws.messages.clear();
+        click(screen->Command14);
         click(screen->Command14);
         QCOMPARE(ws.get(keys::password(), u"<absent>"_s), QString());
-        QCOMPARE(ws.messages.texts().size(), 3);
+        QCOMPARE(ws.messages.texts().size(), 2);
         QCOMPARE(ws.messages.texts().last(), u"パスワードを変更しました。"_s);
     }
 

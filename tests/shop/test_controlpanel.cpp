@@ -5,12 +5,14 @@
 #include "clock/recorder.h"
 #include "shop/controlpanel.h"
 #include "shop/powerpanel.h"
+#include "store/backups.h"
 #include "store/outbox.h"
 #include "ui/uikit.h"
 
 #include "support/workspace.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -22,7 +24,14 @@ using namespace quillo::test;
 
 namespace {
 
-const QString kStillIn = u"まだ退勤処理が出来ていない人がいます。退勤処理を完了させてください"_s;
+// The refusal naming who is still in, one line each ("● 山田（出勤 9:30:00）").
+QString stillIn(const QStringList& lines) {
+    return u"まだ退勤処理が出来ていない人がいます。退勤処理を完了させてください。"
+           u"\n\nまだ退勤していない人：\n"_s +
+           lines.join(u'\n') +
+           u"\n\n退勤の打刻を忘れた人がいるときは、その人の代わりに退勤を押さず、"
+           u"オーナーが「オーナ管理」の勤務記録でその勤務に本当の退勤時刻を入れて閉じてください。"_s;
+}
 
 Form5* showPanel(Workspace& ws) {
     auto* panel = ws.host.show<Form5>(ScreenId::ControlPanel);
@@ -75,7 +84,7 @@ private slots:
     void closeShop_data() {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("clockIns");
-        QTest::addColumn<QString>("stillIn"); // empty: closing goes ahead
+        QTest::addColumn<QStringList>("stillIn"); // empty: closing goes ahead
         const QStringList roster{u"山田"_s, u"佐藤"_s, u"鈴木"_s};
         QStringList allEmpty(keys::kSlotCount, u""_s);
         QStringList onlyTen = allEmpty;
@@ -85,18 +94,22 @@ private slots:
         QStringList two = allEmpty;
         two[0] = u"9:30:00"_s;
         two[2] = u"10:00:00"_s;
-        QTest::newRow("nobody in, keys absent") << roster << QStringList() << QString();
-        QTest::newRow("nobody in, all cleared") << roster << allEmpty << QString();
-        QTest::newRow("only slot 10 in") << roster << onlyTen << u"10番目の欄の従業員"_s;
+        QTest::newRow("nobody in, keys absent") << roster << QStringList() << QStringList();
+        QTest::newRow("nobody in, all cleared") << roster << allEmpty << QStringList();
+        QTest::newRow("only slot 10 in")
+            << roster << onlyTen << QStringList{u"● 10番目の欄の従業員（出勤 9:30:00）"_s};
         QTest::newRow("slot 4 in, its name cleared")
-            << roster << clearedName << u"4番目の欄の従業員"_s;
-        QTest::newRow("any text counts as in") << roster << QStringList{u" "_s} << u"山田"_s;
-        QTest::newRow("two in, in slot order") << roster << two << u"山田、鈴木"_s;
+            << roster << clearedName << QStringList{u"● 4番目の欄の従業員（出勤 10:00:00）"_s};
+        QTest::newRow("any text counts as in")
+            << roster << QStringList{u" "_s} << QStringList{u"● 山田（出勤  ）"_s};
+        QTest::newRow("two in, in slot order")
+            << roster << two
+            << QStringList{u"● 山田（出勤 9:30:00）"_s, u"● 鈴木（出勤 10:00:00）"_s};
     }
     void closeShop() {
         QFETCH(QStringList, names);
         QFETCH(QStringList, clockIns);
-        QFETCH(QString, stillIn);
+        QFETCH(QStringList, stillIn);
         Workspace ws;
         ws.seedRoster(names);
         for (int slot = 1; slot <= clockIns.size(); ++slot)
@@ -108,8 +121,7 @@ private slots:
 
         QTest::mouseClick(panel->Command2, Qt::LeftButton);
         if (!stillIn.isEmpty()) {
-            QCOMPARE(ws.messages.texts(),
-                     QStringList{kStillIn + u"\n\nまだ退勤していない人："_s + stillIn});
+            QCOMPARE(ws.messages.texts(), QStringList{::stillIn(stillIn)});
             QCOMPARE(ws.host.openScreens(), QList<Screen*>{panel});
             return;
         }
@@ -122,10 +134,12 @@ private slots:
     }
 
     // The name a shift was opened under is the one told, even after the
-    // roster changed: it is who is really in.
+    // roster changed: it is who is really in, with the real moment of the
+    // clock-in from the ledger.
     void refusalNamesWhoClockedIn() {
         Workspace ws;
         ws.seedRoster({u"山田"_s});
+        ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(9, 7, 31)));
         auto* recorder = ws.host.show<Form4>(ScreenId::Recorder);
         QTest::mouseClick(recorder->Command1, Qt::LeftButton);
         QTest::mouseClick(recorder->Command11, Qt::LeftButton);
@@ -134,14 +148,16 @@ private slots:
         auto* panel = ws.host.current<Form5>();
         QVERIFY(panel);
         QTest::mouseClick(panel->Command2, Qt::LeftButton);
-        QCOMPARE(ws.messages.texts(), QStringList{kStillIn + u"\n\nまだ退勤していない人：山田"_s});
+        QCOMPARE(ws.messages.texts(), QStringList{stillIn({u"● 山田（出勤 2026/04/01 9:07）"_s})});
     }
 
-    // The caption keeps the date it was shown with; the clock runs on past
-    // midnight. The opening time is shown as stored.
+    // The opening time is shown as stored. Past midnight the caption takes
+    // the new date, the new day opens at 0:00:00 (the shop was open as it
+    // began), and the new day's backup is made.
     void captionClockAndOpeningTime() {
         Workspace ws;
         ws.put(keys::openingTime(), u"8:55:10"_s);
+        ws.put(keys::openingDay(), u"2026-04-01"_s);
         ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(23, 59, 58)));
         Form5* panel = showPanel(ws);
         const QString caption = u"店舗管理   2026/04/01"_s;
@@ -151,9 +167,37 @@ private slots:
         QCOMPARE(panel->Timer1->interval(), 1000);
         QVERIFY(panel->Timer1->isActive());
 
+        const QString backup =
+            backups::folderFor(ws.storePath()) + u"/quillo-20260402.db"_s;
+        QVERIFY(!QFile::exists(backup));
         ws.clock.set(QDateTime(QDate(2026, 4, 2), QTime(0, 0, 3)));
         QTRY_COMPARE_WITH_TIMEOUT(panel->Label1->text(), u"0:00:03"_s, 3000);
-        QCOMPARE(panel->windowTitle(), caption);
+        QCOMPARE(panel->windowTitle(), u"店舗管理   2026/04/02"_s);
+        QCOMPARE(panel->Label13->text(), u"0:00:00"_s);
+        QCOMPARE(ws.get(keys::openingTime()), u"0:00:00"_s);
+        QCOMPARE(ws.get(keys::openingDay()), u"2026-04-02"_s);
+        QVERIFY(QFile::exists(backup));
+        QVERIFY(ws.messages.texts().isEmpty());
+    }
+
+    // A panel first shown on a later day than the opening turns the day over
+    // at once; one shown on the day of the opening, or with no day stored
+    // (a store from before the day was kept), shows the opening time as is.
+    void aLaterDayTurnsOverAtLoad_data() {
+        QTest::addColumn<QString>("storedDay");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("later day") << u"2026-03-31"_s << u"0:00:00"_s;
+        QTest::newRow("same day") << u"2026-04-01"_s << u"8:55:10"_s;
+        QTest::newRow("no day stored") << QString() << u"8:55:10"_s;
+    }
+    void aLaterDayTurnsOverAtLoad() {
+        QFETCH(QString, storedDay);
+        Workspace ws;
+        ws.put(keys::openingTime(), u"8:55:10"_s);
+        if (!storedDay.isNull())
+            ws.put(keys::openingDay(), storedDay);
+        ws.clock.set(QDateTime(QDate(2026, 4, 1), QTime(1, 0)));
+        QTEST(showPanel(ws)->Label13->text(), "shown");
     }
 
     void noOpeningTimeStored() {

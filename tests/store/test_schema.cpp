@@ -96,6 +96,7 @@ private slots:
         QTest::newRow("the owed log records") << u"store-v4.sql"_s << 4;
         QTest::newRow("with pay sheets") << u"store-v5.sql"_s << 5;
         QTest::newRow("with the employees' details") << u"store-v6.sql"_s << 6;
+        QTest::newRow("with the head office's outbox") << u"store-v7.sql"_s << 7;
     }
     void olderStoresComeUpToThisVersion() {
         QFETCH(QString, fixtureName);
@@ -215,6 +216,8 @@ private slots:
             << u"store-v5.sql"_s << QByteArray() << 1 << 6 << u"disk I/O error"_s;
         QTest::newRow("version 6, the head office's outbox's commit")
             << u"store-v6.sql"_s << QByteArray() << 1 << 7 << u"disk I/O error"_s;
+        QTest::newRow("version 7, the correction requests' commit")
+            << u"store-v7.sql"_s << QByteArray() << 1 << 8 << u"disk I/O error"_s;
     }
     void aFailedStepLeavesTheFileAsItWas() {
         QFETCH(QString, fixtureName);

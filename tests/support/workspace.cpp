@@ -1,5 +1,7 @@
 #include "workspace.h"
 
+#include "store/employees.h"
+
 #include "app/screens.h"
 
 #include <QCoreApplication>
@@ -43,6 +45,19 @@ void Workspace::put(const StoreKey& key, const QString& value) {
 
 QString Workspace::get(const StoreKey& key, const QString& defaultValue) const {
     return readOrDie(*m_store, key, defaultValue);
+}
+
+void Workspace::setLanguage(int slot, const QString& code) {
+    Result read;
+    EmployeeDetails details = m_store->employees().details(slot, read).value_or(EmployeeDetails{});
+    details.language = code;
+    QStringList names;
+    for (int k = 1; k <= keys::kSlotCount; ++k)
+        names.append(readOrDie(*m_store, keys::name(k)));
+    SettingsStore::Batch batch(*m_store);
+    m_store->employees().write(batch, {{slot, details}}, names, u"2026-04-01T09:00:00+09:00"_s);
+    if (const auto status = batch.commit(); !read || !status.ok)
+        qFatal("test store write failed: %s", qPrintable(read.error + status.error));
 }
 
 void Workspace::seedRoster(const QStringList& names) {

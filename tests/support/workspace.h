@@ -39,6 +39,8 @@ public:
     // Writes a value, failing the test when the write does not land.
     void put(const StoreKey& key, const QString& value);
     QString get(const StoreKey& key, const QString& defaultValue = {}) const;
+    // The recorder's language of a slot, in its employee details.
+    void setLanguage(int slot, const QString& code);
     // A roster with the given names in slots 1.., and the design choices for
     // rounding (30 minutes) and break (none), as the settings screen saves them.
     void seedRoster(const QStringList& names);

@@ -22,6 +22,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QMouseEvent>
+#include <QTableWidget>
 #include <QDir>
 #include <QLineEdit>
 #include <QScreen>
@@ -84,7 +88,21 @@ const QList<Employee> kStaff = {
      1000, 0, 380, 1200, 4},
     {u"高橋 翔太"_s, u"1004"_s, u"タカハシ ショウタ"_s, Sex::Male, QDate(2025, 9, 1), true,
      u"vi"_s, 1150, 0, 0, 720, 2},
+    {u"グエン・ヴァン・アン"_s, u"1005"_s, u"グエン ヴァン アン"_s, Sex::Male, QDate(2025, 4, 1), true,
+     u"vi"_s, 1100, 0, 300, 960, 3},
+    {u"スニタ・グルン"_s, u"1006"_s, u"スニタ グルン"_s, Sex::Female, QDate(2025, 10, 1), true,
+     u"ne"_s, 1100, 0, 300, 480, 1},
+    {u"王 芳"_s, u"1007"_s, u"ワン ファン"_s, Sex::Female, QDate(2025, 10, 1), true, u"zh_CN"_s,
+     1100, 0, 300, 480, 1},
+    {u"Emma Brown"_s, u"1008"_s, u"エマ ブラウン"_s, Sex::Female, QDate(2025, 10, 1), false,
+     u"en"_s, 1100, 0, 300, 480, 1},
+    {u"マリア・サントス"_s, u"1009"_s, u"マリア サントス"_s, Sex::Female, QDate(2025, 10, 1), false,
+     u"ja_simple"_s, 1100, 0, 300, 480, 1},
 };
+
+// The first slot of each language told at the recorder, for its picture.
+const QList<std::pair<int, QString>> kLanguageSlots = {
+    {1, u"ja"_s}, {9, u"ja_simple"_s}, {8, u"en"_s}, {5, u"vi"_s}, {7, u"zh_CN"_s}, {6, u"ne"_s}};
 
 const QDate kToday(2026, 4, 15);
 
@@ -166,13 +184,24 @@ public:
             click(power, "Check" + QByteArray::number(n));
         click(power, "Command1"); // 開店/閉店
 
-        punchIn(1, 9, 52);
-        Screen* panel = expect(ScreenId::ControlPanel);
-        click(panel, "Command1"); // 出退勤
+        // Each language's confirmation over the control panel, as the
+        // employee sees it right after the punch.
+        Screen* panel = nullptr;
+        int minute = 40;
+        for (const auto& [slot, language] : kLanguageSlots) {
+            if (panel)
+                click(panel, "Command1"); // 出退勤
+            punchIn(slot, 9, minute++);
+            panel = expect(ScreenId::ControlPanel);
+            shoot(panel, u"confirmation-"_s + language);
+            touch(panel->findChild<QWidget*>(u"passingNotice"_s));
+        }
+        click(panel, "Command1");
         punchIn(2, 10, 4);
 
         setTime(12, 34, 56);
         panel = expect(ScreenId::ControlPanel);
+        touch(panel->findChild<QWidget*>(u"passingNotice"_s));
         settle(1100); // the panel's clock ticks once a second
         shoot(panel, u"control-panel"_s);
 
@@ -180,6 +209,20 @@ public:
         Screen* recorder = expect(ScreenId::Recorder);
         click(recorder, "Command3"); // the third employee, about to clock in
         shoot(recorder, u"recorder"_s);
+
+        // A correction request, in the employee's own language.
+        click(recorder, "Command5");
+        click(recorder, "requestButton");
+        settle(100);
+        auto* ask = recorder->findChild<QDialog*>(u"requestDialog"_s);
+        auto* askReason = ask ? ask->findChild<QLineEdit*>(u"requestReasonEdit"_s) : nullptr;
+        auto* askMoment = ask ? ask->findChild<QDateTimeEdit*>(u"requestMomentEdit"_s) : nullptr;
+        if (!askReason || !askMoment)
+            fail(u"the request window did not open"_s);
+        askMoment->setDateTime(QDateTime(kToday, QTime(9, 30)));
+        askReason->setText(u"Quên bấm đúng giờ"_s);
+        shoot(ask, u"request"_s);
+        click(ask, "requestSendButton");
         click(recorder, "Command13"); // キャンセル
 
         panel = expect(ScreenId::ControlPanel);
@@ -195,6 +238,36 @@ public:
         Screen* payroll = expect(ScreenId::Payroll);
         click(payroll, "Command3"); // the first employee's log
         shoot(payroll, u"payroll"_s);
+
+        // Cleared, the log is kept, and its copy reads in a window of its own.
+        setTime(12, 40, 0);
+        click(payroll, "Command15"); // 表示データ消去
+        click(payroll, "Command3");
+        click(payroll, "archivedLogsButton");
+        shootDialog(payroll, "archiveDialog", u"archived-log"_s);
+
+        // The shift ledger: a withdrawn shift, restored, and its trail.
+        click(payroll, "shiftLedgerButton");
+        Screen* ledger = expect(ScreenId::ShiftLedger);
+        auto* shifts = ledger->findChild<QTableWidget*>(u"shiftTable"_s);
+        auto* reason = ledger->findChild<QLineEdit*>(u"reasonEdit"_s);
+        if (!shifts || !reason || shifts->rowCount() == 0)
+            fail(u"the shift ledger shows no shift"_s);
+        shifts->selectRow(0);
+        reason->setText(u"二重登録と思った"_s);
+        click(ledger, "withdrawButton");
+        shifts->selectRow(0);
+        reason->setText(u"取消の誤り"_s);
+        click(ledger, "restoreButton");
+        shifts->selectRow(0);
+        shoot(ledger, u"shift-ledger"_s);
+        click(ledger, "trailButton");
+        shootDialog(ledger, "trailDialog", u"trail"_s);
+        click(ledger, "requestsButton");
+        shootDialog(ledger, "requestsDialog", u"requests"_s);
+        click(ledger, "backButton");
+
+        payroll = expect(ScreenId::Payroll);
         click(payroll, "Command13"); // 設定
         Screen* settings = expect(ScreenId::Settings);
         shoot(settings, u"settings"_s);
@@ -236,6 +309,27 @@ private:
             fail(u"%1 has no enabled %2"_s.arg(screen->objectName(), QString::fromLatin1(name)));
         button->click();
         settle(20);
+    }
+
+    // A touch on the passing notice, which takes it away.
+    static void touch(QWidget* notice) {
+        if (!notice)
+            return;
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(notice, &press);
+        settle(50);
+    }
+
+    // A window the screen opened over itself, then closed again.
+    void shootDialog(QWidget* screen, const char* name, const QString& file) {
+        settle(100);
+        auto* dialog = screen->findChild<QDialog*>(QString::fromLatin1(name));
+        if (!dialog)
+            fail(u"%1 did not open"_s.arg(QString::fromLatin1(name)));
+        shoot(dialog, file);
+        dialog->reject();
+        settle(50);
     }
 
     static void settle(int ms) {
