@@ -40,10 +40,6 @@ Clock-out at %2 recorded. Worked today: %3</translation>
         <translation type="unfinished">The clock-out is recorded, but it could not be written to the attendance log file.</translation>
     </message>
     <message>
-        <source>出退勤記録ファイルには、記録されなかった打刻が残っています。</source>
-        <translation type="unfinished">A punch that was not recorded is left in the attendance log file.</translation>
-    </message>
-    <message>
         <source>修正依頼</source>
         <translation type="unfinished">Correction request</translation>
     </message>

@@ -40,10 +40,6 @@
         <translation type="unfinished">たいきん は きろくしました。でも きろくの ファイルに かけませんでした。</translation>
     </message>
     <message>
-        <source>出退勤記録ファイルには、記録されなかった打刻が残っています。</source>
-        <translation type="unfinished">きろくの ファイルに、きろく されなかった だこく が のこっています。</translation>
-    </message>
-    <message>
         <source>修正依頼</source>
         <translation type="unfinished">なおして ください</translation>
     </message>

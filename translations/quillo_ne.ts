@@ -40,10 +40,6 @@
         <translation type="unfinished">काम अन्त्य दर्ता भयो, तर हाजिरी फाइलमा लेख्न सकिएन।</translation>
     </message>
     <message>
-        <source>出退勤記録ファイルには、記録されなかった打刻が残っています。</source>
-        <translation type="unfinished">हाजिरी फाइलमा दर्ता नभएको एउटा पन्च बाँकी छ।</translation>
-    </message>
-    <message>
         <source>修正依頼</source>
         <translation type="unfinished">सच्याउने अनुरोध</translation>
     </message>

@@ -40,10 +40,6 @@
         <translation type="unfinished">Đã ghi giờ tan làm, nhưng không ghi được vào tệp chấm công.</translation>
     </message>
     <message>
-        <source>出退勤記録ファイルには、記録されなかった打刻が残っています。</source>
-        <translation type="unfinished">Trong tệp chấm công còn một lần bấm giờ chưa được ghi.</translation>
-    </message>
-    <message>
         <source>修正依頼</source>
         <translation type="unfinished">Yêu cầu sửa</translation>
     </message>

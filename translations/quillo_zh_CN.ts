@@ -40,10 +40,6 @@
         <translation type="unfinished">已记录下班，但无法写入考勤记录文件。</translation>
     </message>
     <message>
-        <source>出退勤記録ファイルには、記録されなかった打刻が残っています。</source>
-        <translation type="unfinished">考勤记录文件中留有一条未记录的打卡。</translation>
-    </message>
-    <message>
         <source>修正依頼</source>
         <translation type="unfinished">更正申请</translation>
     </message>

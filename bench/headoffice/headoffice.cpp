@@ -2,14 +2,14 @@
 //   send   a new shop's five years of ten employees' shifts (monthly periods,
 //          one shift a day each) queued at once and sent to a PostgreSQL
 //          server the benchmark starts itself; target under 60 s.
-//   punch  a punch's disk work (the log append with its fdatasync, then the
-//          30 keys and its ledger row in one commit) in a shop with no head
+//   punch  a punch's disk work (the 30 keys, its ledger row and its log
+//          record owed in one commit, then the record written to the log
+//          with its fdatasync) in a shop with no head
 //          office and in one whose head office is set but down, its sender
 //          running beside; target: the medians within noise (10%). The
 //          commit alone is shown too: the outbox's row is all it adds.
 // Usage: bench_headoffice [--rounds N] [--only send|punch]
 
-#include "clock/attendancelog.h"
 #include "clock/booking.h"
 #include "clock/books.h"
 #include "headoffice/headofficelink.h"
@@ -152,13 +152,14 @@ void benchSend(PostgresServer& server, HeadOfficeDriver& driver) {
 }
 
 struct PunchTimes {
-    double whole = 0;  // the log append and the commit
-    double commit = 0; // the commit alone
+    double whole = 0;  // the commit and the log written after it
+    double commit = 0; // the commit alone, which the clerk waits for
 };
 
-// A punch's disk work as the recorder does it: the log append, then the 30
-// keys and its ledger row in one commit, written by the books.
-PunchTimes punch(SettingsStore& store, AttendanceLog& log, int round) {
+// A punch's disk work as the recorder does it: the 30 keys, its ledger row and
+// its log record owed in one commit, written by the books; then the record
+// written to the log from the store.
+PunchTimes punch(SettingsStore& store, const QDir& logs, const QString& logName, int round) {
     const PunchContext context = punchOf(store, 1);
     Result read;
     const std::optional<ShiftRow> open = store.ledger().openShift(1, read);
@@ -169,19 +170,21 @@ PunchTimes punch(SettingsStore& store, AttendanceLog& log, int round) {
                                  : bookClockIn({}, context, now, RoundingUnit::FifteenMinutes);
     QElapsedTimer timer;
     timer.start();
-    if (const Result logged = log.appendRecord(booking.record); !logged)
-        fail(logged.error);
-    QElapsedTimer commitTimer;
-    commitTimer.start();
     RecorderBooks books;
     books.slotTexts[0] = booking.stored;
     books.shift = booking.shift;
     books.closesOpenRow = booking.closesOpenRow;
+    books.record = booking.record;
+    books.logName = logName;
+    books.punchedAt = now;
     SettingsStore::Batch batch(store);
-    fillPunch(batch, store.ledger(), books);
+    const std::optional<OwedLogRecord> owed = fillPunch(batch, store.ledger(), books);
     if (const Result status = batch.commit(); !status)
         fail(status.error);
-    return {double(timer.nsecsElapsed()) / 1e6, double(commitTimer.nsecsElapsed()) / 1e6};
+    const double commitMs = double(timer.nsecsElapsed()) / 1e6;
+    if (const Result logged = deliverLogRecord(store, logs, *owed, false); !logged)
+        fail(logged.error);
+    return {double(timer.nsecsElapsed()) / 1e6, commitMs};
 }
 
 void benchPunch(PostgresServer& server, HeadOfficeDriver& driver, int rounds) {
@@ -205,14 +208,12 @@ void benchPunch(PostgresServer& server, HeadOfficeDriver& driver, int rounds) {
         fail(read.error);
     link.start();
 
-    AttendanceLog todayLog(QDir(dir.path()), u"today"_s);
-    AttendanceLog aloneLog(QDir(dir.path()), u"alone"_s);
-    AttendanceLog chainLog(QDir(dir.path()), u"chain"_s);
+    const QDir logs(dir.path());
     std::vector<double> todayMs, aloneMs, chainMs, aloneCommitMs, chainCommitMs;
     for (int round = -5; round < rounds; ++round) { // five rounds to warm up
-        const PunchTimes t = punch(*today, todayLog, round + 5);
-        const PunchTimes a = punch(*alone, aloneLog, round + 5);
-        const PunchTimes c = punch(*chain, chainLog, round + 5);
+        const PunchTimes t = punch(*today, logs, u"today"_s, round + 5);
+        const PunchTimes a = punch(*alone, logs, u"alone"_s, round + 5);
+        const PunchTimes c = punch(*chain, logs, u"chain"_s, round + 5);
         link.changed(); // as the program tells the sender after each commit
         QCoreApplication::processEvents();
         if (round >= 0) {

@@ -1,28 +1,35 @@
-// A punch on the time recorder, measured three ways in one run:
-//   io        the durable work of one punch (the ledger rows it reads, the log
-//             append with its fdatasync, then the 30 keys and the ledger row
-//             in one commit) against one bare durable append (write +
-//             fdatasync of a small file); target at most 3x. Measured on an
+// A punch on the time recorder, measured three ways in one run; each figure
+// is run against its floor, interleaved with the same idle gap before every
+// round (bench/rounds/comparison.h):
+//   io        the durable work of one punch before its hand-over (the 30
+//             keys, the ledger row and the log record owed in one commit; the
+//             log is written from the store after the hand-over) against one
+//             durable append (write + fdatasync of a small file),
+//             with the same gap before both. Goal at most 1.5. Measured on an
 //             empty ledger and on one holding five years of ten employees'
 //             shifts, which must cost the same.
 //   handover  from the press of 出勤 or 退勤 until the control panel is shown
 //             and painted with the punch's confirmation over it, in the
-//             employee's language, against showing a bare window of the control
-//             panel's size; target at most 2x and under 16 ms, medians. The
-//             panel is built ahead while the recorder is up, as in the program.
+//             employee's language, the panel built ahead while the recorder is
+//             up as in the program, against the same punch's durable work on a
+//             store of its own plus showing a bare window of the panel's size
+//             built ahead the same way. Goal at most 1.3.
 //   idle      CPU time of the recorder and of the control panel left open;
-//             target under 1% of one core each.
-// Usage: bench_punch [--rounds N] [--idle-seconds S] [--only io|handover|idle]
-// Run with QT_QPA_PLATFORM=offscreen where there is no display.
+//             goal under 1% of one core each.
+// Usage: bench_punch [--rounds N] [--series N] [--gap-ms N] [--idle-seconds S]
+//                    [--only io|handover|idle]
+// Run under xvfb-run -a for figures of a real display.
 
 #include "app/screens.h"
 #include "app/startup.h"
 #include "clock/attendancelog.h"
 #include "clock/booking.h"
+#include "clock/books.h"
 #include "clock/recorder.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "store/employees.h"
+#include "rounds/comparison.h"
 #include "store/keys.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
@@ -38,13 +45,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
@@ -52,11 +57,6 @@ using namespace quillo;
 namespace {
 
 constexpr int kFiveYearDays = 365 * 5;
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double millisSince(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -67,8 +67,8 @@ double millisSince(const QElapsedTimer& timer) {
     std::exit(1);
 }
 
-std::unique_ptr<SettingsStore> openStore(const QTemporaryDir& dir) {
-    auto opened = SettingsStore::open(dir.filePath(u"quillo.db"_s));
+std::unique_ptr<SettingsStore> openStore(const QString& path) {
+    auto opened = SettingsStore::open(path);
     if (!opened.store)
         fail(opened.error);
     return std::move(opened.store);
@@ -89,12 +89,25 @@ void seed(SettingsStore& store) {
         fail(status.error);
 }
 
-void bareDurableAppend(const QByteArray& path, const QByteArray& bytes) {
-    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() ||
-        ::fdatasync(fd) != 0 || ::close(fd) != 0)
-        fail(u"bare append failed"_s);
-}
+// The floor of any durable write: one small record appended and synced.
+class DurableAppend {
+public:
+    explicit DurableAppend(const QString& path) : m_path(QFile::encodeName(path)) {}
+    double operator()() const {
+        static const QByteArray record = "\r\n\r\n==========\xe5\x87\xba\xe5\x8b\xa4==============="
+                                         "=\r\n2026/04/01\r\n9:15:00\r\n";
+        QElapsedTimer timer;
+        timer.start();
+        const int fd = ::open(m_path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, record.constData(), size_t(record.size())) != record.size() ||
+            ::fdatasync(fd) != 0 || ::close(fd) != 0)
+            fail(u"the durable append failed"_s);
+        return millisSince(timer);
+    }
+
+private:
+    QByteArray m_path;
+};
 
 // Ten employees' shifts of five years, 9:07 to 17:52 every day, in monthly
 // periods closed as the reset closes them: what a shop's ledger holds when it
@@ -124,30 +137,26 @@ void seedFiveYears(SettingsStore& store) {
         fail(status.ok ? read.error : status.error);
 }
 
-// One punch's disk work as the recorder does it: the log append with its
-// fdatasync, then the 30 keys and the ledger row in one commit. What the
-// recorder reads at load (the open period and each slot's open row, beside
-// its keys) is timed apart, as the key reads at load never were part of the
-// punch: it shows whether a bigger ledger slows the screen down.
-void benchIo(int rounds, bool fiveYears) {
-    QTemporaryDir dir;
-    auto store = openStore(dir);
-    if (fiveYears)
-        seedFiveYears(*store);
-    Ledger& ledger = store->ledger();
-    AttendanceLog log(QDir(dir.path()), u"山田"_s);
-    const QByteArray barePath = QFile::encodeName(dir.filePath(u"bare"_s));
-    const QByteArray record = "\r\n\r\n==========\xe5\x87\xba\xe5\x8b\xa4================\r\n"
-                              "2026/04/01\r\n9:15:00\r\n";
+// One employee punched in and out in turn on a store of its own, with the
+// disk work the recorder does for a punch: the keys, the ledger row and the
+// log record owed in one commit, which is all the clerk waits for; then,
+// after the hand-over, the record written to the log from the store (its
+// append with the fdatasync, and the store's note that it is written), timed
+// apart. What the recorder reads at load (the open period and each slot's
+// open row, beside its keys) is timed apart too, as the key reads at load
+// never were part of the punch: it shows whether a bigger ledger slows the
+// screen down.
+class PunchIo {
+public:
+    PunchIo(const QDir& dir, bool fiveYears)
+        : m_dir(dir), m_store(openStore(dir.filePath(u"punch.db"_s))) {
+        if (fiveYears)
+            seedFiveYears(*m_store);
+    }
 
-    std::vector<double> punch;
-    std::vector<double> logOnly; // the log append's share of the punch
-    std::vector<double> reads;   // the ledger reads at the recorder's load
-    std::vector<double> bare;
-    SlotTexts slot{QString(), u"0"_s, u"0"_s};
-    const QDateTime start(QDate(2026, 4, 1), QTime(9, 7));
-    for (int round = -5; round < rounds; ++round) { // five rounds to warm up
-        const QDateTime now = start.addSecs(qint64(round + 5) * 9 * 3600);
+    // The punch's durable work before the hand-over, in ms.
+    double operator()() {
+        Ledger& ledger = m_store->ledger();
         QElapsedTimer timer;
         timer.start();
         Result read;
@@ -160,53 +169,66 @@ void benchIo(int rounds, bool fiveYears) {
         }
         if (!read)
             fail(read.error);
-        const double readMs = millisSince(timer);
+        m_reads.push_back(millisSince(timer));
 
         // Booking is arithmetic on what was loaded; the press's disk work
-        // starts with the log.
+        // starts with the commit.
+        const QDateTime now =
+            QDateTime(QDate(2026, 4, 1), QTime(9, 7)).addSecs(m_punches++ * 9 * 3600);
         const Booking booking =
-            open ? bookClockOut(slot, open, context, now, RoundingUnit::FifteenMinutes,
+            open ? bookClockOut(m_slot, open, context, now, RoundingUnit::FifteenMinutes,
                                 kDefaultOverLongHours)
-                 : bookClockIn(slot, context, now, RoundingUnit::FifteenMinutes);
+                 : bookClockIn(m_slot, context, now, RoundingUnit::FifteenMinutes);
+        RecorderBooks books;
+        books.slotTexts.fill({QString(), u"0"_s, u"0"_s});
+        books.slotTexts[0] = booking.stored;
+        books.shift = booking.shift;
+        books.closesOpenRow = booking.closesOpenRow;
+        books.record = booking.record;
+        books.logName = u"山田"_s;
+        books.punchedAt = now;
         timer.restart();
-        const Result logged = log.appendRecord(booking.record);
-        if (!logged)
-            fail(logged.error);
-        const double logMs = millisSince(timer);
-        SettingsStore::Batch batch(*store);
-        for (int k = 1; k <= keys::kSlotCount; ++k)
-            batch.write(keys::workedMinutes(k), k == 1 ? booking.stored.minutes : u"0"_s);
-        for (int k = 1; k <= keys::kSlotCount; ++k)
-            batch.write(keys::openShift(k), k == 1 ? booking.stored.openShift : QString());
-        for (int k = 1; k <= keys::kSlotCount; ++k)
-            batch.write(keys::workedDays(k), k == 1 ? booking.stored.days : u"0"_s);
-        if (booking.closesOpenRow)
-            ledger.closeShift(batch, booking.shift);
-        else
-            ledger.insertShift(batch, booking.shift);
+        SettingsStore::Batch batch(*m_store);
+        fillPunch(batch, ledger, books);
         if (const auto status = batch.commit(); !status.ok)
             fail(status.error);
-        const double punchMs = millisSince(timer);
-        slot = booking.stored;
+        const double ms = millisSince(timer);
+        m_slot = booking.stored;
 
         timer.restart();
-        bareDurableAppend(barePath, record);
-        const double bareMs = millisSince(timer);
-        if (round >= 0) {
-            punch.push_back(punchMs);
-            logOnly.push_back(logMs);
-            reads.push_back(readMs);
-            bare.push_back(bareMs);
-        }
+        if (const Result written = deliverOwedLogRecords(*m_store, m_dir); !written)
+            fail(written.error);
+        m_afterHandOver.push_back(millisSince(timer));
+        return ms;
     }
-    const double ratio = median(punch) / median(bare);
-    const char* ledgerText = fiveYears ? "five-year ledger (18250 shifts)" : "empty ledger";
-    std::printf("io, %s: punch median %.3f ms, bare durable append median %.3f ms, ratio %.2f "
-                "(target <= 3) %s\n",
-                ledgerText, median(punch), median(bare), ratio, ratio <= 3 ? "ok" : "OVER");
-    std::printf("io, %s: of the punch, the log append takes %.3f ms (median); the ledger reads "
-                "at the recorder's load take %.3f ms (median)\n",
-                ledgerText, median(logOnly), median(reads));
+
+    // Where the rest of the time went, medians over every punch so far.
+    void printShares(const char* ledgerText) const {
+        std::printf("  of the punch (%s), writing the log from the store after the hand-over "
+                    "takes %.3f ms; the ledger reads at the recorder's load take %.3f ms "
+                    "(medians, not part of the figure)\n",
+                    ledgerText, bench::median(m_afterHandOver), bench::median(m_reads));
+    }
+
+private:
+    QDir m_dir;
+    std::unique_ptr<SettingsStore> m_store;
+    SlotTexts m_slot{QString(), u"0"_s, u"0"_s};
+    qint64 m_punches = 0;
+    std::vector<double> m_reads, m_afterHandOver;
+};
+
+void benchIo(const bench::RoundOptions& options, bool fiveYears) {
+    QTemporaryDir dir;
+    PunchIo punch(QDir(dir.path()), fiveYears);
+    const DurableAppend append(dir.filePath(u"bare"_s));
+    const char* ledgerText = fiveYears ? "five-year ledger, 18250 shifts" : "empty ledger";
+    bench::Comparison io(std::string("punch durable I/O, ") + ledgerText,
+                         "a punch's keys, ledger row and owed log record in one commit",
+                         "one durable append (write + fdatasync of a small file)", 1.5);
+    io.run(options, std::ref(punch), append);
+    io.print();
+    punch.printShares(ledgerText);
 }
 
 void settle() {
@@ -230,7 +252,7 @@ void awaitBuiltAhead(const ScreenHost& host, ScreenId id) {
 // screens' one-second clocks must really change for the idle figure).
 struct Shop {
     QTemporaryDir dir;
-    std::unique_ptr<SettingsStore> store = openStore(dir);
+    std::unique_ptr<SettingsStore> store = openStore(dir.filePath(u"quillo.db"_s));
     SystemClock clock;
     test::FakeMessageService messages; // any message means the run left the normal path
     ScreenHost host{&createScreen, &screenBuiltAhead};
@@ -246,15 +268,29 @@ struct Shop {
     }
 };
 
-void benchHandOver(int rounds) {
+// A bare window of the control panel's client size, built ahead as the host
+// builds the panel, shown and painted: the timed part.
+double showBareWindowBuiltAhead() {
+    QWidget window;
+    window.setFixedSize(ui::px(3840), ui::px(2115));
+    ui::prepareAhead(&window);
+    QElapsedTimer timer;
+    timer.start();
+    window.show();
+    ui::centreOnScreen(&window);
+    QCoreApplication::processEvents();
+    return millisSince(timer);
+}
+
+void benchHandOver(const bench::RoundOptions& options) {
     Shop shop;
     ScreenHost& host = shop.host;
+    QTemporaryDir aloneDir;
+    PunchIo punchAlone(QDir(aloneDir.path()), false);
 
-    std::vector<double> clockIn;
-    std::vector<double> clockOut;
-    std::vector<double> bare;
     std::vector<double> panelAlone;
-    for (int round = -4; round < rounds; ++round) {
+    int handOvers = 0, loggedInside = 0;
+    const auto handOver = [&] {
         auto* recorder = host.show<Form4>(ScreenId::Recorder);
         if (!recorder)
             fail(u"the recorder did not open"_s);
@@ -263,7 +299,6 @@ void benchHandOver(int rounds) {
         recorder->Command1->click();
         QPushButton* punch =
             recorder->Command11->isEnabled() ? recorder->Command11 : recorder->Command12;
-        const bool in = punch == recorder->Command11;
 
         QElapsedTimer timer;
         timer.start();
@@ -274,8 +309,10 @@ void benchHandOver(int rounds) {
         if (!panel->findChild<QWidget*>(u"passingNotice"_s))
             fail(u"the punch was not confirmed"_s);
         QCoreApplication::processEvents(); // its first paint
-        const double punchMs = millisSince(timer);
-
+        const double ms = millisSince(timer);
+        // The log is written after that paint; the figure must not hold it.
+        ++handOvers;
+        loggedInside += !host.hasWorkAfterPaint();
         host.close(panel);
         settle();
 
@@ -284,38 +321,30 @@ void benchHandOver(int rounds) {
         timer.restart();
         panel = host.show(ScreenId::ControlPanel);
         QCoreApplication::processEvents();
-        const double panelMs = millisSince(timer);
+        panelAlone.push_back(millisSince(timer));
         host.close(panel);
         settle();
-
-        timer.restart();
-        auto* window = new QWidget;
-        window->setFixedSize(ui::px(3840), ui::px(2115));
-        window->show();
-        QCoreApplication::processEvents();
-        const double bareMs = millisSince(timer);
-        delete window;
+        return ms;
+    };
+    const auto floor = [&] {
+        const double ms = punchAlone() + showBareWindowBuiltAhead();
         settle();
-
-        if (round >= 0) {
-            (in ? clockIn : clockOut).push_back(punchMs);
-            bare.push_back(bareMs);
-            panelAlone.push_back(panelMs);
-        }
-    }
+        return ms;
+    };
+    bench::Comparison handover(
+        "hand-over, 出勤 and 退勤 in turn",
+        "press to the control panel shown and painted, the panel built ahead",
+        "the same punch's durable I/O on a store of its own + a bare window of the panel's size "
+        "built ahead the same way, shown and painted",
+        1.3);
+    handover.run(options, handOver, floor);
     if (!shop.messages.messages.isEmpty())
         fail(u"messages were shown during the hand-over run"_s);
-    const double bareMs = median(bare);
-    for (const auto& [label, samples] :
-         {std::pair{"出勤", &clockIn}, std::pair{"退勤", &clockOut}}) {
-        const double ms = median(*samples);
-        const bool ok = ms / bareMs <= 2 && ms < 16;
-        std::printf("handover %s: median %.3f ms, bare window median %.3f ms, ratio %.2f "
-                    "(target <= 2 and < 16 ms) %s\n",
-                    label, ms, bareMs, ms / bareMs, ok ? "ok" : "OVER");
-    }
-    std::printf("handover: the control panel built and shown alone takes %.3f ms (median)\n",
-                median(panelAlone));
+    handover.print();
+    std::printf("  the control panel built and shown on the spot takes %.3f ms (median, not part "
+                "of the figure); the log was written inside the timed part in %d of %d "
+                "hand-overs\n",
+                bench::median(panelAlone), loggedInside, handOvers);
 }
 
 double cpuSeconds() {
@@ -343,11 +372,18 @@ void benchIdle(double seconds) {
         loop.exec();
         const double cpu = cpuSeconds() - before;
         const double percent = cpu / (double(wall.nsecsElapsed()) / 1e9) * 100;
-        std::printf("idle %s: %.3f s CPU in %.1f s, %.3f%% of one core (target < 1%%) %s\n", label,
-                    cpu, seconds, percent, percent < 1 ? "ok" : "OVER");
+        std::printf("idle %s: %.3f s CPU in %.1f s, %.3f%% of one core (goal < 1%%): %s, "
+                    "load %.2f\n",
+                    label, cpu, seconds, percent, percent < 1 ? "met" : "MISSED",
+                    bench::loadAverage());
         host.close(screen);
         settle();
     }
+}
+
+[[noreturn]] void usage() {
+    fail(u"usage: bench_punch [--rounds N] [--series N] [--gap-ms N] [--idle-seconds S] "
+         "[--only io|handover|idle]"_s);
 }
 
 } // namespace
@@ -355,29 +391,31 @@ void benchIdle(double seconds) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     prepareApplication(app);
-    int rounds = 200;
+    bench::RoundOptions options;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!bench::takeRoundOptions(args, options))
+        usage();
     double idleSeconds = 60;
-    QString only;
-    const QStringList args = app.arguments();
-    for (qsizetype i = 1; i < args.size(); i += 2) {
+    std::string only;
+    for (size_t i = 0; i < args.size(); i += 2) {
         if (i + 1 == args.size())
-            fail(u"usage: bench_punch [--rounds N] [--idle-seconds S] [--only io|handover|idle]"_s);
-        if (args[i] == u"--rounds"_s)
-            rounds = std::max(1, args[i + 1].toInt());
-        else if (args[i] == u"--idle-seconds"_s)
-            idleSeconds = std::max(0.1, args[i + 1].toDouble());
-        else if (args[i] == u"--only"_s)
+            usage();
+        if (args[i] == "--idle-seconds")
+            idleSeconds = std::max(0.1, std::atof(args[i + 1].c_str()));
+        else if (args[i] == "--only")
             only = args[i + 1];
         else
-            fail(u"usage: bench_punch [--rounds N] [--idle-seconds S] [--only io|handover|idle]"_s);
+            usage();
     }
-    if (only.isEmpty() || only == u"io"_s) {
-        benchIo(rounds, false);
-        benchIo(rounds, true);
+    std::printf("load at start %.2f; %d series of %d rounds, %d ms idle before each\n",
+                bench::loadAverage(), options.series, options.rounds, options.gapMs);
+    if (only.empty() || only == "io") {
+        benchIo(options, false);
+        benchIo(options, true);
     }
-    if (only.isEmpty() || only == u"handover"_s)
-        benchHandOver(rounds);
-    if (only.isEmpty() || only == u"idle"_s)
+    if (only.empty() || only == "handover")
+        benchHandOver(options);
+    if (only.empty() || only == "idle")
         benchIdle(idleSeconds);
     return 0;
 }

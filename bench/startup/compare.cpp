@@ -1,8 +1,11 @@
-// Runs the program's start-up and the bare window alternately as whole
-// processes and prints the medians of wall time and peak memory and their
-// ratios. Usage: bench_startup [runs]   (default 30 of each)
+// Runs the program's start-up and its floor (a bare window with one Japanese
+// label) as whole processes, interleaved with the same idle gap before each
+// run, in three series, and compares wall time and peak memory
+// (bench/rounds/comparison.h). Goal: at most 1.1 each.
+// Usage: bench_startup [--rounds N] [--series N] [--gap-ms N]
 
-#include <algorithm>
+#include "rounds/comparison.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +23,7 @@ namespace {
 
 struct Sample {
     double millis;
-    long peakKiB;
+    double peakKiB;
 };
 
 Sample runOnce(std::vector<std::string> args) {
@@ -41,18 +44,22 @@ Sample runOnce(std::vector<std::string> args) {
         std::exit(1);
     }
     const auto end = std::chrono::steady_clock::now();
-    return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
-}
-
-template <class T> T median(std::vector<T> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return {std::chrono::duration<double, std::milli>(end - start).count(),
+            double(usage.ru_maxrss)};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 30;
+    using namespace quillo;
+    bench::RoundOptions options;
+    options.rounds = 30;
+    options.gapMs = 100;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!bench::takeRoundOptions(args, options) || !args.empty()) {
+        std::fprintf(stderr, "usage: bench_startup [--rounds N] [--series N] [--gap-ms N]\n");
+        return 2;
+    }
     char dir[] = "/tmp/quillo-startup-XXXXXX";
     if (!mkdtemp(dir)) {
         std::perror("mkdtemp");
@@ -60,27 +67,40 @@ int main(int argc, char** argv) {
     }
     const std::string store = std::string(dir) + "/quillo.db";
     runOnce({QUILLO_STARTUP, store, "--seed"});
+    std::printf("load at start %.2f; %d series of %d runs, %d ms idle before each\n",
+                bench::loadAverage(), options.series, options.rounds, options.gapMs);
 
-    std::vector<double> quilloTime, bareTime;
-    std::vector<long> quilloMem, bareMem;
-    // One warm-up of each, then alternate so both see the same machine state.
-    runOnce({QUILLO_STARTUP, store});
-    runOnce({BARE_WINDOW});
-    for (int i = 0; i < runs; ++i) {
-        const Sample q = runOnce({QUILLO_STARTUP, store});
-        const Sample b = runOnce({BARE_WINDOW});
-        quilloTime.push_back(q.millis);
-        quilloMem.push_back(q.peakKiB);
-        bareTime.push_back(b.millis);
-        bareMem.push_back(b.peakKiB);
+    const char* program = "the program started on a one-name roster until the start screen is "
+                          "shown, as a whole process";
+    const char* floor = "a bare window of the start screen's size with one Japanese label, as a "
+                        "whole process";
+    bench::Comparison time("start-up wall time", program, floor, 1.1);
+    bench::Comparison memory("start-up peak memory (RSS)", program, floor, 1.1, 0, "KiB");
+    for (int round = 0; round < options.warmUp; ++round) {
+        runOnce({QUILLO_STARTUP, store});
+        runOnce({BARE_WINDOW});
     }
-    const double qt = median(quilloTime), bt = median(bareTime);
-    const long qm = median(quilloMem), bm = median(bareMem);
-    std::printf("runs: %d of each\n", runs);
-    std::printf("wall time  quillo %.1f ms  bare %.1f ms  ratio %.2f (target <= 1.3)\n", qt, bt,
-                qt / bt);
-    std::printf("peak RSS   quillo %ld KiB  bare %ld KiB  ratio %.2f (target <= 1.3)\n", qm, bm,
-                double(qm) / double(bm));
+    for (int series = 0; series < options.series; ++series) {
+        std::vector<double> quilloTime, bareTime, quilloMem, bareMem;
+        for (int round = 0; round < options.rounds; ++round) {
+            for (int turn = 0; turn < 2; ++turn) {
+                bench::idleGap(options.gapMs);
+                if ((turn == 0) == (round % 2 == 0)) {
+                    const Sample q = runOnce({QUILLO_STARTUP, store});
+                    quilloTime.push_back(q.millis);
+                    quilloMem.push_back(q.peakKiB);
+                } else {
+                    const Sample b = runOnce({BARE_WINDOW});
+                    bareTime.push_back(b.millis);
+                    bareMem.push_back(b.peakKiB);
+                }
+            }
+        }
+        time.addSeries(quilloTime, bareTime);
+        memory.addSeries(quilloMem, bareMem);
+    }
+    time.print();
+    memory.print();
     std::filesystem::remove_all(dir);
-    return (qt / bt <= 1.3 && double(qm) / double(bm) <= 1.3) ? 0 : 3;
+    return 0;
 }

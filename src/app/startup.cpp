@@ -256,11 +256,11 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
                         NoticeIcon::Warning);
     }
 
-    // Log records the store owes (an owner's correction cut off from its log
-    // by a crash) are written before anything reads the logs.
+    // Log records the store owes (a punch or an owner's correction cut off
+    // from its log by a crash) are written before anything reads the logs.
     const QDir logDir(options.logDir);
     if (const Result delivered = deliverOwedLogRecords(*opened.store, logDir); !delivered)
-        messages.notice(u"保存済みの修正を出退勤記録ファイルに書き込めませんでした。"
+        messages.notice(u"保存済みの打刻や修正を出退勤記録ファイルに書き込めませんでした。"
                         u"次に起動するときにもう一度書き込みます。\n"_s +
                             delivered.error,
                         NoticeIcon::Warning);

@@ -155,11 +155,17 @@ QString AttendanceLog::filePath() const {
 }
 
 Result AttendanceLog::appendClockIn(const QDate& date, const QString& clockInText) {
-    return appendLines({QString(), QString(), kClockInBanner, shortDateText(date), clockInText});
+    return appendLines(punchLines({PunchRecord::Kind::ClockIn, date, clockInText}));
 }
 
 Result AttendanceLog::appendClockOut(const QString& clockOutText) {
-    return appendLines({QString(), QString(), clockOutText, kClockOutBanner});
+    return appendLines(punchLines({PunchRecord::Kind::ClockOut, QDate(), clockOutText}));
+}
+
+QStringList punchLines(const PunchRecord& record) {
+    if (record.kind == PunchRecord::Kind::ClockIn)
+        return {QString(), QString(), kClockInBanner, shortDateText(record.date), record.time};
+    return {QString(), QString(), record.time, kClockOutBanner};
 }
 
 QStringList correctionLines(const CorrectionRecord& record) {
@@ -199,12 +205,6 @@ LastRecord lastRecord(const QStringList& lines) {
                                        {PunchRecord::Kind::ClockOut, QDate(), lines[i - 1]}};
     }
     return {};
-}
-
-
-Result AttendanceLog::appendRecord(const PunchRecord& record) {
-    return record.kind == PunchRecord::Kind::ClockIn ? appendClockIn(record.date, record.time)
-                                                     : appendClockOut(record.time);
 }
 
 Result AttendanceLog::appendLines(const QStringList& lines) {
@@ -264,26 +264,10 @@ Result AttendanceLog::appendLines(const QStringList& lines) {
         return cutBack(u"出退勤記録ファイルに書き込めません"_s);
     if (::fdatasync(fd.get()) != 0)
         return cutBack(u"出退勤記録ファイルを保存できません"_s);
-    // From here the record is on disk, so it can be taken back whatever follows.
-    m_sizeBeforeAppend = info.st_size;
     if (!fd.close())
         return failed(u"出退勤記録ファイルを保存できません"_s, path, errno);
     if (!existed && !syncFolder(m_folder.absolutePath()))
         return failed(u"出退勤記録のフォルダを保存できません"_s, m_folder.absolutePath(), errno);
-    return {};
-}
-
-Result AttendanceLog::takeBackAppend() {
-    if (m_sizeBeforeAppend < 0)
-        return {};
-    const QString path = filePath();
-    Fd fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return failed(u"出退勤記録ファイルを開けません"_s, path, errno);
-    if (::ftruncate(fd.get(), off_t(m_sizeBeforeAppend)) != 0 || ::fdatasync(fd.get()) != 0 ||
-        !fd.close())
-        return failed(u"出退勤記録ファイルを元に戻せません"_s, path, errno);
-    m_sizeBeforeAppend = -1;
     return {};
 }
 

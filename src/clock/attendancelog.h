@@ -64,7 +64,8 @@ struct CorrectionRecord {
     friend bool operator==(const CorrectionRecord&, const CorrectionRecord&) = default;
 };
 
-// The record's lines as the log takes them (a reason over several lines on one).
+// The records' lines as the log takes them (a reason over several lines on one).
+QStringList punchLines(const PunchRecord& record);
 QStringList correctionLines(const CorrectionRecord& record);
 // The line by which a record with this id is found in a log.
 QString recordIdLine(const QString& id);
@@ -106,13 +107,8 @@ public:
     // was (as far as the disk still lets it be cut back).
     Result appendClockIn(const QDate& date, const QString& clockInText);
     Result appendClockOut(const QString& clockOutText);
-    Result appendRecord(const PunchRecord& record);
     // A record the store kept for the log, as it was kept (see OwedLogRecord).
     Result appendLines(const QStringList& lines);
-    // Cuts the file back to its size before this object's last successful
-    // append and syncs it: a punch the store could not book must leave no
-    // record behind. Nothing to take back is not an error.
-    Result takeBackAppend();
     // Creates the file empty when missing; an existing file is left as it is.
     Result touch();
     // tailBytes >= 0 reads only the whole lines within the file's last
@@ -135,7 +131,6 @@ private:
     QDir m_folder;
     QString m_name;
     QString m_nameProblem;
-    qint64 m_sizeBeforeAppend = -1; // none appended yet
 };
 
 } // namespace quillo

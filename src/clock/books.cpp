@@ -8,20 +8,33 @@
 using namespace Qt::StringLiterals;
 
 namespace quillo {
+namespace {
 
-void fillPunch(SettingsStore::Batch& batch, Ledger& ledger, const RecorderBooks& books) {
+// Enough of a log's end to hold its last punch record whole.
+constexpr qint64 kPunchSearchBytes = 4096;
+
+} // namespace
+
+std::optional<OwedLogRecord> fillPunch(SettingsStore::Batch& batch, Ledger& ledger,
+                                       const RecorderBooks& books) {
     for (int k = 1; k <= keys::kSlotCount; ++k)
         batch.write(keys::workedMinutes(k), books.slotTexts[size_t(k - 1)].minutes);
     for (int k = 1; k <= keys::kSlotCount; ++k)
         batch.write(keys::openShift(k), books.slotTexts[size_t(k - 1)].openShift);
     for (int k = 1; k <= keys::kSlotCount; ++k)
         batch.write(keys::workedDays(k), books.slotTexts[size_t(k - 1)].days);
-    if (!books.shift)
-        return;
-    if (books.closesOpenRow)
-        ledger.closeShift(batch, *books.shift);
-    else
-        ledger.insertShift(batch, *books.shift);
+    if (books.shift) {
+        if (books.closesOpenRow)
+            ledger.closeShift(batch, *books.shift);
+        else
+            ledger.insertShift(batch, *books.shift);
+    }
+    if (!books.record)
+        return std::nullopt;
+    const OwedLogRecord owed{Ledger::newId(), books.logName, punchLines(*books.record),
+                             isoMomentText(books.punchedAt)};
+    ledger.oweLogRecord(batch, owed);
+    return owed;
 }
 
 OwedLogRecord fillCorrection(SettingsStore::Batch& batch, Ledger& ledger,
@@ -64,12 +77,22 @@ Result deliverLogRecord(SettingsStore& store, const QDir& logDir, const OwedLogR
     AttendanceLog log(logDir, record.logName);
     bool written = false;
     if (searchLog) {
-        const LogLines lines = log.readLines();
+        // A record with its id is found anywhere. A punch's, whose form has
+        // no room for an id, can only be the log's last one: records owed are
+        // written in turn. Two slots of one name punched in the same minute
+        // give the same text, so a crash between the second's commit and its
+        // write leaves it taken for the first; no other record repeats the
+        // one before it.
+        const bool byId = record.lines.contains(recordIdLine(record.id));
+        const LogLines lines = log.readLines(byId ? -1 : kPunchSearchBytes);
         // A missing log has nothing in it; any other failure to read it leaves
         // the record owed rather than risk writing it twice.
         if (!lines && QFile::exists(log.filePath()))
             return lines;
-        written = lines.lines.contains(recordIdLine(record.id));
+        written =
+            byId ? lines.lines.contains(recordIdLine(record.id))
+                 : lines.lines.size() >= record.lines.size() &&
+                       lines.lines.sliced(lines.lines.size() - record.lines.size()) == record.lines;
     }
     if (!written)
         if (const Result appended = log.appendLines(record.lines); !appended)

@@ -6,11 +6,13 @@
 // every commit, and a commit that fails leaves both as they were. Screens ask,
 // call one of these, commit and show.
 //
-// A log record the store owes (a correction's) is booked in the same batch
-// (Ledger::oweLogRecord), written to the log after the commit and then marked
-// written; one left unwritten by a crash is written at the next start, found
-// by the id the record carries so that it is never written twice. The store
-// is the book of record: the log never tells of a change the store lacks.
+// A log record the store owes (a punch's, a correction's) is booked in the
+// same batch (Ledger::oweLogRecord), written to the log after the commit and
+// then marked written; one left unwritten by a crash is written at the next
+// start, and one written but not yet marked is found in the log so that it is
+// never written twice: a correction's by the id it carries, a punch's (whose
+// form has no room for one) as the log's last lines. The store is the book of
+// record: the log never tells of a change the store lacks.
 
 #include "clock/booking.h"
 #include "clock/corrections.h"
@@ -23,13 +25,20 @@
 namespace quillo {
 
 // The time recorder's write-back at close: every slot's running texts, and the
-// row of the punch made on this visit, if one was made.
+// punch made on this visit, if one was made: its ledger row and, where the
+// slot has a log, its log record.
 struct RecorderBooks {
     std::array<SlotTexts, keys::kSlotCount> slotTexts;
     std::optional<ShiftRow> shift;
     bool closesOpenRow = false; // the shift closes the slot's open row
+    std::optional<PunchRecord> record;
+    QString logName;
+    QDateTime punchedAt;
 };
-void fillPunch(SettingsStore::Batch& batch, Ledger& ledger, const RecorderBooks& books);
+// Gives the punch's log record, owed in the same batch, to be written once the
+// batch is committed (deliverLogRecord).
+std::optional<OwedLogRecord> fillPunch(SettingsStore::Batch& batch, Ledger& ledger,
+                                       const RecorderBooks& books);
 
 // An owner's correction as planned (the plan holds): the row, the slot's
 // totals and open shift, and the log record, owed in the same batch. Gives the

@@ -42,10 +42,6 @@ QString PunchTexts::clockOutNotLogged(const QString& error) {
     return tr("退勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。") + u'\n' + error;
 }
 
-QString PunchTexts::punchLeftInLog(const QString& error) {
-    return tr("出退勤記録ファイルには、記録されなかった打刻が残っています。") + u'\n' + error;
-}
-
 QString PunchTexts::requestTitle() {
     return tr("修正依頼");
 }

@@ -32,7 +32,6 @@ public:
     static QString unreadableStart(const QString& employee, const QString& clockInText);
     static QString clockInNotLogged(const QString& error);
     static QString clockOutNotLogged(const QString& error);
-    static QString punchLeftInLog(const QString& error);
 
     // The correction request the employee makes at the recorder.
     static QString requestTitle();

@@ -219,19 +219,22 @@ void Form4::unload() {
     RecorderBooks books;
     books.shift = m_shift;
     books.closesOpenRow = m_closesOpenRow;
+    books.record = m_punchRecord;
+    books.logName = selectedName;
+    books.punchedAt = m_punchedAt;
     for (int k = 1; k <= keys::kSlotCount; ++k)
         books.slotTexts[size_t(k - 1)] = {work(k).clockInText, work(k).totalMinutes,
                                           work(k).workedDays};
+    // The punch's one sync: its log record goes into the store with it, and
+    // to the log only after the hand-over. A commit that fails leaves no
+    // record anywhere, and the notes that spoke of the punch as recorded go.
     SettingsStore::Batch batch(m_ctx.store);
-    fillPunch(batch, m_ctx.store.ledger(), books);
+    const std::optional<OwedLogRecord> owed = fillPunch(batch, m_ctx.store.ledger(), books);
     m_booked = commit(batch);
-    if (m_booked || !m_punchLog)
-        return;
-    // The punch did not happen: its record goes, so that the retry does not
-    // log it twice, and so do the notes that spoke of it as recorded.
-    m_afterHandOver.clear();
-    if (const Result undone = m_punchLog->takeBackAppend(); !undone)
-        m_afterHandOver.append(PunchTexts::punchLeftInLog(undone.error));
+    if (m_booked)
+        m_logOwed = owed;
+    else
+        m_afterHandOver.clear();
 }
 
 void Form4::showTime() {
@@ -253,29 +256,21 @@ void Form4::clockIn() {
         return; // a slot without an employee
     SlotWork& slot = work(m_selectedSlot);
     speakTo(m_selectedSlot);
-    const Booking booking =
-        bookClockIn(loadedTexts(slot), punchContext(), m_ctx.clock.now(), m_unit);
+    m_punchedAt = m_ctx.clock.now();
+    const Booking booking = bookClockIn(loadedTexts(slot), punchContext(), m_punchedAt, m_unit);
     keep(booking);
     m_confirmation =
         PunchTexts::clockedIn(PunchTexts::employee(selectedName, m_selectedSlot), booking.rounded);
-
-    // The log is appended (and synced) before the store commits at close, so
-    // after a crash the log holds at most one record more than the store
-    // booked; a commit that fails takes the record back. A log that cannot be
-    // written does not lose the punch.
-    const Result logged =
-        m_punchLog.emplace(m_ctx.logDir, selectedName).appendRecord(booking.record);
-    if (!logged)
-        m_afterHandOver.append(PunchTexts::clockInNotLogged(logged.error));
+    m_punchRecord = booking.record;
     handOver();
 }
 
 void Form4::clockOut() {
     SlotWork& slot = work(m_selectedSlot);
     speakTo(m_selectedSlot);
-    const Booking booking =
-        bookClockOut(loadedTexts(slot), m_openRows[size_t(m_selectedSlot - 1)], punchContext(),
-                     m_ctx.clock.now(), m_unit, m_overLongHours);
+    m_punchedAt = m_ctx.clock.now();
+    const Booking booking = bookClockOut(loadedTexts(slot), m_openRows[size_t(m_selectedSlot - 1)],
+                                         punchContext(), m_punchedAt, m_unit, m_overLongHours);
     const QString employee = PunchTexts::employee(slot.slotName, m_selectedSlot);
     if (booking.unreadableStart)
         m_afterHandOver.append(PunchTexts::unreadableStart(employee, slot.clockInText));
@@ -289,13 +284,8 @@ void Form4::clockOut() {
 
     // A slot whose name was removed while its employee was clocked in has no
     // log file left to write to; its shift is closed in the store alone.
-    if (!selectedName.isEmpty()) {
-        // Appended before the store commits at close, as for a clock-in.
-        const Result logged =
-            m_punchLog.emplace(m_ctx.logDir, selectedName).appendRecord(booking.record);
-        if (!logged)
-            m_afterHandOver.append(PunchTexts::clockOutNotLogged(logged.error));
-    }
+    if (!selectedName.isEmpty())
+        m_punchRecord = booking.record;
     handOver();
 }
 
@@ -430,12 +420,27 @@ void Form4::handOver() {
     m_ctx.host.close(this); // writes the running state back
     // Everything this visit tells the employee is composed by now; the shop's
     // own screens speak Japanese.
+    const QString notLogged =
+        m_punchRecord && m_punchRecord->kind == PunchRecord::Kind::ClockIn
+            ? PunchTexts::clockInNotLogged(QString())
+            : PunchTexts::clockOutNotLogged(QString());
     m_translation.reset();
     Screen* next = m_ctx.host.show(ScreenId::ControlPanel);
     // Shown only once the punch is stored, over the screen that follows, so
     // the next person's touch there takes it away.
     if (m_booked && !m_confirmation.isEmpty() && next)
         new ui::PassingNotice(next, m_confirmation, kConfirmationMs);
+    if (m_logOwed) {
+        // Written from the store once the control panel has painted, so the
+        // clerk waits for no second sync; what cannot be written stays owed
+        // and is written at the next start. Not looked for in the log: it was
+        // owed in this very run.
+        m_ctx.host.afterFirstPaint([&store = m_ctx.store, logDir = m_ctx.logDir,
+                                    &messages = m_ctx.messages, owed = *m_logOwed, notLogged] {
+            if (const Result written = deliverLogRecord(store, logDir, owed, false); !written)
+                messages.notice(notLogged + written.error, NoticeIcon::Warning);
+        });
+    }
     for (const QString& text : std::as_const(m_afterHandOver))
         m_ctx.messages.notice(text, NoticeIcon::Warning);
 }

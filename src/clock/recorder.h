@@ -111,8 +111,11 @@ private:
     // Told once the control panel is up, so the user reads them over the
     // screen that already holds the booked punch.
     QStringList m_afterHandOver;
-    // The log the punch appended to, taken back when the store cannot book it.
-    std::optional<AttendanceLog> m_punchLog;
+    // The punch's log record and moment, owed by the store in the commit at
+    // close; m_logOwed once that commit landed.
+    std::optional<PunchRecord> m_punchRecord;
+    QDateTime m_punchedAt;
+    std::optional<OwedLogRecord> m_logOwed;
     // Each slot's language, and the translation of the visit's punch.
     std::array<QString, keys::kSlotCount> m_languages;
     std::optional<PunchTranslation> m_translation;

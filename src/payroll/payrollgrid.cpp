@@ -210,6 +210,7 @@ void priceSlot(const PayrollInputs& inputs, const SlotPayShifts& ledger, const S
 } // namespace
 
 PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf) {
+    const SettingsStore::ReadAtOnce atOnce(store);
     const QString zero = u"0"_s;
     PayrollInputs inputs;
     inputs.asOf = asOf;

@@ -11,10 +11,11 @@
 #include "payroll/exportkinds.h"
 #include "payroll/labourpay.h"
 #include "payroll/periodexport.h"
+#include "payroll/printout.h"
 #include "payroll/workweeks.h"
 #include "store/employees.h"
-#include "payroll/printout.h"
 #include "store/ledger.h"
+#include "ui/linelist.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
@@ -24,7 +25,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextDocument>
@@ -290,7 +290,7 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
 
     Label101 = addCell(this, "Label101", kLayout.label101, colour::lightRed);
     Command15 = ui::addButton(this, "Command15", u"表示データ消去"_s, kLayout.command15);
-    List1 = new QListWidget(this);
+    List1 = new ui::LineList(this);
     List1->setObjectName(u"List1"_s);
     ui::place(List1, kLayout.list1);
     archivedLogsButton =
@@ -478,7 +478,7 @@ void Form6::showLog(int slot) {
         m_ctx.messages.notice(read.error, NoticeIcon::Warning);
         return;
     }
-    List1->addItems(read.lines);
+    List1->setLines(read.lines);
 }
 
 void Form6::clearLog() {
@@ -525,7 +525,7 @@ void Form6::showArchivedLogs() {
     auto* combo = new QComboBox(dialog);
     combo->setObjectName(u"archiveCombo"_s);
     combo->addItems(copies);
-    auto* lines = new QListWidget(dialog);
+    auto* lines = new ui::LineList(dialog);
     lines->setObjectName(u"archiveList"_s);
     auto* close = new QPushButton(u"閉じる"_s, dialog);
     close->setObjectName(u"closeButton"_s);
@@ -536,7 +536,7 @@ void Form6::showArchivedLogs() {
             m_ctx.messages.notice(read.error, NoticeIcon::Warning);
             return;
         }
-        lines->addItems(read.lines);
+        lines->setLines(read.lines);
     };
     connect(combo, &QComboBox::currentIndexChanged, dialog, showCopy);
     connect(close, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -14,7 +14,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -24,6 +23,7 @@ struct ExportKind;
 
 namespace ui {
 class FrameLine;
+class LineList;
 }
 
 class Form6 final : public Screen {
@@ -100,7 +100,7 @@ public:
     QLabel* Label101 = nullptr;
     QPushButton* Command15 = nullptr;
     QPushButton* archivedLogsButton = nullptr;
-    QListWidget* List1 = nullptr;
+    ui::LineList* List1 = nullptr;
 
     ui::FrameLine* Shape3 = nullptr;
     QLabel* Label102 = nullptr;

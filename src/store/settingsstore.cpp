@@ -22,6 +22,7 @@ namespace quillo {
 namespace {
 
 const char* const kRead = "SELECT value FROM settings WHERE section = ?1 AND key = ?2";
+const char* const kReadAll = "SELECT section, key, value FROM settings";
 // Screens write back every key they hold, most of them unchanged; a row
 // whose value stays is not rewritten, which spares a punch the work of
 // rewriting its thirty running-state rows for the three that change.
@@ -35,11 +36,19 @@ bool configure(sqlite::Connection& db) {
     // syncs data without growing the file, which costs about a third less.
     int persist = 1;
     sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    // A size limit makes the last close leave that log empty once its pages
+    // are in the file (none can be lost: they are synced first). Without
+    // one, the log kept whole is read back at the next start as if new, and
+    // every later close writes the same pages into the file again and syncs
+    // three times, even after a run that wrote nothing. The limit is above
+    // what the log reaches between checkpoints, so it trims nothing while
+    // the program runs.
     // busy_timeout only matters for a second process that slipped past the
     // single-instance lock (tests, tools); the program itself is the only writer.
     return db.exec("PRAGMA busy_timeout = 2000") && db.exec("PRAGMA foreign_keys = ON") &&
            db.queryText("PRAGMA journal_mode = WAL").value_or(QString()) == u"wal"_s &&
-           db.exec("PRAGMA synchronous = FULL") && db.exec("PRAGMA wal_autocheckpoint = 64");
+           db.exec("PRAGMA synchronous = FULL") && db.exec("PRAGMA wal_autocheckpoint = 64") &&
+           db.exec("PRAGMA journal_size_limit = 1048576");
 }
 
 // A file that SQLite cannot read as a database, or whose pages are damaged.
@@ -162,6 +171,11 @@ SettingsStore::Opened SettingsStore::openReadOnly(const QString& path) {
 
 QString SettingsStore::readValue(const QString& section, const QString& key, Result& status,
                                  const QString& defaultValue) const {
+    if (m_held) {
+        if (!m_held->status && status.ok)
+            status = m_held->status;
+        return m_held->values.value({section, key}, defaultValue);
+    }
     if (const int code = m_file.injected(Operation::Read); code != SQLITE_OK) {
         if (status.ok)
             status = m_file.readFailure(code);
@@ -179,7 +193,31 @@ QString SettingsStore::readValue(const QString& section, const QString& key, Res
     return value;
 }
 
+SettingsStore::ReadAtOnce::ReadAtOnce(const SettingsStore& store)
+    : m_store(store), m_outermost(!store.m_held) {
+    if (!m_outermost)
+        return;
+    Held& held = store.m_held.emplace();
+    if (const int code = store.m_file.injected(Operation::Read); code != SQLITE_OK) {
+        held.status = store.m_file.readFailure(code);
+        return;
+    }
+    sqlite::Statement& all = store.m_file.statement(kReadAll);
+    int step = all.valid() ? all.step() : SQLITE_ERROR;
+    for (; step == SQLITE_ROW; step = all.step())
+        held.values.insert({all.columnText(0), all.columnText(1)}, all.columnText(2));
+    if (step != SQLITE_DONE)
+        held.status = store.m_file.readFailure();
+    all.reset();
+}
+
+SettingsStore::ReadAtOnce::~ReadAtOnce() {
+    if (m_outermost)
+        m_store.m_held.reset();
+}
+
 Result SettingsStore::put(const QString& section, const QString& key, const QString& value) {
+    m_held.reset();
     if (const int code = m_file.injected(Operation::Write); code != SQLITE_OK)
         return m_file.writeFailure(code);
     sqlite::Statement& write = m_file.statement(kWrite);

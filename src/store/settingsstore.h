@@ -10,9 +10,11 @@
 #include "common/result.h"
 #include "store/storefile.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quillo {
 
@@ -67,6 +69,22 @@ public:
     QString readValue(const StoreKey& key, Result& status, const QString& defaultValue = {}) const {
         return readValue(key.section, key.key, status, defaultValue);
     }
+
+    // While one lives, every read is answered from one query of the whole
+    // table, made when it was created: for a screen that reads most of the
+    // keys at once (the payroll reads sixty), one statement in place of one
+    // per key. A write drops what is held, so later reads see the file.
+    class ReadAtOnce {
+    public:
+        explicit ReadAtOnce(const SettingsStore& store);
+        ~ReadAtOnce();
+        ReadAtOnce(const ReadAtOnce&) = delete;
+        ReadAtOnce& operator=(const ReadAtOnce&) = delete;
+
+    private:
+        const SettingsStore& m_store;
+        bool m_outermost;
+    };
 
     // Stores the text, replacing an earlier value; durable when it returns ok.
     [[nodiscard]] Result writeValue(const QString& section, const QString& key,
@@ -134,6 +152,12 @@ private:
 
     StoreFile m_file;
     bool m_inBatch = false;
+    // What a ReadAtOnce holds: every row, or the failure of reading them.
+    struct Held {
+        QHash<std::pair<QString, QString>, QString> values;
+        Result status;
+    };
+    mutable std::optional<Held> m_held;
     void committed() const {
         if (m_committed)
             m_committed();

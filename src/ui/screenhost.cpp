@@ -3,7 +3,6 @@
 #include "ui/uikit.h"
 
 #include <QEvent>
-#include <QBackingStore>
 
 namespace quillo {
 
@@ -33,7 +32,7 @@ Screen* ScreenHost::show(ScreenId id) {
     screen->show();
     ui::centreOnScreen(screen);
     emit shown(screen);
-    buildAheadOnceShown(screen);
+    awaitFirstPaint(screen);
     return screen;
 }
 
@@ -42,6 +41,13 @@ void ScreenHost::close(Screen* screen) {
         return;
     m_open.removeAll(screen);
     screen->unload();
+    // Work waiting for this screen's first paint waits no longer.
+    if (screen == m_awaitingPaint) {
+        screen->removeEventFilter(this);
+        m_awaitingPaint = nullptr;
+        if (!m_afterPaint.isEmpty())
+            QMetaObject::invokeMethod(this, &ScreenHost::runWorkAfterPaint, Qt::QueuedConnection);
+    }
     screen->hide();
     screen->deleteLater();
 }
@@ -51,6 +57,7 @@ void ScreenHost::endProgram() {
         return;
     m_ended = true;
     m_ahead.reset();
+    m_afterPaint.clear();
     const auto open = m_open;
     m_open.clear();
     for (const auto& screen : open) {
@@ -75,23 +82,44 @@ Screen* ScreenHost::current() const {
     return screens.isEmpty() ? nullptr : screens.last();
 }
 
-void ScreenHost::buildAheadOnceShown(Screen* screen) {
-    if (!m_next || !m_next(screen->screenId()))
-        return;
+void ScreenHost::awaitFirstPaint(Screen* screen) {
+    // Work waiting for a screen that went before it painted waits for this one.
     if (m_awaitingPaint)
         m_awaitingPaint->removeEventFilter(this);
     m_awaitingPaint = screen;
     screen->installEventFilter(this);
 }
 
+void ScreenHost::afterFirstPaint(std::function<void()> work) {
+    if (m_ended)
+        return;
+    m_afterPaint.append(std::move(work));
+    if (!m_awaitingPaint && m_afterPaint.size() == 1)
+        QMetaObject::invokeMethod(this, &ScreenHost::runWorkAfterPaint, Qt::QueuedConnection);
+}
+
+void ScreenHost::runWorkAfterPaint() {
+    // Work may hand new work in; it runs after this.
+    while (!m_afterPaint.isEmpty() && !m_ended)
+        m_afterPaint.takeFirst()();
+}
+
 bool ScreenHost::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint && watched == m_awaitingPaint) {
+    // A window covered whole by a child (a notice laid over it) gets no paint
+    // of its own; its backing store's update request stands for it then.
+    const bool painted =
+        event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest;
+    if (painted && watched == m_awaitingPaint) {
         watched->removeEventFilter(this);
         const QPointer<Screen> screen = m_awaitingPaint;
         m_awaitingPaint = nullptr;
-        // Queued, so the build follows the paint rather than delaying it.
-        QMetaObject::invokeMethod(
-            this, [this, screen] { buildAheadFor(screen); }, Qt::QueuedConnection);
+        // Queued, so that all of it follows the paint rather than delaying
+        // it; the work first, as the build ahead only saves time.
+        if (!m_afterPaint.isEmpty())
+            QMetaObject::invokeMethod(this, &ScreenHost::runWorkAfterPaint, Qt::QueuedConnection);
+        if (m_next && m_next(screen->screenId()))
+            QMetaObject::invokeMethod(
+                this, [this, screen] { buildAheadFor(screen); }, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -105,20 +133,7 @@ void ScreenHost::buildAheadFor(const QPointer<Screen>& screen) {
     if (!next || (m_ahead && m_ahead->screenId() == *next))
         return;
     m_ahead.reset(m_factory(*next, *m_context));
-    // Its window system window too (made, not mapped), and one drawing into
-    // its own backing store, which styles the widgets, hands them the geometry
-    // they were given and allocates and touches the window's shared pixel
-    // buffer: all of it otherwise happens at the show, while the user waits
-    // (the buffer alone is most of a large window's first paint). Nothing
-    // drawn here reaches the screen: a show repaints the whole window before
-    // its first flush.
-    m_ahead->winId();
-    QBackingStore* store = m_ahead->backingStore();
-    const QRect all(QPoint(), m_ahead->size());
-    store->resize(all.size());
-    store->beginPaint(all);
-    m_ahead->render(store->paintDevice());
-    store->endPaint();
+    ui::prepareAhead(m_ahead.get());
 }
 
 } // namespace quillo

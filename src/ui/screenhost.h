@@ -10,6 +10,10 @@
 // usually follows it is built, hidden and not loaded, so its hand-over costs
 // only the load and the show. A screen built ahead that the next show does
 // not ask for goes without its load or unload step.
+//
+// Work after the paint: what a hand-over must do but need not make the user
+// wait for (the attendance log after a punch the store has booked) runs once
+// the next screen has painted, after it rather than before it.
 
 #include "ui/screen.h"
 
@@ -51,6 +55,13 @@ public:
     // The screen built ahead and waiting for its show, if any.
     Screen* builtAhead() const { return m_ahead.get(); }
 
+    // Runs the work once the screen in front has painted for the first time,
+    // queued behind that paint; queued at once when it has painted already.
+    // Work still waiting when the program ends does not run.
+    void afterFirstPaint(std::function<void()> work);
+    // Whether work given to afterFirstPaint has yet to run.
+    bool hasWorkAfterPaint() const { return !m_afterPaint.isEmpty(); }
+
 signals:
     void shown(quillo::Screen* screen);
     void ended();
@@ -59,16 +70,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildAheadOnceShown(Screen* screen);
+    void awaitFirstPaint(Screen* screen);
+    void runWorkAfterPaint();
     void buildAheadFor(const QPointer<Screen>& screen);
 
     Factory m_factory;
     NextScreen m_next;
     ScreenContext* m_context = nullptr;
     QList<QPointer<Screen>> m_open;
-    // The shown screen whose first paint is awaited before building ahead:
-    // building earlier would hold that paint back.
+    // The shown screen whose first paint is awaited before building ahead
+    // and running the work after it: either earlier would hold that paint back.
     QPointer<Screen> m_awaitingPaint;
+    QList<std::function<void()>> m_afterPaint;
     std::unique_ptr<Screen> m_ahead;
     bool m_ended = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QLabel>
@@ -376,6 +377,16 @@ void centreOnScreen(QWidget* window) {
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+void prepareAhead(QWidget* window) {
+    window->winId();
+    QBackingStore* store = window->backingStore();
+    const QRect all(QPoint(), window->size());
+    store->resize(all.size());
+    store->beginPaint(all);
+    window->render(store->paintDevice());
+    store->endPaint();
 }
 
 QLabel* addLabel(QWidget* parent, const char* objectName, const QString& text, const Twips& at) {

@@ -104,6 +104,14 @@ void setupFixedWindow(QWidget* window, const QString& caption, int widthTwips, i
 // Same look with a border the user can drag (the password prompts).
 void setupResizableWindow(QWidget* window, const QString& caption, int widthTwips, int heightTwips);
 void centreOnScreen(QWidget* window);
+// Does ahead, for a window built but not yet shown, the work its show would
+// otherwise do while the user waits: its window system window (made, not
+// mapped), and one drawing into its own backing store, which styles the
+// widgets, hands them the geometry they were given and allocates and touches
+// the window's shared pixel buffer (the buffer alone is most of a large
+// window's first paint). Nothing drawn here reaches the screen: a show
+// repaints the whole window before its first flush.
+void prepareAhead(QWidget* window);
 // Tells the window manager that the window offers no minimise, maximise or
 // close button, only a title bar with its caption (done by the two set-ups
 // above; message boxes take it too, since a minimised modal box would leave

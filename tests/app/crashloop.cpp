@@ -6,8 +6,9 @@
 //
 // Usage: crashloop <folder>            loop until killed
 //        crashloop <folder> --one-punch  save the settings, then one clock-in;
-//                                       prints PUNCH-START and SHOWN markers on
-//                                       standard error around it
+//                                       prints PUNCH-START, SHOWN (the control
+//                                       panel is up) and LOGGED (the record is
+//                                       in the log) on standard error
 //        crashloop <folder> --refused-punch  save the settings, then one clock-in
 //                                       whose commit the store refuses (between
 //                                       PUNCH-START and REFUSED)
@@ -98,11 +99,22 @@ struct Loop {
     }
 
     void punch(int hour, int minute, bool in) {
+        punchOnly(hour, minute, in);
+        writeLogs();
+    }
+
+    void punchOnly(int hour, int minute, bool in) {
         clock.set(hour, minute);
         auto* recorder = host.show<Form4>(ScreenId::Recorder);
         recorder->Command1->click();
         (in ? recorder->Command11 : recorder->Command12)->click(); // shows the control panel
         settle();
+    }
+
+    // The log records the punch left for after the control panel's paint.
+    void writeLogs() {
+        for (int turn = 0; turn < 100 && host.hasWorkAfterPaint(); ++turn)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
     void clearLog() {
@@ -166,9 +178,11 @@ int main(int argc, char** argv) {
         loop.saveSettings(1);
         QFile::remove(folder.filePath(u"A"_s)); // so the punch creates the log file
         marker("PUNCH-START\n");
-        loop.punch(9, 7, true);
+        loop.punchOnly(9, 7, true);
         if (host.current() && host.current()->screenId() == ScreenId::ControlPanel)
             marker("SHOWN\n");
+        loop.writeLogs();
+        marker("LOGGED\n");
         return 0;
     }
 

@@ -11,12 +11,12 @@
 #include "shop/shopday.h"
 #include "store/keys.h"
 #include "support/workspace.h"
+#include "ui/linelist.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -97,7 +97,7 @@ void nameIsAccepted(Workspace& ws, const QString& name) {
     ws.clock.set(9, 7);
     punch(ws, 1, true);
     QCOMPARE(ws.get(keys::openShift(1)), u"9:30:00"_s);
-    QVERIFY(test::readBytes(ws.logPath(name)).contains("9:30:00\r\n"));
+    QVERIFY(ws.log(name).contains("9:30:00\r\n"));
     QCOMPARE(ws.messages.messages.size(), 0);
 }
 
@@ -160,7 +160,7 @@ const QList<Row>& rows() {
              QCOMPARE(ws.get(keys::openShift(1)), QString());
              punch(ws, 1, true);
              QCOMPARE(ws.get(keys::openShift(1)), u"9:30:00"_s);
-             QCOMPARE(test::readBytes(ws.logPath(u"山田"_s)).count("出勤"), 2);
+             QCOMPARE(ws.log(u"山田"_s).count("出勤"), 2);
          },
          false},
         // Amounts, stored as typed and read by their leading number.
@@ -236,7 +236,7 @@ const QList<Row>& rows() {
              payroll->rows[0].name->click();
              QCOMPARE(payroll->List1->count(), 2);
              // Only the damaged line looks damaged.
-             QCOMPARE(payroll->List1->item(1)->text(), u"==========出勤================"_s);
+             QCOMPARE(payroll->List1->lines().at(1), u"==========出勤================"_s);
          }},
         {"log in CP932",
          [](Workspace& ws) {
@@ -244,7 +244,7 @@ const QList<Row>& rows() {
                                  ws.logPath(u"山田"_s)));
              Form6* payroll = openPayroll(ws);
              payroll->rows[0].name->click();
-             QCOMPARE(payroll->List1->item(2)->text(), u"==========出勤================"_s);
+             QCOMPARE(payroll->List1->lines().at(2), u"==========出勤================"_s);
          }},
         {"log missing",
          [](Workspace& ws) {
@@ -323,7 +323,7 @@ const QList<Row>& rows() {
              holding.reset();
              QCOMPARE(ws.get(keys::openShift(2)), QString()); // not reported as booked
              // Nor logged: the retry must not find a record of its own before it.
-             QCOMPARE(test::readBytes(ws.logPath(u"佐藤"_s)), QByteArray());
+             QCOMPARE(ws.log(u"佐藤"_s), QByteArray());
          }},
     };
     return table;

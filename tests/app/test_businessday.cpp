@@ -102,8 +102,8 @@ private slots:
         QCOMPARE(ws.get(keys::breakChoice(BreakChoice::None)), u"True"_s);
         // The settings create each employee's log, empty.
         QVERIFY(QFile::exists(ws.logPath(kYamada)));
-        QVERIFY(readBytes(ws.logPath(kYamada)).isEmpty());
-        QVERIFY(readBytes(ws.logPath(kSato)).isEmpty());
+        QVERIFY(ws.log(kYamada).isEmpty());
+        QVERIFY(ws.log(kSato).isEmpty());
 
         // Back on a fresh start screen, the day starts.
         start = onlyScreen<Form1>(ws);
@@ -132,7 +132,7 @@ private slots:
         click(recorder->Command1);
         click(recorder->Command11);
         QCOMPARE(slotState(ws, 1), (QStringList{u"0"_s, u"9:15:00"_s, u"0"_s}));
-        QCOMPARE(readBytes(ws.logPath(kYamada)), kYamadaIn);
+        QCOMPARE(ws.log(kYamada), kYamadaIn);
 
         auto* panel = onlyScreen<Form5>(ws);
         QVERIFY(panel);
@@ -148,7 +148,7 @@ private slots:
         click(recorder->Command2);
         click(recorder->Command11);
         QCOMPARE(slotState(ws, 2), (QStringList{u"0"_s, u"10:15:00"_s, u"0"_s}));
-        QCOMPARE(readBytes(ws.logPath(kSato)), kSatoIn);
+        QCOMPARE(ws.log(kSato), kSatoIn);
 
         // 山田 clocks out at 17:52, rounded down to 17:45: 510 minutes.
         panel = onlyScreen<Form5>(ws);
@@ -160,7 +160,7 @@ private slots:
         click(recorder->Command1);
         click(recorder->Command12);
         QCOMPARE(slotState(ws, 1), (QStringList{u"510"_s, u""_s, u"1"_s}));
-        QCOMPARE(readBytes(ws.logPath(kYamada)), kYamadaIn + kYamadaOut);
+        QCOMPARE(ws.log(kYamada), kYamadaIn + kYamadaOut);
 
         // 佐藤 is still in: closing is refused and the panel stays.
         panel = onlyScreen<Form5>(ws);
@@ -183,7 +183,7 @@ private slots:
         click(recorder->Command2);
         click(recorder->Command12);
         QCOMPARE(slotState(ws, 2), (QStringList{u"465"_s, u""_s, u"1"_s}));
-        QCOMPARE(readBytes(ws.logPath(kSato)), kSatoIn + kSatoOut);
+        QCOMPARE(ws.log(kSato), kSatoIn + kSatoOut);
         QCOMPARE(slotState(ws, 1), (QStringList{u"510"_s, u""_s, u"1"_s}));
 
         // Nobody is in: the panel comes up in closing mode, as the opening
@@ -208,8 +208,8 @@ private slots:
         // The day's figures and logs are as the punches left them.
         QCOMPARE(slotState(ws, 1), (QStringList{u"510"_s, u""_s, u"1"_s}));
         QCOMPARE(slotState(ws, 2), (QStringList{u"465"_s, u""_s, u"1"_s}));
-        QCOMPARE(readBytes(ws.logPath(kYamada)), kYamadaIn + kYamadaOut);
-        QCOMPARE(readBytes(ws.logPath(kSato)), kSatoIn + kSatoOut);
+        QCOMPARE(ws.log(kYamada), kYamadaIn + kYamadaOut);
+        QCOMPARE(ws.log(kSato), kSatoIn + kSatoOut);
         QCOMPARE(ws.get(keys::openingTime()), u"8:40:00"_s);
         QCOMPARE(ws.get(keys::businessStart()), u"8:45:00"_s);
     }

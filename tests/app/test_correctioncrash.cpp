@@ -95,7 +95,9 @@ void checkFolder(const QDir& folder, int kill) {
 
     sqlite::Connection db;
     QVERIFY(db.open(dbPath));
-    const QStringList booked = column(db, "SELECT id FROM log_outbox");
+    // The corrections' records; the punches' are owed there too.
+    const QStringList booked =
+        column(db, "SELECT id FROM log_outbox WHERE lines LIKE '%==========修正================%'");
     const QStringList corrections = column(db, "SELECT DISTINCT at FROM corrections");
     const QStringList corrected = column(db, "SELECT id FROM shifts WHERE corrected = 1");
     int records = 0;

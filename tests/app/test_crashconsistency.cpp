@@ -1,9 +1,11 @@
 // The shop's records survive a crash at any moment: a process running the real
 // screens in a loop is killed with SIGKILL at random times, and after every
 // kill the store opens sound, each burst of writes is there whole or not at
-// all, the ledger agrees with the keys, every log record is whole, and the log
-// holds at most one record more than the store has booked.
+// all, the ledger agrees with the keys, every log record is whole, the log is
+// never ahead of the store, and once the start has written what the store
+// owes it holds every booked punch exactly once.
 
+#include "clock/books.h"
 #include "store/keys.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
@@ -165,14 +167,28 @@ void checkFolder(const QDir& folder, int kill) {
              qPrintable(where + QString::number(periods.size()) + u" periods after reset "_s +
                         QString::number(resetCycle)));
 
-    // The log is appended before the store commits: one record ahead at most.
-    QFile log(folder.filePath(u"A"_s));
-    const QByteArray bytes = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
-    const int records = wholeRecords(bytes);
+    // The log is written from the store after the commit: it is never ahead
+    // of the store, and behind by the one record a kill cut off at most.
+    // The start writes what the store owes, once: then the two agree.
+    const auto logRecords = [&folder] {
+        QFile log(folder.filePath(u"A"_s));
+        return wholeRecords(log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray());
+    };
+    const int records = logRecords();
     QVERIFY2(records >= 0, qPrintable(where + u"torn log record"_s));
-    QVERIFY2(records == booked || records == booked + 1,
+    QVERIFY2(records == booked || records == booked - 1,
              qPrintable(where + QString::number(records) + u" log records, "_s +
                         QString::number(booked) + u" booked"_s));
+    for (int start = 1; start <= 2; ++start) {
+        const Result delivered = deliverOwedLogRecords(*opened.store, folder);
+        QVERIFY2(delivered, qPrintable(where + delivered.error));
+        QVERIFY2(opened.store->ledger().owedLogRecords(ledgerRead).isEmpty() && ledgerRead,
+                 qPrintable(where + u"records still owed"_s));
+        QVERIFY2(logRecords() == booked,
+                 qPrintable(where + u"start "_s + QString::number(start) + u": "_s +
+                            QString::number(logRecords()) + u" log records, "_s +
+                            QString::number(booked) + u" booked"_s));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// A punch is on disk before the next screen shows: traced with strace, the log
-// append is synced, a newly created log file's folder is synced, and the store
-// commit is synced after the log and before the control panel appears. A
+// A punch is on disk before the next screen shows: traced with strace, the
+// store commit that carries its log record is synced before the control panel
+// appears, and the log append (and a new log file's folder) is synced after
+// it. A
 // cleared log is archived (synced under a temporary name, then named) before
 // it goes, and the day's backup is synced under its temporary name before it
 // takes its own.
@@ -132,46 +133,46 @@ const QStringList kUnlinks{u"unlink"_s, u"unlinkat"_s};
 class DurabilityTest : public QObject {
     Q_OBJECT
 private slots:
-    void punchIsSyncedBeforeTheNextScreen() {
+    // The punch waits for one sync: the store's commit, which carries the log
+    // record, lands before the control panel shows; the log is written from
+    // the store only after that, synced (its new file's folder too), and then
+    // the store notes it as written.
+    void punchWaitsForOneSyncAndTheLogFollows() {
         QTemporaryDir dir;
         const QList<Call> calls = traceCrashLoop(dir, u"--one-punch"_s);
         if (QTest::currentTestFailed() || calls.isEmpty())
             return;
-        QHash<QString, QString> openFiles; // fd -> path, as last opened
-        const QString logPath = dir.filePath(u"A"_s);
-        const QString walPath = dir.filePath(u"quillo.db-wal"_s);
-        qsizetype start = -1, shown = -1, logSynced = -1, folderSynced = -1, storeSynced = -1;
-        for (qsizetype i = 0; i < calls.size(); ++i) {
-            const Call& call = calls[i];
-            if (call.name == u"openat"_s) {
-                static const QRegularExpression pathArg(u"^[^,]+,\\s+\"([^\"]*)\""_s);
-                openFiles.insert(call.result, pathArg.match(call.args).captured(1));
-            } else if (call.name == u"write"_s && call.args.startsWith(u"2, \"PUNCH-START"_s)) {
-                start = i;
-            } else if (call.name == u"write"_s && call.args.startsWith(u"2, \"SHOWN"_s)) {
-                shown = i;
-            } else if (start >= 0 && shown < 0 &&
-                       (call.name == u"fdatasync"_s || call.name == u"fsync"_s) &&
-                       call.result == u"0"_s) {
-                const QString synced = openFiles.value(call.args.trimmed());
-                if (synced == logPath && logSynced < 0)
-                    logSynced = i;
-                else if (synced == dir.path() && folderSynced < 0)
-                    folderSynced = i;
-                else if (synced == walPath && storeSynced < 0)
-                    storeSynced = i;
-            }
-        }
-        QVERIFY2(start >= 0 && shown > start, "the punch did not reach the control panel");
-        QVERIFY2(logSynced > start, "the log append was not synced");
-        QVERIFY2(folderSynced > logSynced, "the new log file's folder was not synced");
-        QVERIFY2(storeSynced > logSynced, "the store commit was not synced after the log");
-        QVERIFY(shown > storeSynced);
+        const Trace trace(calls);
+        const qsizetype start = trace.marker("PUNCH-START");
+        const qsizetype shown = trace.marker("SHOWN");
+        const qsizetype logged = trace.marker("LOGGED");
+        QVERIFY2(start >= 0 && shown > start && logged > shown,
+                 "the punch did not reach the control panel and its log");
+        const QString log = dir.filePath(u"A"_s);
+        const QString wal = dir.filePath(u"quillo.db-wal"_s);
+        const auto is = [](const QString& file) {
+            return [file](const Call&, const QString& path) { return path == file; };
+        };
+        const qsizetype committed = trace.first(start, kSyncs, is(wal));
+        QVERIFY2(committed > start && committed < shown,
+                 "the store commit was not synced before the control panel");
+        const qsizetype logSynced = trace.first(start, kSyncs, is(log));
+        QVERIFY2(logSynced < 0 || logSynced > shown, "the clerk waited for the log's sync");
+        const qsizetype folderSynced = trace.first(logSynced, kSyncs, is(dir.path()));
+        const qsizetype marked = trace.first(logSynced, kSyncs, is(wal));
+        QVERIFY2(logSynced > shown && logSynced < logged, "the log append was not synced");
+        QVERIFY2(folderSynced > logSynced && folderSynced < logged,
+                 "the new log file's folder was not synced");
+        QVERIFY2(marked > logSynced && marked < logged,
+                 "the store did not note the record as written after the log's sync");
+        QFile written(log);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains("9:30:00"));
     }
 
-    // A punch the store refused is cut back out of its log, and the cut-back
-    // reaches the disk: otherwise a power cut could bring the record back.
-    void refusedPunchIsCutBackDurably() {
+    // A punch the store refused leaves no record anywhere: nothing reaches
+    // its log, then or later.
+    void refusedPunchLeavesNoRecord() {
         QTemporaryDir dir;
         const QList<Call> calls = traceCrashLoop(dir, u"--refused-punch"_s);
         if (QTest::currentTestFailed() || calls.isEmpty())
@@ -181,17 +182,9 @@ private slots:
         const qsizetype refused = trace.marker("REFUSED");
         QVERIFY2(start >= 0 && refused > start, "the refused punch did not run");
         const QString log = dir.filePath(u"A"_s);
-        const auto isLog = [&](const Call&, const QString& path) { return path == log; };
-        qsizetype appended = -1;
-        for (qsizetype i = start + 1; i < refused && appended < 0; ++i)
-            if (trace.calls[i].name == u"write"_s && trace.pathAt.value(i) == log &&
-                trace.calls[i].result.toInt() > 0)
-                appended = i;
-        const qsizetype cutBack = trace.first(appended, {u"ftruncate"_s}, isLog);
-        const qsizetype synced = trace.first(cutBack, kSyncs, isLog);
-        QVERIFY2(appended > start, "the punch was not logged");
-        QVERIFY2(cutBack > appended, "the refused punch was not cut back out of the log");
-        QVERIFY2(synced > cutBack && synced < refused, "the cut-back was not synced");
+        for (qsizetype i = start + 1; i < trace.calls.size(); ++i)
+            QVERIFY2(!(trace.calls[i].name == u"write"_s && trace.pathAt.value(i) == log),
+                     "the refused punch was written to its log");
         QCOMPARE(QFileInfo(log).size(), 0);
     }
 

@@ -140,8 +140,10 @@ public:
         books.slotTexts[0] = booking.stored;
         books.shift = booking.shift;
         books.closesOpenRow = booking.closesOpenRow;
-        fillPunch(batch, ledger(), books);
-        return std::nullopt;
+        books.record = booking.record;
+        books.logName = kName;
+        books.punchedAt = now;
+        return fillPunch(batch, ledger(), books);
     }
 
     OwedLogRecord correct(SettingsStore::Batch& batch, Event event, const QDateTime& now) {
@@ -371,19 +373,30 @@ private slots:
 
     // A crash after the commit leaves the record owed: the next start writes it.
     // A crash after the record reached the log but before it was marked: the
-    // start finds it by its id and only marks it.
+    // start finds it (a correction's by its id, a punch's as the log's last
+    // record) and only marks it. Either way the log gains the record once.
     void anOwedRecordIsWrittenAtStartOnce_data() {
+        QTest::addColumn<Events>("events"); // the last one's record is cut off
         QTest::addColumn<bool>("reachedTheLog");
-        QTest::newRow("killed before the log") << false;
-        QTest::newRow("killed before the mark") << true;
+        using enum Event;
+        const std::pair<const char*, Events> cases[] = {{"a correction", {Add, Withdraw}},
+                                                        {"a clock-in", {Add, ClockIn}},
+                                                        {"a clock-out", {ClockIn, ClockOut}}};
+        for (const auto& [name, events] : cases) {
+            QTest::addRow("%s, killed before the log", name) << events << false;
+            QTest::addRow("%s, killed before the mark", name) << events << true;
+        }
     }
     void anOwedRecordIsWrittenAtStartOnce() {
+        QFETCH(Events, events);
         QFETCH(bool, reachedTheLog);
         Books books;
-        books.commit(Event::Add, stepMoment(0));
+        const int last = int(events.size()) - 1;
+        for (int step = 0; step < last; ++step)
+            books.commit(events[step], stepMoment(step));
         const QByteArray before = books.snapshot().log;
         SettingsStore::Batch batch(*books.store);
-        const OwedLogRecord owed = *books.fill(batch, Event::Withdraw, stepMoment(1));
+        const OwedLogRecord owed = *books.fill(batch, events[last], stepMoment(last));
         QVERIFY(batch.commit());
         if (reachedTheLog)
             QVERIFY(AttendanceLog(books.logDir(), kName).appendLines(owed.lines));
@@ -391,12 +404,11 @@ private slots:
         QCOMPARE(books.ledger().owedLogRecords(read), QList<OwedLogRecord>{owed});
 
         QVERIFY(deliverOwedLogRecords(*books.store, books.logDir()));
-        const QByteArray after = books.snapshot().log;
-        QVERIFY(after.startsWith(before));
-        QCOMPARE(after.count(recordIdLine(owed.id).toUtf8()), 1);
-        QCOMPARE(after.count("==========修正================"), 2);
+        const QByteArray record = (owed.lines.join(u"\r\n"_s) + u"\r\n"_s).toUtf8();
+        QCOMPARE(books.snapshot().log, before + record);
         QVERIFY(books.ledger().owedLogRecords(read).isEmpty());
         QVERIFY(read);
+        books.checkAgree("after the start");
     }
 
     // A log that cannot take the record keeps it owed, for the next start.

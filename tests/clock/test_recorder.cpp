@@ -71,7 +71,10 @@ struct Shop {
         return open();
     }
     PanelStandIn* panel() const { return host.current<PanelStandIn>(); }
-    QByteArray log(const QString& name) const { return readBytes(logs.filePath(name)); }
+    QByteArray log(const QString& name) {
+        finishHandOvers(host);
+        return readBytes(logs.filePath(name));
+    }
 
     void setUnit(std::optional<RoundingUnit> unit) {
         for (auto choice :
@@ -213,6 +216,7 @@ private slots:
         QCOMPARE(field->text(), name);
         QCOMPARE(field->textFormat(), Qt::PlainText);
         press(screen, 11);
+        finishHandOvers(shop.host);
         QCOMPARE(shop.logs.entryList(QDir::Files), QStringList{name});
     }
 
@@ -458,6 +462,9 @@ private slots:
         press(screen, 11);
         QVERIFY(shop.panel());
         QCOMPARE(shop.slot(1), (QStringList{u"0"_s, u"9:30:00"_s, u"0"_s}));
+        // Told once the log was tried, after the control panel painted.
+        QVERIFY(shop.ws.messages.messages.isEmpty());
+        finishHandOvers(shop.host);
         QCOMPARE(shop.ws.messages.messages.size(), 1);
         QCOMPARE(shop.ws.messages.messages[0].icon, NoticeIcon::Warning);
         QVERIFY2(shop.ws.messages.messages[0].text.contains(path),
@@ -470,8 +477,13 @@ private slots:
         press(screen, 12);
         QVERIFY(shop.panel());
         QCOMPARE(shop.slot(1), (QStringList{u"450"_s, u""_s, u"1"_s}));
+        finishHandOvers(shop.host);
         QCOMPARE(shop.ws.messages.messages.size(), 1);
         QVERIFY(shop.ws.messages.messages[0].text.contains(path));
+        // Both records stay owed by the store, for the next start to write.
+        Result read;
+        QCOMPARE(shop.ws.store().ledger().owedLogRecords(read).size(), 2);
+        QVERIFY(read);
     }
 
     // A punch the store could not book leaves the log as it was, so that the
@@ -524,7 +536,7 @@ private slots:
     }
 
     // The same on a real full disk under the store.
-    void aFullDiskTakesThePunchBackOutOfTheLog() {
+    void aFullDiskUnderTheStoreLeavesNoRecord() {
         if (::geteuid() != 0)
             QSKIP("mounting a small file system for the store needs root");
         SmallDisk disk;
@@ -596,6 +608,7 @@ private slots:
         press(screen, 1);
         press(screen, 11);
         QVERIFY(shop.panel());
+        finishHandOvers(shop.host);
         QCOMPARE(readBytes(disk.filePath(u"佐藤"_s)), before);
         QCOMPARE(shop.slot(1), (QStringList{u"0"_s, u"9:30:00"_s, u"0"_s})); // the punch is kept
         QCOMPARE(shop.ws.messages.texts().size(), 1);

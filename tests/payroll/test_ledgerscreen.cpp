@@ -81,7 +81,7 @@ private slots:
         punch(ws, QDateTime(day1, QTime(17, 0)), "Command12"); // books 17:00: 450 minutes
         punch(ws, QDateTime(day2, QTime(9, 0)), "Command11");  // and forgets the clock-out
         QCOMPARE(ws.get(keys::workedMinutes(1)), u"450"_s);
-        const QByteArray punchedLog = readBytes(ws.logPath(u"山田"_s));
+        const QByteArray punchedLog = ws.log(u"山田"_s);
 
         ws.clock.set(QDateTime(QDate(2026, 4, 3), QTime(10, 0)));
         auto* payroll = ws.host.show<Form6>(ScreenId::Payroll);
@@ -124,7 +124,7 @@ private slots:
                                             u"18:10:00"_s, u"18:10:00"_s, u"520"_s, u"修正済"_s}));
         QCOMPARE(screen->reasonEdit->text(), QString());
         // The record, written after the commit, carries the store's id of it.
-        const QByteArray corrected = readBytes(ws.logPath(u"山田"_s));
+        const QByteArray corrected = ws.log(u"山田"_s);
         const QByteArray record =
             (u"\r\n\r\n==========修正================\r\n2026/04/03\r\n"
              u"2026/04/02 9:00:00～（未退勤） → 2026/04/02 9:00:00～18:10:00\r\n"
@@ -167,14 +167,14 @@ private slots:
         QCOMPARE(ws.messages.messages[0].icon, NoticeIcon::Warning);
         QVERIFY(ws.messages.messages[0].text.contains(u"出勤の日時より前"_s));
         QCOMPARE(ws.get(keys::workedMinutes(1)), u"970"_s);
-        QCOMPARE(readBytes(ws.logPath(u"山田"_s)), corrected);
+        QCOMPARE(ws.log(u"山田"_s), corrected);
 
         // The owner thinks better of it: nothing is written either.
         ws.messages.clear();
         ws.messages.answer({false});
         click(screen, "withdrawButton");
         QCOMPARE(ws.get(keys::workedMinutes(1)), u"970"_s);
-        QCOMPARE(readBytes(ws.logPath(u"山田"_s)), corrected);
+        QCOMPARE(ws.log(u"山田"_s), corrected);
 
         // Withdrawn: it stays in the list, greyed, and counts nothing.
         list->selectRow(1);
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(list->rowCount(), 3);
         QCOMPARE(row(list, 0).mid(0, 6), (QStringList{u"2026/04/03"_s, u"8:00:00"_s, u"8:00:00"_s,
                                                       u"9:00:00"_s, u"9:00:00"_s, u"60"_s}));
-        QVERIFY(readBytes(ws.logPath(u"山田"_s)).contains(u"理由：打刻なし\r\n記録番号："_s.toUtf8()));
+        QVERIFY(ws.log(u"山田"_s).contains(u"理由：打刻なし\r\n記録番号："_s.toUtf8()));
 
         // The ledger agrees with the keys, row by row.
         Result read;
@@ -419,7 +419,7 @@ private slots:
                  qPrintable(ws.messages.messages[1].text));
         QCOMPARE(screen->shiftTable->rowCount(), 0);
         QCOMPARE(ws.get(keys::workedDays(1)), u"0"_s);
-        QVERIFY(!QFile::exists(ws.logPath(u"山田"_s)) || readBytes(ws.logPath(u"山田"_s)).isEmpty());
+        QVERIFY(!QFile::exists(ws.logPath(u"山田"_s)) || ws.log(u"山田"_s).isEmpty());
 
         ws.messages.clear();
         ws.messages.answer({true, true});

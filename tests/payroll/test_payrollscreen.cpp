@@ -17,19 +17,19 @@
 #include "store/ledger.h"
 #include "support/csvread.h"
 #include "support/workspace.h"
+#include "ui/linelist.h"
 #include "ui/uikit.h"
 
 #include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QStringDecoder>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -81,16 +81,8 @@ QStringList screenSnapshot(const Form6* screen) {
     }
     texts << screen->Label104->text() << screen->Label105->text() << screen->Label106->text()
           << screen->Text1->text() << screen->Label101->text();
-    for (int i = 0; i < screen->List1->count(); ++i)
-        texts << screen->List1->item(i)->text();
+    texts << screen->List1->lines();
     return texts;
-}
-
-QStringList listItems(const QListWidget* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
-    return items;
 }
 
 void click(QPushButton* button) {
@@ -485,7 +477,7 @@ private slots:
 
         click(screen->rows[0].name);
         QCOMPARE(screen->Label101->text(), u"山田"_s);
-        QCOMPARE(listItems(screen->List1),
+        QCOMPARE(screen->List1->lines(),
                  (QStringList{u""_s, u""_s, u"==========出勤================"_s, u"2026/04/01"_s,
                               u"9:00:00"_s, u""_s, u""_s, u"17:00:00"_s,
                               u"==========退勤================"_s}));
@@ -524,7 +516,7 @@ private slots:
         click(nameButton);
         QCOMPARE(screen->Label101->text(), name);
         QCOMPARE(screen->Label101->textFormat(), Qt::PlainText);
-        QVERIFY(listItems(screen->List1).contains(u"17:00:00"_s));
+        QVERIFY(screen->List1->lines().contains(u"17:00:00"_s));
         QVERIFY(ws.messages.messages.isEmpty());
         QCOMPARE(screen->shownGrid().bySlot[0].name, name);
     }
@@ -596,12 +588,13 @@ private slots:
         auto* copies = archive->findChild<QComboBox*>(u"archiveCombo"_s);
         QCOMPARE(copies->count(), 2);
         QCOMPARE(copies->itemText(0), u"山田_2026-04-16_18-00-00"_s);
-        auto* lines = archive->findChild<QListWidget*>(u"archiveList"_s);
-        QCOMPARE(lines->item(lines->count() - 1)->text(), u"9:00:00"_s);
-        QCOMPARE(lines->item(lines->count() - 2)->text(), u"2026/04/16"_s);
+        auto* lines = archive->findChild<ui::LineList*>(u"archiveList"_s);
+        QVERIFY(lines);
+        QCOMPARE(lines->lines().last(), u"9:00:00"_s);
+        QCOMPARE(lines->lines().value(lines->count() - 2), u"2026/04/16"_s);
         copies->setCurrentIndex(1);
         QCOMPARE(lines->count(), 5);
-        QCOMPARE(lines->item(3)->text(), u"2026/04/01"_s);
+        QCOMPARE(lines->lines().value(3), u"2026/04/01"_s);
         QVERIFY(archive->findChildren<QLineEdit*>().isEmpty());
         QTest::keyClick(lines, Qt::Key_Escape);
         QTRY_VERIFY(!screen->findChild<QDialog*>(u"archiveDialog"_s));

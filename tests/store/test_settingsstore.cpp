@@ -66,6 +66,75 @@ private slots:
         QCOMPARE(test::readOrDie(*store, {u"mysave9"_s, u"myd999"_s}), QString(5000, u'あ'));
     }
 
+    // The last close moves the write-ahead log into the file and leaves the
+    // log empty, so the next run does not find the same pages again and copy
+    // them back (with three syncs) at every close after it.
+    void closeLeavesTheLogEmptyAndTheValuesInTheFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"q.db"_s);
+        {
+            auto store = openStore(path);
+            QVERIFY(store);
+            for (int k = 1; k <= keys::kSlotCount; ++k)
+                QVERIFY(store->writeValue(keys::name(k), u"従業員"_s + QString::number(k)));
+            QVERIFY(QFileInfo(path + u"-wal"_s).size() > 0);
+        }
+        QCOMPARE(QFileInfo(path + u"-wal"_s).size(), 0);
+        const qint64 fileSize = QFileInfo(path).size();
+        {
+            auto store = openStore(path);
+            QCOMPARE(test::readOrDie(*store, keys::name(10)), u"従業員10"_s);
+        }
+        QCOMPARE(QFileInfo(path + u"-wal"_s).size(), 0);
+        QCOMPARE(QFileInfo(path).size(), fileSize);
+    }
+
+    // Reads answered from one query give what one read per key gives: the
+    // stored text, the empty text stored, the caller's default for an absent
+    // key; and a write meanwhile is seen by the reads after it.
+    void readsAtOnceAnswerAsSingleReads() {
+        QTemporaryDir dir;
+        auto store = openStore(dir.filePath(u"q.db"_s));
+        QVERIFY(store->writeValue(keys::name(1), u"山田"_s));
+        QVERIFY(store->writeValue(keys::name(2), QString()));
+        QVERIFY(store->writeValue(keys::workedMinutes(1), u"465"_s));
+        Result status;
+        {
+            const SettingsStore::ReadAtOnce atOnce(*store);
+            QCOMPARE(store->readValue(keys::name(1), status), u"山田"_s);
+            QCOMPARE(store->readValue(keys::name(2), status, u"0"_s), QString());
+            QCOMPARE(store->readValue(keys::name(3), status, u"0"_s), u"0"_s);
+            // The same key number in the other section is another value.
+            QCOMPARE(store->readValue(keys::workedMinutes(1), status), u"465"_s);
+            QCOMPARE(store->readValue(keys::name(1).section, keys::workedMinutes(1).key, status),
+                     u"山田"_s);
+            QVERIFY(store->writeValue(keys::name(1), u"佐藤"_s));
+            QCOMPARE(store->readValue(keys::name(1), status), u"佐藤"_s);
+        }
+        QVERIFY(status);
+    }
+
+    void readsAtOnceReportAFailedQuery() {
+        QTemporaryDir dir;
+        auto store = openStore(dir.filePath(u"q.db"_s));
+        QVERIFY(store->writeValue(keys::name(1), u"山田"_s));
+        store->setFaultHook([](SettingsStore::Operation op) {
+            return op == SettingsStore::Operation::Read ? SQLITE_IOERR : SQLITE_OK;
+        });
+        Result status;
+        {
+            const SettingsStore::ReadAtOnce atOnce(*store);
+            store->setFaultHook({});
+            QCOMPARE(store->readValue(keys::name(1), status, u"?"_s), u"?"_s);
+        }
+        QVERIFY(!status);
+        QVERIFY(status.error.contains(store->path()));
+        // Afterwards the reads go to the file again.
+        Result later;
+        QCOMPARE(store->readValue(keys::name(1), later), u"山田"_s);
+        QVERIFY(later);
+    }
+
     void batchLandsWholeOrNotAtAll() {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"q.db"_s);

@@ -20,7 +20,6 @@ inline QStringList allPunchTexts() {
             PunchTexts::unreadableStart(employee, u"9時"_s),
             PunchTexts::clockInNotLogged(u"E1"_s),
             PunchTexts::clockOutNotLogged(u"E2"_s),
-            PunchTexts::punchLeftInLog(u"E3"_s),
             PunchTexts::requestTitle(),
             PunchTexts::requestIntro(employee),
             PunchTexts::clockInCaption(),

@@ -75,6 +75,16 @@ void Workspace::settle() {
     QCoreApplication::processEvents();
 }
 
+QByteArray Workspace::log(const QString& name) {
+    finishHandOvers(host);
+    return readBytes(logPath(name));
+}
+
+void finishHandOvers(ScreenHost& host) {
+    for (int turn = 0; turn < 100 && host.hasWorkAfterPaint(); ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 QByteArray readBytes(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -47,7 +47,14 @@ public:
 
     // Runs deferred deletions so closed screens are really gone.
     static void settle();
+    // The log's bytes once the screens have written what they owe it (a
+    // punch's record goes to its log after the next screen has painted).
+    QByteArray log(const QString& name);
 };
+
+// Runs the event loop until the screens have done what they left for after
+// the next screen's paint, as the program's loop does at once.
+void finishHandOvers(ScreenHost& host);
 
 // The whole text of a file as bytes, or empty when missing.
 QByteArray readBytes(const QString& path);

@@ -31,6 +31,16 @@ public:
     void unload() override { steps << u"unload "_s + QString::number(int(screenId())); }
 };
 
+// Notes a screen's paints among the steps.
+class PaintSpy final : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            steps << u"paint"_s;
+        return false;
+    }
+};
+
 } // namespace
 
 class ScreenHostTest : public QObject {
@@ -162,6 +172,35 @@ private slots:
         QTest::qWait(50);
         QVERIFY(!s->host.builtAhead());
         QVERIFY(!steps.contains(u"build 1"_s));
+    }
+
+    // What a hand-over leaves for after the next screen's first paint runs
+    // behind that paint, never before it and never inside the call; once the
+    // screen has painted it still runs queued; at the end it does not run.
+    void workAfterTheFirstPaintFollowsIt() {
+        auto setup = make(&startLeadsToPowerPanel);
+        ScreenHost& host = setup->host;
+        PaintSpy paints;
+        host.show(ScreenId::Start)->installEventFilter(&paints);
+        host.afterFirstPaint([] { steps << u"work"_s; });
+        QVERIFY(!steps.contains(u"work"_s));
+        QTRY_VERIFY(steps.contains(u"work"_s));
+        QVERIFY(steps.indexOf(u"paint"_s) < steps.indexOf(u"work"_s));
+        // The work comes before the build ahead, which only saves time.
+        QTRY_VERIFY(host.builtAhead());
+        QVERIFY(steps.indexOf(u"work"_s) <
+                steps.indexOf(u"build "_s + QString::number(int(ScreenId::PowerPanel))));
+
+        host.afterFirstPaint([] { steps << u"later"_s; });
+        QVERIFY(!steps.contains(u"later"_s));
+        QTRY_VERIFY(steps.contains(u"later"_s));
+
+        auto* shown = host.show(ScreenId::PowerPanel);
+        host.afterFirstPaint([] { steps << u"never"_s; });
+        host.endProgram();
+        QCoreApplication::processEvents();
+        QVERIFY(shown);
+        QVERIFY(!steps.contains(u"never"_s));
     }
 
 private:
