@@ -4,6 +4,7 @@
 #include "admin/passwordprompt.h"
 #include "admin/settingsscreen.h"
 #include "clock/recorder.h"
+#include "leave/leavescreen.h"
 #include "payroll/ledgerscreen.h"
 #include "payroll/payrollscreen.h"
 #include "shop/controlpanel.h"
@@ -34,6 +35,8 @@ Screen* createScreen(ScreenId id, ScreenContext& context) {
         return new ShiftLedgerScreen(context);
     case ScreenId::EmployeeDetails:
         return new EmployeeDetailsScreen(context);
+    case ScreenId::Leave:
+        return new LeaveScreen(context);
     }
     qFatal("no screen has the id %d", int(id)); // every id is handled above
 }
@@ -52,6 +55,7 @@ std::optional<ScreenId> screenBuiltAhead(ScreenId shown) {
     case ScreenId::SettingsPrompt:
     case ScreenId::ShiftLedger:
     case ScreenId::EmployeeDetails:
+    case ScreenId::Leave:
         break;
     }
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "common/textconv.h"
+#include "leave/leavesheet.h"
 #include "store/employees.h"
 #include "store/requests.h"
 #include "ui/messageservice.h"
@@ -262,6 +263,7 @@ void Form4::clockIn() {
     m_confirmation =
         PunchTexts::clockedIn(PunchTexts::employee(selectedName, m_selectedSlot), booking.rounded);
     m_punchRecord = booking.record;
+    tellLeaveDuty();
     handOver();
 }
 
@@ -287,6 +289,23 @@ void Form4::clockOut() {
     if (!selectedName.isEmpty())
         m_punchRecord = booking.record;
     handOver();
+}
+
+// Once a year, near its due date, the employee short of the five days of
+// paid leave hears of it; the mark is kept first, so a mark that cannot be
+// written leaves it to the next clock-in.
+void Form4::tellLeaveDuty() {
+    Result read;
+    const auto duty = dutyToTell(m_ctx.store, m_selectedSlot, m_ctx.clock.now().date(), read);
+    if (!duty)
+        return;
+    SettingsStore::Batch batch(m_ctx.store);
+    markDutyTold(batch, m_selectedSlot, *duty);
+    if (batch.commit())
+        m_afterHandOver.append(selectedName +
+                               u"さん：有給休暇は年5日以上取ることになっています。"_s +
+                               shortDateText(duty->due) + u"までに、あと"_s +
+                               leaveDaysText(duty->shortHalfDays()) + u"日です。"_s);
 }
 
 SlotTexts Form4::loadedTexts(const SlotWork& slot) {

@@ -87,6 +87,7 @@ private:
     void askForCorrection();
     // The punching employee's language, in force until the hand-over.
     void speakTo(int slot);
+    void tellLeaveDuty();
     // The loaded texts a punch books on, and what it booked, kept for the
     // write-back at close.
     static SlotTexts loadedTexts(const SlotWork& slot);

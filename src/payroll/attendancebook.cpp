@@ -2,13 +2,14 @@
 
 #include "common/datetimetext.h"
 #include "common/textconv.h"
+#include "leave/leavesheet.h"
 #include "payroll/labourpay.h"
 #include "payroll/payrollimport.h"
 #include "payroll/recordpages.h"
 #include "payroll/shiftmarks.h"
 #include "payroll/workweeks.h"
-#include "store/labouroptions.h"
 #include "store/keys.h"
+#include "store/labouroptions.h"
 #include "store/settingsstore.h"
 
 #include <QLocale>
@@ -54,6 +55,7 @@ AttendanceBook readAttendanceBook(const SettingsStore& store, const QList<BookPa
     book.days = days;
     book.shopName = store.readValue(keys::shopName(), status);
     book.details = store.employees().all(status);
+    book.leave = leaveDaysBySlot(store, days.first, days.last, status);
     const PremiumOptions options = readLabourOptions(store, status);
     const auto within = [&](const QDate& day) {
         return !onlyWithin || (day >= days.first && day <= days.last);
@@ -208,8 +210,13 @@ QStringList attendanceBookLines(const AttendanceBook& book) {
                 const QString dayText =
                     QLocale(QLocale::Japanese, QLocale::Japan).toString(day, u"M/d（ddd）"_s);
                 const QList<const BookShift*> shifts = byDay.value(day);
+                const int leave = book.leave.value(it.key()).value(day);
+                if (leave > 0)
+                    notes << u"有給 "_s + dayText + u"："_s +
+                                 (leave == kHalfDay ? u"半日"_s : leaveDaysText(leave) + u"日"_s);
                 if (shifts.isEmpty()) {
-                    lines << dayText + u"\t\t"_s; // a row of the table, with nothing in it
+                    // A row of the table, with nothing in it but a day of leave.
+                    lines << dayText + u"\t"_s + (leave > 0 ? u"有給"_s : QString()) + u"\t"_s;
                     continue;
                 }
                 for (const BookShift* shift : shifts) {
@@ -246,6 +253,13 @@ QStringList attendanceBookLines(const AttendanceBook& book) {
                                      hoursMinutesText(overtime), hoursMinutesText(lateNight),
                                      hoursMinutesText(holiday), QString()}
                              .join(u'\t');
+            if (part == pagesEach - 1) {
+                int leaveHalfDays = 0;
+                for (const int taken : book.leave.value(it.key()))
+                    leaveHalfDays += taken;
+                if (leaveHalfDays > 0)
+                    lines << u"有給休暇 "_s + leaveDaysText(leaveHalfDays) + u"日"_s;
+            }
             lines << notes;
             if (part == pagesEach - 1)
                 for (const QString& warning : book.warnings.value(it.key()))

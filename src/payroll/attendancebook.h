@@ -39,6 +39,8 @@ struct AttendanceBook : Result {
     // By slot: the days that end seven in a row with work, and the weeks over
     // the weekly limit (a student's 28 hours), as the owner reads them.
     QMap<int, QStringList> warnings;
+    // By slot, the days of paid leave in the book's days, in half days.
+    QMap<int, QMap<QDate, int>> leave;
 };
 
 // The book of one period from its figures.

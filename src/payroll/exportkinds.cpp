@@ -2,6 +2,7 @@
 
 #include "common/datetimetext.h"
 #include "common/durablefile.h"
+#include "leave/register.h"
 #include "payroll/attendancebook.h"
 #include "payroll/csvexport.h"
 #include "payroll/periodexport.h"
@@ -41,8 +42,12 @@ Document payrollImportOfPeriod(const ExportSource& source) {
     const QMap<int, EmployeeDetails> details = source.store.employees().all(read);
     if (!read)
         return {read, {}};
+    const PeriodDays days = periodDays(source.period, source.today);
+    const QMap<int, int> leave = periodLeaveHalfDays(source.store, days.first, days.last, read);
+    if (!read)
+        return {read, {}};
     const ImportRows made = payrollImportRows(source.grid, details, source.period, source.today,
-                                              source.import.time);
+                                              source.import.time, leave);
     if (!made)
         return {made, {}};
     return encodedCsv(made.rows, source.import.encoding);
@@ -109,6 +114,35 @@ Document wageLedgerPdf(const ExportSource& source) {
     return source.pdf(wageLedgerLines(ledger));
 }
 
+// The register as it stands on the period's last day (today for the open one).
+QList<RegisterEntry> registerOf(const ExportSource& source, QDate& asOf, Result& status) {
+    asOf = periodDays(source.period, source.today).last;
+    const QMap<int, EmployeeSchedule> schedules = employeeSchedules(source.store, status);
+    if (!status)
+        return {};
+    return leaveRegister(source.store, schedules, asOf, status);
+}
+
+Document leaveRegisterCsv(const ExportSource& source) {
+    Document made;
+    QDate asOf;
+    const QList<RegisterEntry> entries = registerOf(source, asOf, made);
+    if (made)
+        made.bytes = csvBytes(registerCsvRows(entries));
+    return made;
+}
+
+Document leaveRegisterPdf(const ExportSource& source) {
+    if (!source.pdf)
+        return {Result::failed(Failure::Other, u"PDFを作る手段がありません"_s), {}};
+    Result status;
+    QDate asOf;
+    const QList<RegisterEntry> entries = registerOf(source, asOf, status);
+    if (!status)
+        return {status, {}};
+    return source.pdf(registerLines(entries, asOf));
+}
+
 Document shiftsOfPeriod(const ExportSource& source) {
     return datedTable(source, periodShiftRows(source.grid));
 }
@@ -145,6 +179,10 @@ const QList<ExportKind>& exportKinds() {
          u"従業員ごとの日数と時間を給与ソフト用の CSV に書き出します (one row per employee"
          u" for a payroll program)"_s,
          false, &payrollImportOfPeriod, true},
+        {u"leave"_s, u"csv"_s, u"有給休暇管理簿"_s, u"有給休暇管理簿のファイル"_s,
+         u"年次有給休暇管理簿を書き出します。1付与1行の CSV、--out が .pdf なら人が読むページ"
+         u" (the paid-leave register; pages when the file ends in .pdf)"_s,
+         false, &leaveRegisterCsv, false, &leaveRegisterPdf},
     };
     return kinds;
 }

@@ -2,6 +2,7 @@
 
 #include "common/datetimetext.h"
 #include "common/textconv.h"
+#include "leave/balance.h"
 #include "payroll/csvexport.h"
 #include "payroll/periodexport.h"
 #include "payroll/premiums.h"
@@ -104,14 +105,14 @@ QString importTimeText(int minutes, TimeFormat format) {
 }
 
 QStringList payrollImportHeader() {
-    return {u"従業員コード"_s,   u"氏名"_s,           u"期間開始日"_s,
-            u"期間終了日"_s,     u"出勤日数"_s,       u"労働時間"_s,
-            u"時間外労働時間"_s, u"うち月60時間超"_s, u"深夜労働時間"_s,
-            u"休日労働時間"_s};
+    return {u"従業員コード"_s, u"氏名"_s,         u"期間開始日"_s,     u"期間終了日"_s,
+            u"出勤日数"_s,     u"労働時間"_s,     u"時間外労働時間"_s, u"うち月60時間超"_s,
+            u"深夜労働時間"_s, u"休日労働時間"_s, u"有給日数"_s};
 }
 
 ImportRows payrollImportRows(const PayrollGrid& grid, const QMap<int, EmployeeDetails>& details,
-                             const Period& period, const QDate& today, TimeFormat time) {
+                             const Period& period, const QDate& today, TimeFormat time,
+                             const QMap<int, int>& leaveHalfDays) {
     ImportRows made;
     const PeriodDays days = periodDays(period, today);
     const QString from = fileDate(days.first);
@@ -128,11 +129,11 @@ ImportRows payrollImportRows(const PayrollGrid& grid, const QMap<int, EmployeeDe
             continue;
         }
         const PeriodHours hours = periodHours(grid, k - 1);
-        made.rows.append({code, name, from, until, numberToText(hours.days),
-                          importTimeText(hours.worked, time), importTimeText(hours.overtime, time),
-                          importTimeText(hours.overSixty, time),
-                          importTimeText(hours.lateNight, time),
-                          importTimeText(hours.holiday, time)});
+        made.rows.append(
+            {code, name, from, until, numberToText(hours.days), importTimeText(hours.worked, time),
+             importTimeText(hours.overtime, time), importTimeText(hours.overSixty, time),
+             importTimeText(hours.lateNight, time), importTimeText(hours.holiday, time),
+             leaveDaysText(leaveHalfDays.value(k))});
     }
     if (!withoutCode.isEmpty()) {
         static_cast<Result&>(made) = Result::failed(

@@ -58,13 +58,15 @@ QString importTimeText(int minutes, TimeFormat format);
 // The columns, in order, as the header names them.
 QStringList payrollImportHeader();
 
-// The header and one row per named employee. Refused (Usage), naming them,
+// The header and one row per named employee, with the days of paid leave
+// taken in the period by slot (in half days). Refused (Usage), naming them,
 // when an employee has no code: a payroll program keys on it.
 struct ImportRows : Result {
     QList<QStringList> rows;
 };
 ImportRows payrollImportRows(const PayrollGrid& grid, const QMap<int, EmployeeDetails>& details,
-                             const Period& period, const QDate& today, TimeFormat time);
+                             const Period& period, const QDate& today, TimeFormat time,
+                             const QMap<int, int>& leaveHalfDays);
 
 // The rows as the file's bytes in the encoding; in CP932, a field with a
 // character it cannot hold is refused, naming the field and the character.

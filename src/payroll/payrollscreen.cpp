@@ -8,6 +8,7 @@
 #include "clock/recordscopy.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
+#include "leave/leavesheet.h"
 #include "payroll/exportkinds.h"
 #include "payroll/labourpay.h"
 #include "payroll/periodexport.h"
@@ -91,6 +92,9 @@ struct Layout {
     ui::Twips employeeDetailsButton, payrollImportButton, importTimeCombo, importEncodingCombo;
     // The records' pages, under the grid beside its totals.
     ui::Twips attendanceBookButton, wageLedgerButton;
+    // Paid leave, right of the file's choices, and under it who is short
+    // of the five days.
+    ui::Twips leaveButton, leaveDutyLabel;
     // The record viewer, framed in blue.
     ui::Twips shape2, label101, command15, list1;
     // The kept copies of cleared logs, under the list, and their window.
@@ -142,6 +146,8 @@ constexpr Layout kLayout{.width = 12660,
                          .importEncodingCombo = {9600, 4500, 1335, 300},
                          .attendanceBookButton = {3480, 3780, 1335, 495},
                          .wageLedgerButton = {4920, 3780, 1335, 495},
+                         .leaveButton = {11100, 4260, 1335, 495},
+                         .leaveDutyLabel = {11100, 4860, 1440, 1695},
                          .shape2 = {180, 420, 3015, 6195},
                          .label101 = {300, 540, 1395, 315},
                          .command15 = {1740, 540, 1335, 315},
@@ -287,6 +293,11 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     shiftLedgerButton = ui::addButton(this, "shiftLedgerButton", u"勤務記録"_s, kLayout.shiftLedgerButton);
     employeeDetailsButton = ui::addButton(this, "employeeDetailsButton", u"従業員情報"_s,
                                           kLayout.employeeDetailsButton);
+    leaveButton = ui::addButton(this, "leaveButton", u"有給休暇"_s, kLayout.leaveButton);
+    leaveDutyLabel = ui::addLabel(this, "leaveDutyLabel", QString(), kLayout.leaveDutyLabel);
+    leaveDutyLabel->setWordWrap(true);
+    leaveDutyLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ui::setTextColour(leaveDutyLabel, colour::yellow);
 
     Label101 = addCell(this, "Label101", kLayout.label101, colour::lightRed);
     Command15 = ui::addButton(this, "Command15", u"表示データ消去"_s, kLayout.command15);
@@ -320,6 +331,7 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
             [this, &payrollFile] { exportPeriod(payrollFile); });
     connect(shiftLedgerButton, &QPushButton::clicked, this, &Form6::toShiftLedger);
     connect(employeeDetailsButton, &QPushButton::clicked, this, &Form6::toEmployeeDetails);
+    connect(leaveButton, &QPushButton::clicked, this, &Form6::toLeave);
 }
 
 void Form6::load() {
@@ -361,6 +373,9 @@ void Form6::load() {
         }
     periodCombo->setCurrentIndex(0);
     showChosenPeriod();
+    Result leaveRead;
+    leaveDutyLabel->setText(pressingDutiesText(pressingDuties(m_ctx.store, now.date(), leaveRead)));
+    loaded(leaveRead);
     if (m_openGrid.overflowed())
         m_ctx.messages.notice(u"金額が大きすぎて計算できない欄があります（「"_s + overflowText() +
                                   u"」）。設定の時給と交通費を確認してください。"_s,
@@ -741,6 +756,11 @@ void Form6::copyRecordsToFolder() {
 void Form6::toShiftLedger() {
     m_ctx.host.close(this);
     m_ctx.host.show(ScreenId::ShiftLedger);
+}
+
+void Form6::toLeave() {
+    m_ctx.host.close(this);
+    m_ctx.host.show(ScreenId::Leave);
 }
 
 void Form6::toEmployeeDetails() {

@@ -95,6 +95,8 @@ public:
     // The shift ledger, where the owner corrects the shifts behind the totals.
     QPushButton* shiftLedgerButton = nullptr;
     QPushButton* employeeDetailsButton = nullptr; // "従業員情報"
+    QPushButton* leaveButton = nullptr;           // "有給休暇"
+    QLabel* leaveDutyLabel = nullptr;             // who is short of the five days of leave
 
     ui::FrameLine* Shape2 = nullptr;
     QLabel* Label101 = nullptr;
@@ -156,6 +158,7 @@ private:
     void exportPeriod(const ExportKind& kind, bool pages = false);
     void toShiftLedger();
     void toEmployeeDetails();
+    void toLeave();
 };
 
 } // namespace quillo

@@ -69,6 +69,9 @@ StoreKey businessStart() {
     return running(31);
 }
 
+StoreKey leaveDutyTold(int slot) {
+    return {u"quillo"_s, u"leaveDutyTold"_s + QString::number(checkedSlot(slot))};
+}
 StoreKey overLongLimit() {
     return {u"quillo"_s, u"overLongHours"_s};
 }

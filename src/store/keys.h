@@ -69,5 +69,8 @@ StoreKey agreementMonthHours();
 StoreKey agreementYearHours();
 // The shop's name as the records the law asks for print it; empty = none.
 StoreKey shopName();
+// The 基準日 (yyyy-MM-dd) of the grant whose five-day duty the recorder last
+// told the slot's employee about, empty = never: each year is told once.
+StoreKey leaveDutyTold(int slot);
 
 } // namespace quillo::keys

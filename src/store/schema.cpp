@@ -338,6 +338,25 @@ QString correctionRequests(StoreFile& file, const QString&) {
                           " (asked_at_utc) WHERE state = 'open'"});
 }
 
+// --- 9: paid leave ---
+
+QString leaveRecords(StoreFile& file, const QString&) {
+    return execAll(file,
+                   {"CREATE TABLE leave_records (id TEXT PRIMARY KEY, seq INTEGER NOT NULL,"
+                    " slot INTEGER NOT NULL, name TEXT NOT NULL,"
+                    " kind TEXT NOT NULL CHECK (kind IN ('grant', 'taken')),"
+                    " day TEXT NOT NULL, half_days INTEGER NOT NULL CHECK (half_days > 0),"
+                    " reason TEXT NOT NULL, recorded_at TEXT NOT NULL, recorded_at_utc INTEGER,"
+                    " withdrawn INTEGER NOT NULL DEFAULT 0, revision INTEGER NOT NULL DEFAULT 1,"
+                    " changed_at TEXT, changed_at_utc INTEGER)",
+                    "CREATE UNIQUE INDEX leave_records_in_order ON leave_records (seq)",
+                    "CREATE INDEX leave_records_by_slot ON leave_records (slot, day)",
+                    "CREATE TABLE leave_trail (id TEXT PRIMARY KEY,"
+                    " record_id TEXT NOT NULL REFERENCES leave_records (id), seq INTEGER NOT NULL,"
+                    " at TEXT NOT NULL, at_utc INTEGER, what TEXT NOT NULL, reason TEXT NOT NULL)",
+                    "CREATE UNIQUE INDEX leave_trail_in_order ON leave_trail (record_id, seq)"});
+}
+
 struct Step {
     int version; // the version the step brings the file to
     Apply apply;
@@ -345,8 +364,9 @@ struct Step {
 
 // One row per version, in order; the last one's is kVersion.
 const Step kSteps[] = {
-    {1, &settingsTable}, {2, &firstLedger}, {3, &sharedReady}, {4, &logOutbox}, {5, &paySheets},
-    {6, &employeesTable}, {7, &headOfficeOutbox}, {8, &correctionRequests},
+    {1, &settingsTable},    {2, &firstLedger},        {3, &sharedReady},
+    {4, &logOutbox},        {5, &paySheets},          {6, &employeesTable},
+    {7, &headOfficeOutbox}, {8, &correctionRequests}, {9, &leaveRecords},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 

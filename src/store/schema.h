@@ -19,6 +19,8 @@
 //      tables, and the triggers on periods, shifts, corrections and pay
 //      sheets that queue each change once the shop has a head office
 //   8  the employees' correction requests (store/requests.h)
+//   9  paid leave: the days taken and the owner's grants, with their trail
+//      (store/leavebook.h)
 //
 // Each step runs in a transaction of its own and sets the version in it, so
 // a step that fails leaves the file at the version before it, as it was.
@@ -29,7 +31,7 @@
 namespace quillo::schema {
 
 // The version this program reads and writes.
-inline constexpr int kVersion = 8;
+inline constexpr int kVersion = 9;
 
 // The file's version, or the read's failure.
 struct Version : Result {

@@ -3,6 +3,7 @@
 #include "common/datetimetext.h"
 #include "common/durablefile.h"
 #include "store/employees.h"
+#include "store/leavebook.h"
 #include "store/ledger.h"
 #include "store/outbox.h"
 #include "store/requests.h"
@@ -132,6 +133,7 @@ SettingsStore::Opened SettingsStore::open(const QString& path, FaultHook faults)
     store->m_requests = std::make_unique<RequestBook>(file);
     store->m_employees = std::make_unique<Employees>(file);
     store->m_outbox = std::make_unique<Outbox>(file.connection());
+    store->m_leave = std::make_unique<LeaveBook>(file);
     result.store = std::move(store);
     return result;
 }
@@ -165,6 +167,7 @@ SettingsStore::Opened SettingsStore::openReadOnly(const QString& path) {
     store->m_requests = std::make_unique<RequestBook>(file);
     store->m_employees = std::make_unique<Employees>(file);
     store->m_outbox = std::make_unique<Outbox>(file.connection());
+    store->m_leave = std::make_unique<LeaveBook>(file);
     result.store = std::move(store);
     return result;
 }

@@ -19,6 +19,7 @@
 namespace quillo {
 
 class Employees;
+class LeaveBook;
 class Ledger;
 class Outbox;
 class RequestBook;
@@ -111,6 +112,10 @@ public:
     // join this store's batches too.
     Employees& employees() { return *m_employees; }
     const Employees& employees() const { return *m_employees; }
+    // The paid-leave records in the same file (store/leavebook.h); its
+    // writes join this store's batches too.
+    LeaveBook& leave() { return *m_leave; }
+    const LeaveBook& leave() const { return *m_leave; }
 
     // The changes waiting for the head office (store/outbox.h), queued by the
     // file itself with every change of the ledger.
@@ -169,6 +174,7 @@ private:
     std::unique_ptr<Employees> m_employees;
     std::unique_ptr<Outbox> m_outbox;
     std::function<void()> m_committed;
+    std::unique_ptr<LeaveBook> m_leave;
 };
 
 } // namespace quillo

@@ -19,16 +19,17 @@ class MessageService;
 class ScreenHost;
 
 enum class ScreenId {
-    Start,          // Form1
-    PowerPanel,     // Form2
-    Settings,       // Form3
-    Recorder,       // Form4
-    ControlPanel,   // Form5
-    Payroll,        // Form6
-    PayrollPrompt,  // Form7, the password prompt before the payroll screen
-    SettingsPrompt, // Form8, the password prompt before the settings screen
-    ShiftLedger,    // the owner's shift ledger, from the payroll screen
+    Start,           // Form1
+    PowerPanel,      // Form2
+    Settings,        // Form3
+    Recorder,        // Form4
+    ControlPanel,    // Form5
+    Payroll,         // Form6
+    PayrollPrompt,   // Form7, the password prompt before the payroll screen
+    SettingsPrompt,  // Form8, the password prompt before the settings screen
+    ShiftLedger,     // the owner's shift ledger, from the payroll screen
     EmployeeDetails, // the employees' details, from the settings or the payroll screen
+    Leave,           // paid leave (有給休暇), from the payroll screen
 };
 
 // What every screen is given: the store, the clock, the message service, the

@@ -5,11 +5,13 @@
 // when whole (traced with strace, and on a real full disk).
 
 #include "common/datetimetext.h"
+#include "leave/balance.h"
 #include "payroll/payrollgrid.h"
 #include "payroll/pdftext.h"
 #include "payroll/printout.h"
 #include "store/employees.h"
 #include "store/keys.h"
+#include "store/leavebook.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
 #include "support/csvread.h"
@@ -151,6 +153,24 @@ class ExportCommandTest : public QObject {
         two.code = u"A-2"_s;
         store.employees().write(batch, {{1, one}, {2, two}}, {kTrickyName, u"佐藤"_s},
                                 u"2026-04-01T08:00:00+09:00"_s);
+        // 佐藤 has no details: the register holds only the owner's grant.
+        LeaveRecord grant{.id = Ledger::newId(),
+                          .slot = 2,
+                          .name = u"佐藤"_s,
+                          .kind = LeaveKind::Grant,
+                          .day = QDate(2026, 4, 1),
+                          .halfDays = 20,
+                          .reason = u"前の店での勤続"_s,
+                          .recordedAt = u"2026-04-01T09:00:00+09:00"_s};
+        store.leave().add(batch, grant);
+        store.leave().add(batch, {.id = Ledger::newId(),
+                                  .slot = 1,
+                                  .name = kTrickyName,
+                                  .kind = LeaveKind::Taken,
+                                  .day = QDate::currentDate(),
+                                  .halfDays = kHalfDay,
+                                  .reason = {},
+                                  .recordedAt = isoMomentText(QDateTime::currentDateTime())});
         QVERIFY(batch.commit());
     }
 
@@ -255,8 +275,9 @@ private slots:
         QCOMPARE(rows->size(), 3);
         const QString today = QDate::currentDate().toString(u"yyyy/MM/dd"_s);
         // 17:00-23:00, an hour after 22:00; 9:00-19:00, two hours over eight.
-        QCOMPARE(rows->at(1), (QStringList{u"A-1"_s, kTrickyName, today, today, u"1"_s,
-                                           u"6:00"_s, u"0:00"_s, u"0:00"_s, u"1:00"_s, u"0:00"_s}));
+        // and a half day of paid leave today.
+        QCOMPARE(rows->at(1), (QStringList{u"A-1"_s, kTrickyName, today, today, u"1"_s, u"6:00"_s,
+                                           u"0:00"_s, u"0:00"_s, u"1:00"_s, u"0:00"_s, u"0.5"_s}));
         QCOMPARE(rows->at(2).mid(0, 7), (QStringList{u"A-2"_s, u"佐藤"_s, today, today, u"1"_s,
                                                      u"10:00"_s, u"2:00"_s}));
 
@@ -426,6 +447,27 @@ private slots:
         want.removeIf([](const QString& line) { return line.contains(u'@'); });
         for (const QString& line : std::as_const(want))
             QVERIFY2(got.contains(line), qPrintable(line));
+    }
+
+    // The register of paid leave, as CSV and, for a file named .pdf, as pages.
+    void leaveRegisterAsCsvAndPdf() {
+        const Run csv = quillo({u"export"_s, u"leave"_s, u"--out"_s, u"leave.csv"_s});
+        QVERIFY2(csv.code == 0, qPrintable(csv.err));
+        const auto rows = test::readCsv(test::readBytes(m_dir.filePath(u"leave.csv"_s)));
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), 2);
+        QCOMPARE((*rows)[1], (QStringList{u"2"_s, u"佐藤"_s, u"2026/04/01"_s, u"10"_s, QString(),
+                                          u"2028/03/31"_s, u"0"_s, QString(), u"10"_s}));
+        if (!test::havePdfToText())
+            QSKIP("pdftotext is not installed");
+        const Run pdf = quillo({u"export"_s, u"leave"_s, u"--out"_s, u"leave.pdf"_s});
+        QVERIFY2(pdf.code == 0, qPrintable(pdf.err));
+        const auto pages = test::pdfPages(m_dir.filePath(u"leave.pdf"_s));
+        QVERIFY(pages);
+        const QString text = pages->value(0).join(u'\n');
+        QVERIFY2(text.contains(u"年次有給休暇管理簿"_s) && text.contains(u"佐藤"_s) &&
+                     text.contains(u"2026/04/01"_s),
+                 qPrintable(text));
     }
 
     // Each kind of failure names what failed and ends with its own code; a
@@ -651,11 +693,14 @@ private slots:
     // leaves no temporary file behind. On a real small file system.
     void aFullDiskKeepsTheOldFile_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("pdf") << u"pdf"_s;
-        QTest::newRow("csv") << u"csv"_s;
+        QTest::addColumn<QString>("format"); // how the failure names the file
+        QTest::newRow("pdf") << u"pdf"_s << u"PDF"_s;
+        QTest::newRow("csv") << u"csv"_s << u"CSV"_s;
+        QTest::newRow("leave") << u"leave"_s << u"有給休暇管理簿の"_s;
     }
     void aFullDiskKeepsTheOldFile() {
         QFETCH(QString, kind);
+        QFETCH(QString, format);
         test::SmallDisk disk;
         if (!disk.mounted())
             QSKIP(disk.why());
@@ -670,7 +715,7 @@ private slots:
 
         const Run full = quillo({u"export"_s, kind, u"--out"_s, good, u"--force"_s});
         QCOMPARE(full.code, 4);
-        QVERIFY2(full.err.contains(kind.toUpper() + u"ファイルを書けません（"_s + good + u"："_s +
+        QVERIFY2(full.err.contains(format + u"ファイルを書けません（"_s + good + u"："_s +
                                    QString::fromLocal8Bit(std::strerror(ENOSPC))),
                  qPrintable(full.err));
         QVERIFY(!full.err.contains(u"書き出しました"_s));

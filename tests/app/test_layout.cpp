@@ -306,6 +306,35 @@ private slots:
         verifyLayout(screen, rows);
     }
 
+    void leave() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        auto* screen = ws.host.show(ScreenId::Leave);
+        QVERIFY(screen);
+        QCOMPARE(screen->windowTitle(), u"有給休暇"_s);
+        QCOMPARE(ui::background(screen), colour::grey);
+        verifyClientSize(screen, 10500, 7620);
+        verifyLayout(screen,
+                     {
+                         {u"employeeLabel"_s, {120, 120, 975, 315}, u"従業員"_s, colour::lightRed},
+                         {u"employeeCombo"_s, {1200, 120, 2055, 315}, QString()},
+                         {u"summaryLabel"_s, {120, 540, 10260, 735}, QString()},
+                         {u"grantTable"_s, {120, 1380, 10260, 2055}, QString()},
+                         {u"recordTable"_s, {120, 3540, 10260, 2055}, QString()},
+                         {u"dayLabel"_s, {120, 5760, 735, 315}, u"日付"_s, colour::lightRed},
+                         {u"dayEdit"_s, {900, 5760, 1575, 315}, QString()},
+                         {u"halfDayCheck"_s, {2580, 5760, 975, 315}, u"半日"_s},
+                         {u"daysLabel"_s, {3720, 5760, 1095, 315}, u"付与日数"_s, colour::lightRed},
+                         {u"daysEdit"_s, {4860, 5760, 855, 315}, u""_s},
+                         {u"reasonLabel"_s, {120, 6180, 735, 315}, u"理由"_s, colour::lightRed},
+                         {u"reasonEdit"_s, {900, 6180, 5055, 315}, u""_s},
+                         {u"takeButton"_s, {120, 6900, 1575, 495}, u"取得を記録"_s},
+                         {u"grantButton"_s, {1800, 6900, 1575, 495}, u"付与を記録"_s},
+                         {u"withdrawButton"_s, {3480, 6900, 1335, 495}, u"取消"_s},
+                         {u"backButton"_s, {9045, 6900, 1335, 495}, u"戻る"_s},
+                     });
+    }
+
     void shiftLedger() {
         Workspace ws;
         ws.seedRoster({u"山田"_s});
@@ -414,6 +443,8 @@ private slots:
             {u"wageLedgerButton"_s, {4920, 3780, 1335, 495}, u"賃金台帳"_s},
             {u"importTimeCombo"_s, {9600, 4170, 1335, 300}, QString()},
             {u"importEncodingCombo"_s, {9600, 4500, 1335, 300}, QString()},
+            {u"leaveButton"_s, {11100, 4260, 1335, 495}, u"有給休暇"_s},
+            {u"leaveDutyLabel"_s, {11100, 4860, 1440, 1695}, QString()},
             {u"Shape1"_s, {6540, 3540, 4455, 435}, QString()},
             {u"Label104"_s, {6600, 3600, 975, 255}, u"0"_s, colour::lightRed},
             {u"Label105"_s, {8880, 3600, 975, 255}, u"0"_s, colour::lightRed},

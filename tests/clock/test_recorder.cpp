@@ -125,7 +125,9 @@ QString selected(Form4* screen) {
 const QByteArray kClockIn = "\r\n\r\n==========\xe5\x87\xba\xe5\x8b\xa4================\r\n";
 const QByteArray kClockOutBanner = "==========\xe9\x80\x80\xe5\x8b\xa4================\r\n";
 
-// A small file system of its own, mounted for the test's life (root only).
+// A small file system of its own, mounted for the test's life (root only),
+// with room for a new store and the write-ahead log of its schema's steps;
+// the tests fill the rest.
 class SmallDisk {
 public:
     SmallDisk() {

@@ -3,10 +3,12 @@
 // pay computation's minutes, the corrected one marked with the trail's
 // reason, every day of the period on the pages with the totals.
 
+#include "leave/balance.h"
 #include "payroll/attendancebook.h"
 #include "store/employees.h"
 #include "store/keys.h"
 #include "store/labouroptions.h"
+#include "store/leavebook.h"
 #include "store/settingsstore.h"
 
 #include <QTemporaryDir>
@@ -139,6 +141,41 @@ private slots:
                  (QStringList{u"休日なしの7日連続勤務：2026/04/19まで"_s,
                               u"留学生の週28時間超：2026/04/12からの週 30:00"_s}));
         QVERIFY(all.contains(u"！ 留学生の週28時間超"_s));
+    }
+
+    // A day of paid leave is marked on its date (a half day beside a shift in
+    // a note), and the employee's days of leave follow the totals; withdrawn
+    // leave is not there. Added after the test above, which has none.
+    void daysOfLeaveAreMarkedOnTheirDates() {
+        SettingsStore::Batch batch(*m_store);
+        const auto leave = [&](const QDate& day, int halfDays, bool withdraw) {
+            const LeaveRecord record{.id = Ledger::newId(),
+                                     .slot = 1,
+                                     .name = u"山田"_s,
+                                     .kind = LeaveKind::Taken,
+                                     .day = day,
+                                     .halfDays = halfDays,
+                                     .reason = {},
+                                     .recordedAt = u"2026-04-09T10:00:00+09:00"_s};
+            m_store->leave().add(batch, record);
+            if (withdraw)
+                m_store->leave().withdraw(batch, record.id, u"2026-04-09T11:00:00+09:00"_s,
+                                          u"誤り"_s);
+        };
+        leave(QDate(2026, 4, 2), kWholeDay, false);
+        leave(QDate(2026, 4, 8), kHalfDay, false);
+        leave(QDate(2026, 4, 3), kWholeDay, true);
+        QVERIFY(batch.commit());
+        const PayrollGrid grid = computeGrid(readPayrollInputs(*m_store, kToday));
+        const AttendanceBook book = readAttendanceBook(*m_store, grid, m_period, kToday);
+        QVERIFY2(book, qPrintable(book.error));
+        const QString all = attendanceBookLines(book).join(u'\n');
+        QVERIFY2(all.contains(u"4/2（木）\t有給\t"_s), qPrintable(all));
+        QVERIFY(all.contains(u"4/3（金）\t\t"_s));
+        QVERIFY(all.contains(u"有給 4/8（水）：半日"_s));
+        QVERIFY(all.contains(u"有給休暇 1.5日"_s));
+        // The CSV stays one row per shift.
+        QCOMPARE(attendanceBookRows(book).size(), 4 + 7);
     }
 
     // A calendar month: the days of the month, the shifts of the periods

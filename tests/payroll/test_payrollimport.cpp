@@ -161,7 +161,9 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const PayrollGrid computed = grid();
-        const ImportRows made = payrollImportRows(computed, details(), m_period, kToday, time);
+        // A day and a half of paid leave for the first employee.
+        const ImportRows made =
+            payrollImportRows(computed, details(), m_period, kToday, time, {{1, 3}});
         QVERIFY2(made, qPrintable(made.error));
         const Document file = encodedCsv(made.rows, encoding);
         QVERIFY2(file, qPrintable(file.error));
@@ -173,11 +175,12 @@ private slots:
         // 9:00-19:00 is two hours over the day's eight; 18:00-23:30 has an
         // hour and a half after 22:00. The same facts with premiums off.
         const int worked1 = labourRules ? computed.bySlot[0].numbers.workedMinutes : 930;
-        QCOMPARE(rows->at(1), (QStringList{u"E001"_s, u"髙橋 翔太"_s, from, u"2026/04/20"_s,
-                                           u"2"_s, importTimeText(worked1, time),
-                                           importTimeText(120, time), importTimeText(0, time),
-                                           importTimeText(90, time), importTimeText(0, time)}));
+        QCOMPARE(rows->at(1), (QStringList{u"E001"_s, u"髙橋 翔太"_s, from, u"2026/04/20"_s, u"2"_s,
+                                           importTimeText(worked1, time), importTimeText(120, time),
+                                           importTimeText(0, time), importTimeText(90, time),
+                                           importTimeText(0, time), u"1.5"_s}));
         QCOMPARE(rows->at(2).mid(4, 2), (QStringList{u"1"_s, importTimeText(200, time)}));
+        QCOMPARE(rows->at(2).last(), u"0"_s);
         QCOMPARE(rows->at(3).mid(0, 2), (QStringList{u"E003"_s, u"山本"_s}));
         if (labourRules) {
             QCOMPARE(computed.bySlot[0].numbers.overtimeMinutes, 120);
@@ -214,7 +217,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const ImportRows made =
-            payrollImportRows(grid(), details(), m_period, kToday, TimeFormat::Minutes);
+            payrollImportRows(grid(), details(), m_period, kToday, TimeFormat::Minutes, {});
         QVERIFY(!made);
         QCOMPARE(made.failure(), Failure::Usage);
         QVERIFY2(made.error.contains(u"「山本」"_s), qPrintable(made.error));

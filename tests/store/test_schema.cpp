@@ -97,6 +97,7 @@ private slots:
         QTest::newRow("with pay sheets") << u"store-v5.sql"_s << 5;
         QTest::newRow("with the employees' details") << u"store-v6.sql"_s << 6;
         QTest::newRow("with the head office's outbox") << u"store-v7.sql"_s << 7;
+        QTest::newRow("with the correction requests") << u"store-v8.sql"_s << 8;
     }
     void olderStoresComeUpToThisVersion() {
         QFETCH(QString, fixtureName);
@@ -218,6 +219,8 @@ private slots:
             << u"store-v6.sql"_s << QByteArray() << 1 << 7 << u"disk I/O error"_s;
         QTest::newRow("version 7, the correction requests' commit")
             << u"store-v7.sql"_s << QByteArray() << 1 << 8 << u"disk I/O error"_s;
+        QTest::newRow("version 8, the leave step's commit")
+            << u"store-v8.sql"_s << QByteArray() << 1 << 9 << u"disk I/O error"_s;
     }
     void aFailedStepLeavesTheFileAsItWas() {
         QFETCH(QString, fixtureName);

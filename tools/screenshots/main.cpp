@@ -268,6 +268,8 @@ public:
         click(ledger, "backButton");
 
         payroll = expect(ScreenId::Payroll);
+        shootLeave(payroll);
+        payroll = expect(ScreenId::Payroll);
         click(payroll, "Command13"); // 設定
         Screen* settings = expect(ScreenId::Settings);
         shoot(settings, u"settings"_s);
@@ -371,6 +373,33 @@ private:
     }
 
     // The browser on its own start page, which comes with the plugin.
+    // The first employee's leave: the store began after the hire date, so the
+    // owner records the grants of the years before it, then two days taken.
+    void shootLeave(Screen* payroll) {
+        click(payroll, "leaveButton");
+        Screen* leave = expect(ScreenId::Leave);
+        const auto type = [leave](const char* name, const QString& text) {
+            auto* edit = leave->findChild<QLineEdit*>(QString::fromLatin1(name));
+            if (!edit)
+                fail(u"the leave screen has no %1"_s.arg(QString::fromLatin1(name)));
+            edit->setText(text);
+        };
+        for (const auto& [day, days] :
+             {std::pair{u"2024/10/01"_s, u"8"_s}, std::pair{u"2025/10/01"_s, u"9"_s}}) {
+            type("dayEdit", day);
+            type("daysEdit", days);
+            type("reasonEdit", u"使い始める前の勤続"_s);
+            click(leave, "grantButton");
+        }
+        type("dayEdit", u"2025/12/26"_s);
+        click(leave, "takeButton");
+        type("dayEdit", u"2026/04/10"_s);
+        click(leave, "halfDayCheck");
+        click(leave, "takeButton");
+        shoot(leave, u"leave"_s);
+        click(leave, "backButton");
+    }
+
     void shootBrowser() {
         BrowserPluginLoader plugin({QStringLiteral(QUILLO_BUILD_PLUGIN_DIR)});
         auto engine = plugin.createEngine();
