@@ -30,9 +30,11 @@ QUILLO_TEST_PACKAGES=(
   openbox
 )
 
-# The sanitizer and fuzz builds.
+# The sanitizer and fuzz builds, and the symbolizer their reports name
+# functions and lines with (clang's runtime looks for llvm-symbolizer-14,
+# which clang-14 only recommends).
 QUILLO_CLANG_PACKAGES=(
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 ensure_packages() {

@@ -44,6 +44,10 @@ Clock-out at %2 recorded. Worked today: %3</translation>
         <translation type="unfinished">%1: at least 5 days of paid leave are to be taken each year. %3 days are left to take by %2.</translation>
     </message>
     <message>
+        <source>%1、今週はすでに%2働いています。留学生が働けるのは週%3時間までです。</source>
+        <translation type="unfinished">%1, you have already worked %2 this week. A student may work up to %3 hours a week.</translation>
+    </message>
+    <message>
         <source>修正依頼</source>
         <translation type="unfinished">Correction request</translation>
     </message>

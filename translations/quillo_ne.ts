@@ -44,6 +44,10 @@
         <translation type="unfinished">%1: हरेक वर्ष कम्तीमा ५ दिन तलबी बिदा लिनुपर्छ। %2 सम्म अझै %3 दिन बिदा लिन बाँकी छ।</translation>
     </message>
     <message>
+        <source>%1、今週はすでに%2働いています。留学生が働けるのは週%3時間までです。</source>
+        <translation type="unfinished">%1, तपाईंले यो हप्ता पहिले नै %2 काम गरिसक्नुभएको छ। विद्यार्थीले हप्तामा %3 घण्टासम्म मात्र काम गर्न पाउँछन्।</translation>
+    </message>
+    <message>
         <source>修正依頼</source>
         <translation type="unfinished">सच्याउने अनुरोध</translation>
     </message>

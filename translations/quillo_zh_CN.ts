@@ -44,6 +44,10 @@
         <translation type="unfinished">%1：每年须休带薪年假5天以上。在%2之前，还需休%3天。</translation>
     </message>
     <message>
+        <source>%1、今週はすでに%2働いています。留学生が働けるのは週%3時間までです。</source>
+        <translation type="unfinished">%1，本周您已工作 %2。留学生每周最多只能工作 %3 小时。</translation>
+    </message>
+    <message>
         <source>修正依頼</source>
         <translation type="unfinished">更正申请</translation>
     </message>

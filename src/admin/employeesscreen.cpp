@@ -28,10 +28,11 @@ struct Layout {
     int headerTop, headerHeight;
     ui::TwipsColumn name, code, kana, sex, hireDate, days, hours, student, language;
     ui::TwipsRows rows;
-    ui::Twips hintLabel, shopNameLabel, shopNameEdit, okButton, cancelButton;
+    ui::Twips hintLabel, shopNameLabel, shopNameEdit, longHolidaysLabel, longHolidaysEdit,
+        okButton, cancelButton;
 };
 constexpr Layout kLayout{.width = 10680,
-                         .height = 5460,
+                         .height = 5580,
                          .headerTop = 120,
                          .headerHeight = 435,
                          .name = {120, 1335},
@@ -47,6 +48,8 @@ constexpr Layout kLayout{.width = 10680,
                          .hintLabel = {120, 4320, 7575, 735},
                          .shopNameLabel = {7860, 4320, 615, 300},
                          .shopNameEdit = {8520, 4320, 2040, 300},
+                         .longHolidaysLabel = {120, 5160, 1335, 300},
+                         .longHolidaysEdit = {1515, 5160, 6180, 300},
                          .okButton = {7860, 4800, 1215, 495},
                          .cancelButton = {9240, 4800, 1320, 495}};
 
@@ -131,9 +134,15 @@ EmployeeDetailsScreen::EmployeeDetailsScreen(ScreenContext& context)
     shopNameLabel->setAlignment(Qt::AlignCenter);
     shopNameEdit = ui::addLineEdit(this, "shopNameEdit", kLayout.shopNameEdit);
     ui::setNameInput(shopNameEdit);
+    longHolidaysLabel = ui::addBorderedLabel(this, "longHolidaysLabel", u"長期休暇"_s,
+                                             kLayout.longHolidaysLabel, colour::lightRed);
+    longHolidaysLabel->setAlignment(Qt::AlignCenter);
+    longHolidaysEdit = ui::addLineEdit(this, "longHolidaysEdit", kLayout.longHolidaysEdit);
+    longHolidaysEdit->setToolTip(u"留学生の学校の長期休暇（例 2026/07/20-2026/09/30, "
+                                 u"2027/02/01-2027/03/31）"_s);
     okButton = ui::addButton(this, "okButton", u"OK"_s, kLayout.okButton);
     cancelButton = ui::addButton(this, "cancelButton", u"キャンセル"_s, kLayout.cancelButton);
-    order << shopNameEdit << okButton << cancelButton;
+    order << shopNameEdit << longHolidaysEdit << okButton << cancelButton;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -147,6 +156,7 @@ void EmployeeDetailsScreen::load() {
         m_names[size_t(k - 1)] = m_ctx.store.readValue(keys::name(k), read);
     const QMap<int, EmployeeDetails> stored = m_ctx.store.employees().all(read);
     shopNameEdit->setText(m_ctx.store.readValue(keys::shopName(), read));
+    longHolidaysEdit->setText(longHolidaysText(readLongHolidays(m_ctx.store, read)));
     // Nothing is written over details that were not read.
     okButton->setEnabled(loaded(read));
     for (int k = 1; k <= keys::kSlotCount; ++k) {
@@ -203,6 +213,9 @@ void EmployeeDetailsScreen::confirm() {
         if (stored.contains(k) ? stored[k] != details : details != EmployeeDetails())
             changed.insert(k, details);
     }
+    const EnteredHolidays holidays = longHolidaysEntered(longHolidaysEdit->text());
+    if (!holidays.problem.isEmpty())
+        problems.append(holidays.problem);
     if (!problems.isEmpty()) {
         m_ctx.messages.notice(problems.join(u'\n') + u"\n従業員情報は保存していません。"_s,
                               NoticeIcon::Warning);
@@ -210,6 +223,7 @@ void EmployeeDetailsScreen::confirm() {
     }
     SettingsStore::Batch batch(m_ctx.store);
     batch.write(keys::shopName(), shopNameEdit->text());
+    batch.write(keys::longHolidays(), longHolidaysValue(holidays.ranges));
     if (!changed.isEmpty())
         m_ctx.store.employees().write(batch, changed, QStringList(m_names.begin(), m_names.end()),
                                       isoMomentText(m_ctx.clock.now()));

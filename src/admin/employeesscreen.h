@@ -49,6 +49,8 @@ public:
     // The shop's name, which the wage ledger prints.
     QLabel* shopNameLabel = nullptr;
     QLineEdit* shopNameEdit = nullptr;
+    QLabel* longHolidaysLabel = nullptr;
+    QLineEdit* longHolidaysEdit = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 

@@ -37,6 +37,8 @@ public:
     // for are not yet taken: by when, and how many days are left (the
     // days as the leave rules write them, a half day as ".5").
     static QString leaveDuty(const QString& employee, const QDate& due, const QString& days);
+    // A student whose clock-in starts a week already near the limit.
+    static QString studentWeekNear(const QString& employee, qint64 workedMinutes, int limitHours);
 
     // The correction request the employee makes at the recorder.
     static QString requestTitle();

@@ -8,6 +8,7 @@
 #include "common/datetimetext.h"
 #include "common/textconv.h"
 #include "leave/leavesheet.h"
+#include "payroll/workweeks.h"
 #include "store/employees.h"
 #include "store/requests.h"
 #include "ui/messageservice.h"
@@ -264,6 +265,12 @@ void Form4::clockIn() {
         PunchTexts::clockedIn(PunchTexts::employee(selectedName, m_selectedSlot), booking.rounded);
     m_punchRecord = booking.record;
     tellLeaveDuty();
+    // Told once the punch is stored, as the leave duty is.
+    if (const auto week =
+            studentWeekNearLimit(m_ctx.store, m_selectedSlot, m_punchedAt.date()))
+        m_afterHandOver.append(
+            PunchTexts::studentWeekNear(PunchTexts::employee(selectedName, m_selectedSlot),
+                                        week->minutes, week->limitMinutes / 60));
     handOver();
 }
 

@@ -57,6 +57,7 @@ AttendanceBook readAttendanceBook(const SettingsStore& store, const QList<BookPa
     book.details = store.employees().all(status);
     book.leave = leaveDaysBySlot(store, days.first, days.last, status);
     const PremiumOptions options = readLabourOptions(store, status);
+    const QList<DayRange> holidays = readLongHolidays(store, status);
     const auto within = [&](const QDate& day) {
         return !onlyWithin || (day >= days.first && day <= days.last);
     };
@@ -64,7 +65,9 @@ AttendanceBook readAttendanceBook(const SettingsStore& store, const QList<BookPa
         QSet<QDate> tired;
         QMap<QDate, int> overWeeks;
         const bool student = book.details.value(i + 1).student;
-        const int limit = student ? kStudentWeekMinutes : int(options.weeklyLimit) * 60;
+        const auto limit = [&](const QDate& week) {
+            return student ? studentWeekMinutes(week, holidays) : int(options.weeklyLimit) * 60;
+        };
         for (const BookPart& part : parts) {
             const PayrollGrid& grid = part.grid;
             const SlotPayShifts& slot = grid.ledger[size_t(i)];
@@ -106,9 +109,11 @@ AttendanceBook readAttendanceBook(const SettingsStore& store, const QList<BookPa
         for (const QDate& day : tiredDays)
             warnings << u"休日なしの7日連続勤務："_s + fileDate(day) + u"まで"_s;
         for (auto week = overWeeks.cbegin(); week != overWeeks.cend(); ++week)
-            warnings << (student ? u"留学生の週28時間超："_s
-                                 : u"週"_s + QString::number(int(options.weeklyLimit)) +
-                                       u"時間超："_s) +
+            warnings << (!student ? u"週"_s + QString::number(int(options.weeklyLimit)) +
+                                        u"時間超："_s
+                         : weekInLongHoliday(week.key(), holidays)
+                             ? u"留学生の週40時間超（長期休暇）："_s
+                             : u"留学生の週28時間超："_s) +
                             fileDate(week.key()) + u"からの週 "_s + hoursMinutesText(*week);
     }
     return book;

@@ -7,6 +7,7 @@
 #include "payroll/csvexport.h"
 #include "payroll/periodexport.h"
 #include "payroll/printout.h"
+#include "payroll/summarypages.h"
 #include "payroll/wageledger.h"
 #include "store/employees.h"
 #include "store/keys.h"
@@ -28,7 +29,12 @@ Document csvOfPeriod(const ExportSource& source) {
 Document pdfOfSummary(const ExportSource& source) {
     if (!source.pdf)
         return {Result::failed(Failure::Other, u"PDFを作る手段がありません"_s), {}};
-    return source.pdf(printoutLines(source.from, source.until, source.grid, source.breakdown));
+    Result read;
+    const QString shopName = source.store.readValue(keys::shopName(), read);
+    if (!read)
+        return {read, {}};
+    return source.pdf(summaryPageLines(
+        {shopName, source.from, source.until, source.grid, source.breakdown}));
 }
 
 // A ledger moment as the printout names a period's ends, "2026/04/01 9:07:31".

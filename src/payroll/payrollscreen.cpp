@@ -345,6 +345,7 @@ void Form6::load() {
     m_weekStart = inputs.labour.weekStart;
     Result details;
     const QMap<int, EmployeeDetails> employees = m_ctx.store.employees().all(details);
+    m_longHolidays = readLongHolidays(m_ctx.store, details);
     loaded(details);
     m_students.clear();
     for (auto it = employees.cbegin(); it != employees.cend(); ++it)
@@ -435,10 +436,11 @@ void Form6::showGrid(const PayrollGrid& grid) {
         setCellText(row.transport, figures.transport);
         setCellText(row.total, figures.total);
         QString marks = slotMarksText(grid, i);
-        // A student over the 28 hours of a week is named where the owner looks.
-        if (m_students.contains(i + 1) &&
-            !weeksOver(grid, i, m_weekStart, kStudentWeekMinutes).isEmpty())
-            marks += (marks.isEmpty() ? QString() : u"・"_s) + u"留学生28h超"_s;
+        // A student over the 28 hours of a week (40 in a long holiday) is
+        // named where the owner looks.
+        if (m_students.contains(i + 1))
+            if (const QString over = studentOverMark(grid, i, m_weekStart, m_longHolidays); !over.isEmpty())
+                marks += (marks.isEmpty() ? QString() : u"・"_s) + over;
         setCellText(row.marks, marks);
         // The month's and year's overtime and holiday work against the
         // agreement, for whoever looks closer.

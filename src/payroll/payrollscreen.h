@@ -4,6 +4,7 @@
 // the owner password change and the owner's copy of the records.
 
 #include "payroll/payrollgrid.h"
+#include "store/employees.h"
 #include "store/ledger.h"
 #include "ui/screen.h"
 
@@ -140,6 +141,7 @@ private:
     // The students on a residence status that limits their week, and the
     // day the week starts, for the mark of a week over it.
     QSet<int> m_students;
+    QList<DayRange> m_longHolidays;
     Qt::DayOfWeek m_weekStart = Qt::Sunday;
     QString m_resetDate;     // as stored, for the open period
     QList<Period> m_periods; // as offered in periodCombo

@@ -22,11 +22,22 @@ const QString kDeductionsNote =
     u"控除額（社会保険料・所得税など）はこのプログラムでは計算しないため、空欄です。"_s;
 const QString kOpenNote = u"＊ 締めていない期間：今日までの見込みです。"_s;
 
-struct PeriodYen {
-    bool priced = false; // false: a figure too large to compute
-    qint64 base = 0, overtime = 0, overSixty = 0, holiday = 0, lateNight = 0, transport = 0,
-           total = 0;
-};
+// The roster that appear in any period, and the name each last had.
+QMap<int, QString> employees(const WageLedger& ledger) {
+    QMap<int, QString> names;
+    for (const LedgerPeriod& period : ledger.periods)
+        for (int i = 0; i < keys::kSlotCount; ++i)
+            if (inPeriod(period.grid, i) &&
+                (!names.contains(i + 1) || !period.grid.bySlot[size_t(i)].name.isEmpty()))
+                names[i + 1] = period.grid.bySlot[size_t(i)].name;
+    return names;
+}
+
+QString shortDay(const QDate& day) {
+    return day.toString(u"yyyy/MM/dd"_s);
+}
+
+} // namespace
 
 PeriodYen yenOf(const PayrollGrid& grid, int index) {
     const SlotFigures& row = grid.bySlot[size_t(index)];
@@ -51,28 +62,10 @@ PeriodYen yenOf(const PayrollGrid& grid, int index) {
     return yen;
 }
 
-// Whether the slot is an employee in the period: a name, or time on it.
 bool inPeriod(const PayrollGrid& grid, int index) {
     const SlotFigures& row = grid.bySlot[size_t(index)];
     return !row.name.isEmpty() || lenientNumber(row.minutes) != 0 || lenientNumber(row.days) != 0;
 }
-
-// The roster that appear in any period, and the name each last had.
-QMap<int, QString> employees(const WageLedger& ledger) {
-    QMap<int, QString> names;
-    for (const LedgerPeriod& period : ledger.periods)
-        for (int i = 0; i < keys::kSlotCount; ++i)
-            if (inPeriod(period.grid, i) &&
-                (!names.contains(i + 1) || !period.grid.bySlot[size_t(i)].name.isEmpty()))
-                names[i + 1] = period.grid.bySlot[size_t(i)].name;
-    return names;
-}
-
-QString shortDay(const QDate& day) {
-    return day.toString(u"yyyy/MM/dd"_s);
-}
-
-} // namespace
 
 WageLedger readWageLedger(const SettingsStore& store, const Period& upTo, const QDate& today) {
     WageLedger ledger;

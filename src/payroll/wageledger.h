@@ -35,6 +35,18 @@ struct WageLedger : Result {
     QList<LedgerPeriod> periods; // oldest first
 };
 
+// A slot's whole yen of a period, as the records' pages give them: the
+// labour-law pay's own, or without it the cells rounded to the yen.
+struct PeriodYen {
+    bool priced = false; // false: a figure too large to compute
+    qint64 base = 0, overtime = 0, overSixty = 0, holiday = 0, lateNight = 0, transport = 0,
+           total = 0;
+};
+PeriodYen yenOf(const PayrollGrid& grid, int slotIndex);
+
+// Whether the slot is an employee in the period: a name, or time on it.
+bool inPeriod(const PayrollGrid& grid, int slotIndex);
+
 // Every period up to and including the given one, with its figures.
 WageLedger readWageLedger(const SettingsStore& store, const Period& upTo, const QDate& today);
 

@@ -3,6 +3,10 @@
 #include "payroll/periodexport.h"
 
 #include <QSet>
+#include <QStringList>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace quillo {
 
@@ -32,14 +36,62 @@ QMap<QDate, int> weeklyMinutes(const PayrollGrid& grid, int slotIndex, Qt::DayOf
     return weeks;
 }
 
+bool weekInLongHoliday(const QDate& weekFirst, const QList<DayRange>& holidays) {
+    return std::any_of(holidays.cbegin(), holidays.cend(), [&](const DayRange& range) {
+        return range.first <= weekFirst && weekFirst.addDays(6) <= range.last;
+    });
+}
+
+int studentWeekMinutes(const QDate& weekFirst, const QList<DayRange>& holidays) {
+    return weekInLongHoliday(weekFirst, holidays) ? kStudentHolidayWeekMinutes
+                                                  : kStudentWeekMinutes;
+}
+
 QList<QDate> weeksOver(const PayrollGrid& grid, int slotIndex, Qt::DayOfWeek weekStart,
-                       int limitMinutes) {
+                       const std::function<int(const QDate&)>& limitMinutes) {
     QList<QDate> over;
     const QMap<QDate, int> weeks = weeklyMinutes(grid, slotIndex, weekStart);
     for (auto it = weeks.cbegin(); it != weeks.cend(); ++it)
-        if (*it > limitMinutes)
+        if (*it > limitMinutes(it.key()))
             over.append(it.key());
     return over;
+}
+
+QString studentOverMark(const PayrollGrid& grid, int slotIndex, Qt::DayOfWeek weekStart,
+                        const QList<DayRange>& holidays) {
+    bool school = false, holiday = false;
+    for (const QDate& week : weeksOver(grid, slotIndex, weekStart, [&](const QDate& first) {
+             return studentWeekMinutes(first, holidays);
+         }))
+        (weekInLongHoliday(week, holidays) ? holiday : school) = true;
+    QStringList marks;
+    if (school)
+        marks << u"28h超"_s;
+    if (holiday)
+        marks << u"40h超"_s;
+    return marks.isEmpty() ? QString() : u"留学生"_s + marks.join(u"・"_s);
+}
+
+std::optional<StudentWeekSoFar> studentWeekNearLimit(const SettingsStore& store, int slot,
+                                                     const QDate& day) {
+    Result read;
+    const std::optional<EmployeeDetails> details = store.employees().details(slot, read);
+    if (!read || !details || !details->student)
+        return std::nullopt;
+    const QList<DayRange> holidays = readLongHolidays(store, read);
+    const PayrollInputs inputs = readPayrollInputs(store, day);
+    if (!read || !inputs.read)
+        return std::nullopt;
+    const PayrollGrid grid = computeGrid(inputs);
+    const QDate week = weekStartOf(day, inputs.labour.weekStart);
+    StudentWeekSoFar soFar{0, studentWeekMinutes(week, holidays)};
+    // The week's shifts, those of the closed periods it reaches back to too.
+    for (const ShiftPremiums& shift : laidOutShifts(grid, slot - 1, true))
+        if (weekStartOf(shift.workday, inputs.labour.weekStart) == week)
+            soFar.minutes += shift.workedMinutes;
+    if (soFar.minutes < soFar.limitMinutes - kStudentWarnMarginMinutes)
+        return std::nullopt;
+    return soFar;
 }
 
 QList<QDate> daysWithoutRest(const QList<ShiftPremiums>& shifts) {

@@ -5,6 +5,8 @@
 #include "store/ledger.h"
 #include "store/shiftcolumns.h"
 
+#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -137,6 +139,59 @@ EnteredDate hireDateEntered(const QString& text) {
 
 QString hireDateText(const QDate& date) {
     return date.isValid() ? date.toString(u"yyyy/MM/dd"_s) : QString();
+}
+
+EnteredHolidays longHolidaysEntered(const QString& text) {
+    EnteredHolidays entered;
+    const QString wrong =
+        u"長期休暇「"_s + text + u"」は 2026/07/20-2026/09/30 の形で、複数は「,」で区切って入力してください。"_s;
+    static const QRegularExpression between(u"\\s*[,、，]\\s*"_s);
+    static const QRegularExpression range(u"^(\\S+?)\\s*[-～〜]\\s*(\\S+)$"_s);
+    for (const QString& part : text.trimmed().split(between, Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = range.match(part);
+        const EnteredDate first = hireDateEntered(match.captured(1));
+        const EnteredDate last = hireDateEntered(match.captured(2));
+        if (!match.hasMatch() || !first.date.isValid() || !last.date.isValid())
+            return {{}, wrong};
+        if (last.date < first.date)
+            return {{}, u"長期休暇「"_s + part + u"」は終わりの日が始めの日より前です。"_s};
+        entered.ranges.append({first.date, last.date});
+    }
+    std::sort(entered.ranges.begin(), entered.ranges.end(),
+              [](const DayRange& a, const DayRange& b) { return a.first < b.first; });
+    return entered;
+}
+
+QString longHolidaysText(const QList<DayRange>& ranges) {
+    QStringList parts;
+    for (const DayRange& range : ranges)
+        parts << hireDateText(range.first) + u'-' + hireDateText(range.last);
+    return parts.join(u", "_s);
+}
+
+QString longHolidaysValue(const QList<DayRange>& ranges) {
+    QStringList parts;
+    for (const DayRange& range : ranges)
+        parts << range.first.toString(Qt::ISODate) + u'/' + range.last.toString(Qt::ISODate);
+    return parts.join(u',');
+}
+
+QList<DayRange> readLongHolidays(const SettingsStore& store, Result& status) {
+    const QString value = store.readValue(keys::longHolidays(), status);
+    QList<DayRange> ranges;
+    for (const QString& part : value.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList days = part.split(u'/');
+        const QDate first = QDate::fromString(days.value(0), Qt::ISODate);
+        const QDate last = QDate::fromString(days.value(1), Qt::ISODate);
+        if (days.size() != 2 || !first.isValid() || !last.isValid() || last < first) {
+            if (status.ok)
+                status = Result::failed(Failure::StoreUnreadable,
+                                        u"長期休暇の設定「"_s + value + u"」が読めません。"_s);
+            return {};
+        }
+        ranges.append({first, last});
+    }
+    return ranges;
 }
 
 QString Employees::problem(const EmployeeDetails& details) {

@@ -69,6 +69,28 @@ EnteredDate hireDateEntered(const QString& text);
 // The date as the screen shows it, the empty text for none.
 QString hireDateText(const QDate& date);
 
+// The students' long holidays the owner marks (the school's spring, summer
+// and winter breaks), in which a student may work 40 hours a week. Kept in
+// the key quillo/longHolidays as "2026-07-20/2026-09-30,…", oldest first.
+struct DayRange {
+    QDate first, last; // both days inside
+
+    friend bool operator==(const DayRange&, const DayRange&) = default;
+};
+struct EnteredHolidays {
+    QList<DayRange> ranges; // empty when none or wrong
+    QString problem;
+};
+// As the owner types them: "2026/07/20-2026/09/30, 2027/02/01-2027/03/31"
+// ("～" or "-" between the days, "," or "、" between the ranges).
+EnteredHolidays longHolidaysEntered(const QString& text);
+// The ranges as the screen shows them, and as the key holds them.
+QString longHolidaysText(const QList<DayRange>& ranges);
+QString longHolidaysValue(const QList<DayRange>& ranges);
+// The ranges the key holds; a value that is not as written reads as none
+// and sets the status's failure.
+QList<DayRange> readLongHolidays(const SettingsStore& store, Result& status);
+
 class Employees {
 public:
     // The details in the store's file; the store makes this when it opens.

@@ -134,5 +134,8 @@ StoreKey agreementYearHours() {
 StoreKey shopName() {
     return {u"quillo"_s, u"shopName"_s};
 }
+StoreKey longHolidays() {
+    return {u"quillo"_s, u"longHolidays"_s};
+}
 
 } // namespace quillo::keys

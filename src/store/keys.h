@@ -69,6 +69,9 @@ StoreKey agreementMonthHours();
 StoreKey agreementYearHours();
 // The shop's name as the records the law asks for print it; empty = none.
 StoreKey shopName();
+// The students' long holidays, "YYYY-MM-DD/YYYY-MM-DD" ranges joined by ","
+// (store/employees.h reads them); empty = none.
+StoreKey longHolidays();
 // The 基準日 (yyyy-MM-dd) of the grant whose five-day duty the recorder last
 // told the slot's employee about, empty = never: each year is told once.
 StoreKey leaveDutyTold(int slot);

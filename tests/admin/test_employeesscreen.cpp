@@ -73,8 +73,10 @@ private slots:
         auto* language = child<QComboBox>(screen, "languageCombo", 3);
         language->setCurrentIndex(language->findData(u"vi"_s));
         screen->shopNameEdit->setText(u"カフェ・ミナト"_s);
+        screen->longHolidaysEdit->setText(u"2026/7/20〜2026/9/30"_s);
         click(screen, "okButton");
         QCOMPARE(ws.get(keys::shopName()), u"カフェ・ミナト"_s);
+        QCOMPARE(ws.get(keys::longHolidays()), u"2026-07-20/2026-09-30"_s);
 
         EmployeeDetails expected;
         expected.code = u"003"_s;
@@ -99,6 +101,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(screen, "hoursEdit", 3)->text(), u"5.5"_s);
         QCOMPARE(child<QComboBox>(screen, "languageCombo", 3)->currentData().toString(), u"vi"_s);
         QVERIFY(child<QCheckBox>(screen, "studentCheck", 3)->isChecked());
+        QCOMPARE(screen->longHolidaysEdit->text(), u"2026/07/20-2026/09/30"_s);
     }
 
     // A settings screen whose roster cannot be saved does not let go.
@@ -139,6 +142,9 @@ private slots:
             << u"codeEdit"_s << u"001"_s << QStringList{u"「山田」"_s, u"「佐藤」"_s, u"001"_s};
         QTest::newRow("a reading in kanji")
             << u"kanaEdit"_s << u"佐藤"_s << QStringList{u"「佐藤」"_s, u"かな"_s};
+        QTest::newRow("a holiday that ends before it begins")
+            << u"longHolidaysEdit"_s << u"2026/09/30-2026/07/20"_s
+            << QStringList{u"長期休暇"_s, u"2026/09/30-2026/07/20"_s};
     }
     void wrongEntriesAreRefused() {
         QFETCH(QString, field);
@@ -154,7 +160,9 @@ private slots:
             QVERIFY(batch.commit());
         }
         auto* screen = ws.host.show<EmployeeDetailsScreen>(ScreenId::EmployeeDetails);
-        auto* edit = screen->findChild<QLineEdit*>(field + u"2"_s);
+        // The shop's own fields have no slot.
+        auto* edit = screen->findChild<QLineEdit*>(
+            field == u"longHolidaysEdit"_s ? field : field + u"2"_s);
         QVERIFY(edit);
         edit->setText(text);
         click(screen, "okButton");

@@ -9,6 +9,7 @@
 #include "payroll/payrollgrid.h"
 #include "payroll/pdftext.h"
 #include "payroll/printout.h"
+#include "payroll/summarypages.h"
 #include "store/employees.h"
 #include "store/keys.h"
 #include "store/leavebook.h"
@@ -145,6 +146,7 @@ class ExportCommandTest : public QObject {
         batch.write(keys::workedMinutes(2), u"600"_s);
         batch.write(keys::workedDays(2), u"1"_s);
         batch.write(keys::resetDate(), u"2026/04/01 8:00:00"_s);
+        batch.write(keys::shopName(), u"カフェ・ミナト"_s);
         // A raise after the close: the open period is paid at it, the closed
         // one as it was.
         batch.write(keys::wage(1), u"2000"_s);
@@ -431,22 +433,41 @@ private slots:
         QCOMPARE((*rows)[5].mid(1, 2), (QStringList{u"佐藤"_s, u"0"_s}));
     }
 
-    void pdfIsTheSummaryAsPrinted() {
+    // The summary's PDF is its pages for people: the shop and the period on
+    // every page with its number of all, the figures of the one computation
+    // in whole yen, the breakdown on a page of its own.
+    void pdfIsTheSummaryAsPages() {
         if (!test::havePdfToText())
             QSKIP("pdftotext is not installed");
         const Run run = quillo({u"export"_s, u"pdf"_s, u"--out"_s, u"summary.pdf"_s});
         QVERIFY2(run.code == 0, qPrintable(run.err));
         const auto pages = test::pdfPages(m_dir.filePath(u"summary.pdf"_s));
         QVERIFY(pages);
+        // The period's end is the moment of the export.
+        const PayrollGrid grid = storedGrid();
+        const QStringList lines = summaryPageLines(
+            {u"カフェ・ミナト"_s, u"2026/04/01 8:00:00"_s, u"@"_s, grid, printedBreakdown(grid)});
+        const auto total = pages->size();
+        QCOMPARE(total, lines.count(QString(QChar(kPageBreak))) + 1);
         QStringList got;
-        for (const QStringList& page : *pages)
-            got += test::comparableLines(page);
-        // Every line but the period's end, which is the moment of the export.
-        QStringList want =
-            test::comparableLines(printoutLines(u"2026/04/01 8:00:00"_s, u"@"_s, storedGrid()));
+        for (qsizetype p = 0; p < total; ++p) {
+            const QString text = test::comparableLines(pages->at(p)).join(u'\n');
+            for (const QString& word :
+                 QStringList{u"人件費集計カフェ・ミナト"_s, u"期間:2026/04/01 8:00:00~"_s,
+                             u"("_s + QString::number(p + 1) + u"/"_s + QString::number(total) +
+                                 u"ページ)"_s})
+                QVERIFY2(text.contains(test::comparable(word)), qPrintable(text));
+            got += test::comparableLines(pages->at(p));
+        }
+        // The raise: 2,000 yen an hour in the open period; slots 3 to 10 are
+        // left out.
+        QVERIFY2(got.join(u'\n').contains(u"2,000円"_s), qPrintable(got.join(u'\n')));
+        QStringList want = test::comparableLines(lines);
         want.removeIf([](const QString& line) { return line.contains(u'@'); });
+        QVERIFY(want.size() >= 5); // the title, the header, two employees, the totals
         for (const QString& line : std::as_const(want))
             QVERIFY2(got.contains(line), qPrintable(line));
+        QCOMPARE(got.filter(u"円"_s).size(), 2 + 1); // two employees and the totals
     }
 
     // The register of paid leave, as CSV and, for a file named .pdf, as pages.
@@ -535,7 +556,7 @@ private slots:
     }
 
     // A closed period asked for by its day is the summary of that period:
-    // its own dates at both ends and its own days and pay.
+    // its own dates at both ends and its own days, hours and pay.
     void pdfOfAClosedPeriodByItsDay() {
         if (!test::havePdfToText())
             QSKIP("pdftotext is not installed");
@@ -549,10 +570,11 @@ private slots:
         // Opened with the ledger and closed at the seeding, both today, not
         // the open period's reset date; 3 hours at 1000 yen on one day.
         const QString day = test::comparable(today.toString(u"yyyy/MM/dd"_s));
-        QVERIFY2(got.value(0).startsWith(day) && got.value(0).count(day) == 2,
-                 qPrintable(got.value(0)));
-        QVERIFY(got.contains(test::comparable(u"勤務日数  1　日　      勤務時間  3　時間　"_s)));
-        QVERIFY(got.contains(test::comparable(u"人件費計 　　 3000　円　"_s)));
+        QVERIFY2(got.value(1).startsWith(test::comparable(u"期間："_s) + day) &&
+                     got.value(1).count(day) == 2,
+                 qPrintable(got.value(1)));
+        QVERIFY2(got.join(u'\n').contains(u"1,000円1日3:00"_s), qPrintable(got.join(u'\n')));
+        QVERIFY(got.contains(test::comparable(u"合計\t3,000円\t0円\t3,000円"_s)));
     }
 
     void unreadableStoreIsAnErrorAndLeftAsItIs() {

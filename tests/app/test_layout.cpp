@@ -271,7 +271,7 @@ private slots:
         QVERIFY(screen);
         QCOMPARE(screen->windowTitle(), u"従業員情報"_s);
         QCOMPARE(ui::background(screen), colour::grey);
-        verifyClientSize(screen, 10680, 5460);
+        verifyClientSize(screen, 10680, 5580);
         QList<LayoutRow> rows{
             {u"nameHeader"_s, {120, 120, 1335, 435}, u"従業員氏名"_s, colour::lightRed},
             {u"codeHeader"_s, {1515, 120, 1095, 435}, u"従業員コード"_s, colour::lightRed},
@@ -285,6 +285,8 @@ private slots:
             {u"hintLabel"_s, {120, 4320, 7575, 735}, QString(), colour::white},
             {u"shopNameLabel"_s, {7860, 4320, 615, 300}, u"店名"_s, colour::lightRed},
             {u"shopNameEdit"_s, {8520, 4320, 2040, 300}, QString()},
+            {u"longHolidaysLabel"_s, {120, 5160, 1335, 300}, u"長期休暇"_s, colour::lightRed},
+            {u"longHolidaysEdit"_s, {1515, 5160, 6180, 300}, QString()},
             {u"okButton"_s, {7860, 4800, 1215, 495}, u"OK"_s},
             {u"cancelButton"_s, {9240, 4800, 1320, 495}, u"キャンセル"_s},
         };

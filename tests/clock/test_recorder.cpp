@@ -5,6 +5,7 @@
 #include "clock/ledgercheck.h"
 #include "clock/recorder.h"
 #include "common/datetimetext.h"
+#include "store/employees.h"
 #include "shop/controlpanel.h"
 #include "support/workspace.h"
 
@@ -535,6 +536,75 @@ private slots:
                               : QByteArray("\r\n\r\n17:30:00\r\n" + kClockOutBanner)));
         QCOMPARE(shop.slot(1), in ? (QStringList{u"60"_s, u"18:00:00"_s, u"1"_s})
                                   : (QStringList{u"540"_s, u""_s, u"2"_s}));
+    }
+
+    // A student whose clock-in starts a week already near the limit is told
+    // the hours so far once the punch is booked: at 24 of 28 hours, at 36 of
+    // a long holiday's 40. The week began on Sunday 3/29; the clock-in is on
+    // Wednesday 4/1.
+    void aStudentNearTheWeekIsTold_data() {
+        QTest::addColumn<bool>("student");
+        QTest::addColumn<int>("shiftMinutes"); // Sunday, Monday and Tuesday each
+        QTest::addColumn<QString>("holiday");
+        QTest::addColumn<QStringList>("told"); // empty = nothing
+        QTest::newRow("24 hours of 28") << true << 480 << QString()
+                                        << QStringList{u"グエンさん"_s, u"24:00"_s, u"28時間"_s};
+        QTest::newRow("a minute under") << true << 479 << QString() << QStringList();
+        QTest::newRow("not a student") << false << 600 << QString() << QStringList();
+        QTest::newRow("24 hours in a long holiday")
+            << true << 480 << u"2026-03-29/2026-04-05"_s << QStringList();
+        QTest::newRow("36 hours of a long holiday's 40")
+            << true << 720 << u"2026-03-29/2026-04-05"_s
+            << QStringList{u"36:00"_s, u"40時間"_s};
+        QTest::newRow("a holiday from Monday leaves the week at 28")
+            << true << 480 << u"2026-03-30/2026-04-30"_s << QStringList{u"24:00"_s, u"28時間"_s};
+    }
+    void aStudentNearTheWeekIsTold() {
+        QFETCH(bool, student);
+        QFETCH(int, shiftMinutes);
+        QFETCH(QString, holiday);
+        QFETCH(QStringList, told);
+        Shop shop({u"グエン"_s});
+        Result read;
+        const Period open = shop.ws.store().ledger().openPeriod(read);
+        QVERIFY(read);
+        EmployeeDetails details;
+        details.student = student;
+        SettingsStore::Batch batch(shop.ws.store());
+        shop.ws.store().employees().write(batch, {{1, details}}, {u"グエン"_s},
+                                          u"2026-03-28T09:00:00+09:00"_s);
+        batch.write(keys::longHolidays(), holiday);
+        const QDateTime start(QDate(2026, 3, 29), QTime(9, 0));
+        for (int d = 0; d < 3; ++d) {
+            ShiftRow row;
+            row.id = Ledger::newId();
+            row.periodId = open.id;
+            row.slot = 1;
+            row.name = u"グエン"_s;
+            row.clockIn = row.roundedIn = isoMomentText(start.addDays(d));
+            row.clockOut = row.roundedOut = isoMomentText(start.addDays(d).addSecs(shiftMinutes * 60));
+            row.minutes = shiftMinutes;
+            row.days = 1;
+            row.recordedAt = row.clockIn;
+            shop.ws.store().ledger().insertShift(batch, row);
+        }
+        batch.write(keys::workedMinutes(1), QString::number(3 * shiftMinutes));
+        batch.write(keys::workedDays(1), u"3"_s);
+        QVERIFY(batch.commit());
+
+        Form4* screen = shop.openAt(9, 0);
+        press(screen, 1);
+        press(screen, 11);
+        QVERIFY(shop.panel());
+        QVERIFY(!shop.slot(1)[1].isEmpty()); // the punch is booked all the same
+        if (told.isEmpty()) {
+            QCOMPARE(shop.ws.messages.texts(), QStringList());
+            return;
+        }
+        QCOMPARE(shop.ws.messages.texts().size(), 1);
+        for (const QString& word : told)
+            QVERIFY2(shop.ws.messages.texts()[0].contains(word),
+                     qPrintable(shop.ws.messages.texts()[0]));
     }
 
     // The same on a real full disk under the store.

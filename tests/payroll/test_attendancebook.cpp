@@ -12,6 +12,7 @@
 #include "store/settingsstore.h"
 
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -141,6 +142,23 @@ private slots:
                  (QStringList{u"休日なしの7日連続勤務：2026/04/19まで"_s,
                               u"留学生の週28時間超：2026/04/12からの週 30:00"_s}));
         QVERIFY(all.contains(u"！ 留学生の週28時間超"_s));
+    }
+
+    // In a long holiday the student's 30 hours are within the week's 40.
+    void aLongHolidayLiftsTheStudentsWeek() {
+        SettingsStore::Batch batch(*m_store);
+        batch.write(keys::longHolidays(), u"2026-04-12/2026-04-18"_s);
+        QVERIFY(batch.commit());
+        // The other cases share the store: none of them has a holiday.
+        const auto unmark = qScopeGuard([this] {
+            SettingsStore::Batch clear(*m_store);
+            clear.write(keys::longHolidays(), QString());
+            QVERIFY(clear.commit());
+        });
+        const PayrollGrid grid = computeGrid(readPayrollInputs(*m_store, kToday));
+        const AttendanceBook book = readAttendanceBook(*m_store, grid, m_period, kToday);
+        QVERIFY2(book, qPrintable(book.error));
+        QCOMPARE(book.warnings.value(2), QStringList{u"休日なしの7日連続勤務：2026/04/19まで"_s});
     }
 
     // A day of paid leave is marked on its date (a half day beside a shift in

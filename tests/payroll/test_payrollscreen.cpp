@@ -10,6 +10,7 @@
 #include "payroll/printing/printjob.h"
 #include "payroll/printout.h"
 #include "payroll/printpluginloader.h"
+#include "payroll/summarypages.h"
 #include "pdftext.h"
 #include "shop/controlpanel.h"
 #include "store/employees.h"
@@ -707,9 +708,16 @@ private slots:
         if (test::havePdfToText()) {
             const auto pages = test::pdfPages(stem + u".pdf"_s);
             QVERIFY(pages);
-            QCOMPARE(test::comparableLines(pages->first()),
-                     test::comparableLines(
-                         printoutLines(kResetDate, momentText(ws.clock.now()), shown)));
+            // The pages of the shown figures, the breakdown on a second.
+            const QStringList lines = summaryPageLines(
+                {QString(), kResetDate, momentText(ws.clock.now()), shown, printedBreakdown(shown)});
+            QList<QStringList> want{{}};
+            for (const QString& line : lines)
+                line == QString(QChar(kPageBreak)) ? want.append(QStringList())
+                                                   : want.last().append(line);
+            QCOMPARE(pages->size(), want.size());
+            for (qsizetype p = 0; p < want.size(); ++p)
+                QCOMPARE(test::comparableLines(pages->at(p)), test::comparableLines(want[p]));
         }
 
         ws.messages.clear();
@@ -847,6 +855,19 @@ private slots:
         QVERIFY2(screen->rows[0].marks->text().contains(u"留学生28h超"_s),
                  qPrintable(screen->rows[0].marks->text()));
         QVERIFY(!screen->rows[1].marks->text().contains(u"留学生"_s));
+        ws.host.close(screen);
+
+        // In a long holiday the week's limit is 40 hours; a holiday that
+        // leaves out a day of the week (Sunday the 12th) does not lift it.
+        for (const auto& [holiday, marked] :
+             {std::pair{u"2026-04-13/2026-05-06"_s, true}, {u"2026-04-01/2026-04-30"_s, false}}) {
+            SettingsStore::Batch mark(ws.store());
+            mark.write(keys::longHolidays(), holiday);
+            QVERIFY(mark.commit());
+            screen = ws.host.show<Form6>(ScreenId::Payroll);
+            QCOMPARE(screen->rows[0].marks->text().contains(u"留学生28h超"_s), marked);
+            ws.host.close(screen);
+        }
     }
 
     void clearingAMissingLogLeavesAnEmptyFile() {

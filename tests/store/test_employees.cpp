@@ -188,6 +188,19 @@ private slots:
         QTest::newRow("date empty") << u"date"_s << u" "_s << true << u""_s;
         QTest::newRow("date with hyphens") << u"date"_s << u"2024-04-01"_s << false << u""_s;
         QTest::newRow("date not a day") << u"date"_s << u"2024/02/30"_s << false << u""_s;
+        // The long holidays: ranges in any order, shown oldest first.
+        QTest::newRow("holidays none") << u"holidays"_s << u" "_s << true << u""_s;
+        QTest::newRow("holidays two") << u"holidays"_s << u"2027/2/1〜2027/3/31、2026/07/20 - 2026/09/30"_s
+                                      << true << u"2026/07/20-2026/09/30, 2027/02/01-2027/03/31"_s;
+        QTest::newRow("holidays one day") << u"holidays"_s << u"2026/08/13-2026/08/13"_s << true
+                                          << u"2026/08/13-2026/08/13"_s;
+        QTest::newRow("holidays backwards") << u"holidays"_s << u"2026/09/30-2026/07/20"_s << false
+                                            << u""_s;
+        QTest::newRow("holidays one end") << u"holidays"_s << u"2026/07/20-"_s << false << u""_s;
+        QTest::newRow("holidays not a day") << u"holidays"_s << u"2026/07/20-2026/02/30"_s
+                                            << false << u""_s;
+        QTest::newRow("holidays second wrong")
+            << u"holidays"_s << u"2026/07/20-2026/09/30, 夏休み"_s << false << u""_s;
     }
     void typedFieldsAreChecked() {
         QFETCH(QString, kind);
@@ -196,7 +209,11 @@ private slots:
         QFETCH(QString, shown);
         QString problem;
         QString value;
-        if (kind == u"date"_s) {
+        if (kind == u"holidays"_s) {
+            const EnteredHolidays entered = longHolidaysEntered(text);
+            problem = entered.problem;
+            value = longHolidaysText(entered.ranges);
+        } else if (kind == u"date"_s) {
             const EnteredDate entered = hireDateEntered(text);
             problem = entered.problem;
             value = hireDateText(entered.date);
@@ -209,7 +226,28 @@ private slots:
         QCOMPARE(problem.isEmpty(), accepted);
         QCOMPARE(value, shown);
         if (!accepted)
-            QVERIFY2(problem.contains(u"「"_s + text + u"」"_s), qPrintable(problem));
+            QVERIFY2(problem.contains(text.split(u',').value(0).trimmed()), qPrintable(problem));
+    }
+
+    // The key holds the ranges as the screen gave them; a value the program
+    // did not write reads as a failure, never as no holidays at all.
+    void longHolidaysReadBack() {
+        const QList<DayRange> ranges{{QDate(2026, 7, 20), QDate(2026, 9, 30)},
+                                     {QDate(2027, 2, 1), QDate(2027, 3, 31)}};
+        SettingsStore::Batch batch(*m_store);
+        batch.write(keys::longHolidays(), longHolidaysValue(ranges));
+        QVERIFY(batch.commit());
+        Result read;
+        QCOMPARE(m_store->readValue(keys::longHolidays(), read),
+                 u"2026-07-20/2026-09-30,2027-02-01/2027-03-31"_s);
+        QCOMPARE(readLongHolidays(*m_store, read), ranges);
+        QVERIFY(read);
+        SettingsStore::Batch wrong(*m_store);
+        wrong.write(keys::longHolidays(), u"2026-07-20"_s);
+        QVERIFY(wrong.commit());
+        QVERIFY(readLongHolidays(*m_store, read).isEmpty());
+        QVERIFY(!read);
+        QVERIFY2(read.error.contains(u"長期休暇"_s), qPrintable(read.error));
     }
 };
 

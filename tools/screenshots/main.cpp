@@ -138,6 +138,7 @@ public:
         writeBreak(batch, BreakChoice::SixtyMinutes);
         put(keys::password(), password::makeRecord(u"1234"_s, 1000));
         put(keys::resetDate(), u"2026/04/01 0:00:00"_s);
+        put(keys::longHolidays(), u"2026-07-20/2026-09-30,2027-02-01/2027-03-31"_s);
         QMap<int, EmployeeDetails> details;
         QStringList names;
         for (int slot = 1; slot <= kStaff.size(); ++slot) {
