@@ -40,6 +40,10 @@ Clock-out at %2 recorded. Worked today: %3</translation>
         <translation type="unfinished">The clock-out is recorded, but it could not be written to the attendance log file.</translation>
     </message>
     <message>
+        <source>%1：有給休暇は年5日以上取ることになっています。%2までに、あと%3日です。</source>
+        <translation type="unfinished">%1: at least 5 days of paid leave are to be taken each year. %3 days are left to take by %2.</translation>
+    </message>
+    <message>
         <source>%1、今週はすでに%2働いています。留学生が働けるのは週%3時間までです。</source>
         <translation type="unfinished">%1, you have already worked %2 this week. A student may work up to %3 hours a week.</translation>
     </message>

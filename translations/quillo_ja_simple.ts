@@ -40,6 +40,10 @@
         <translation type="unfinished">たいきん は きろくしました。でも きろくの ファイルに かけませんでした。</translation>
     </message>
     <message>
+        <source>%1：有給休暇は年5日以上取ることになっています。%2までに、あと%3日です。</source>
+        <translation type="unfinished">%1：有給休暇は、1年に5日以上休むことになっています。%2までに、あと%3日休んでください。</translation>
+    </message>
+    <message>
         <source>%1、今週はすでに%2働いています。留学生が働けるのは週%3時間までです。</source>
         <translation type="unfinished">%1、こんしゅうは もう %2 はたらいています。りゅうがくせいが はたらけるのは 1しゅうかんに %3じかん までです。</translation>
     </message>

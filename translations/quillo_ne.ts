@@ -40,6 +40,10 @@
         <translation type="unfinished">काम अन्त्य दर्ता भयो, तर हाजिरी फाइलमा लेख्न सकिएन।</translation>
     </message>
     <message>
+        <source>%1：有給休暇は年5日以上取ることになっています。%2までに、あと%3日です。</source>
+        <translation type="unfinished">%1: हरेक वर्ष कम्तीमा ५ दिन तलबी बिदा लिनुपर्छ। %2 सम्म अझै %3 दिन बिदा लिन बाँकी छ।</translation>
+    </message>
+    <message>
         <source>%1、今週はすでに%2働いています。留学生が働けるのは週%3時間までです。</source>
         <translation type="unfinished">%1, तपाईंले यो हप्ता पहिले नै %2 काम गरिसक्नुभएको छ। विद्यार्थीले हप्तामा %3 घण्टासम्म मात्र काम गर्न पाउँछन्।</translation>
     </message>

@@ -40,6 +40,10 @@
         <translation type="unfinished">Đã ghi giờ tan làm, nhưng không ghi được vào tệp chấm công.</translation>
     </message>
     <message>
+        <source>%1：有給休暇は年5日以上取ることになっています。%2までに、あと%3日です。</source>
+        <translation type="unfinished">%1: mỗi năm cần nghỉ phép có lương ít nhất 5 ngày. Còn %3 ngày cần nghỉ trước %2.</translation>
+    </message>
+    <message>
         <source>%1、今週はすでに%2働いています。留学生が働けるのは週%3時間までです。</source>
         <translation type="unfinished">%1, tuần này bạn đã làm việc %2. Du học sinh chỉ được làm tối đa %3 giờ mỗi tuần.</translation>
     </message>

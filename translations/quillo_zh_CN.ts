@@ -40,6 +40,10 @@
         <translation type="unfinished">已记录下班，但无法写入考勤记录文件。</translation>
     </message>
     <message>
+        <source>%1：有給休暇は年5日以上取ることになっています。%2までに、あと%3日です。</source>
+        <translation type="unfinished">%1：每年须休带薪年假5天以上。在%2之前，还需休%3天。</translation>
+    </message>
+    <message>
         <source>%1、今週はすでに%2働いています。留学生が働けるのは週%3時間までです。</source>
         <translation type="unfinished">%1，本周您已工作 %2。留学生每周最多只能工作 %3 小时。</translation>
     </message>

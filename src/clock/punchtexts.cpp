@@ -42,6 +42,11 @@ QString PunchTexts::clockOutNotLogged(const QString& error) {
     return tr("退勤は記録しましたが、出退勤記録ファイルに書き込めませんでした。") + u'\n' + error;
 }
 
+QString PunchTexts::leaveDuty(const QString& employee, const QDate& due, const QString& days) {
+    return tr("%1：有給休暇は年5日以上取ることになっています。%2までに、あと%3日です。")
+        .arg(employee, shortDateText(due), days);
+}
+
 QString PunchTexts::studentWeekNear(const QString& employee, qint64 workedMinutes,
                                     int limitHours) {
     return tr("%1、今週はすでに%2働いています。留学生が働けるのは週%3時間までです。")

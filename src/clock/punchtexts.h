@@ -8,6 +8,7 @@
 #include "clock/punchtime.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QString>
 
 namespace quillo {
@@ -32,6 +33,10 @@ public:
     static QString unreadableStart(const QString& employee, const QString& clockInText);
     static QString clockInNotLogged(const QString& error);
     static QString clockOutNotLogged(const QString& error);
+    // Once a year at a clock-in, while the five days of leave the law asks
+    // for are not yet taken: by when, and how many days are left (the
+    // days as the leave rules write them, a half day as ".5").
+    static QString leaveDuty(const QString& employee, const QDate& due, const QString& days);
     // A student whose clock-in starts a week already near the limit.
     static QString studentWeekNear(const QString& employee, qint64 workedMinutes, int limitHours);
 

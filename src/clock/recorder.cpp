@@ -309,10 +309,9 @@ void Form4::tellLeaveDuty() {
     SettingsStore::Batch batch(m_ctx.store);
     markDutyTold(batch, m_selectedSlot, *duty);
     if (batch.commit())
-        m_afterHandOver.append(selectedName +
-                               u"さん：有給休暇は年5日以上取ることになっています。"_s +
-                               shortDateText(duty->due) + u"までに、あと"_s +
-                               leaveDaysText(duty->shortHalfDays()) + u"日です。"_s);
+        m_afterHandOver.append(
+            PunchTexts::leaveDuty(PunchTexts::employee(selectedName, m_selectedSlot), duty->due,
+                                  leaveDaysText(duty->shortHalfDays())));
 }
 
 SlotTexts Form4::loadedTexts(const SlotWork& slot) {

@@ -88,21 +88,41 @@ RowSql rowSql(const QString& table, const QStringList& columns, const QByteArray
     return sql;
 }
 
+// The outbox rows of every row a table holds, in the order of their ids.
+QByteArray queuedRows(const QString& table, const QStringList& columns) {
+    const RowSql row = rowSql(table, columns, quoted(table));
+    return "SELECT " + literal(table) + ", " + quoted(table) + ".id, " + row.revision + ", " +
+           row.payload + ", CURRENT_TIMESTAMP FROM " + quoted(table) + " ORDER BY " +
+           quoted(table) + ".id";
+}
+
 } // namespace
 
 const QStringList& Outbox::sentTables() {
-    static const QStringList tables = {u"periods"_s, u"shifts"_s, u"corrections"_s,
-                                       u"pay_sheets"_s, u"employees"_s};
+    static const QStringList tables = {u"periods"_s,     u"shifts"_s,        u"corrections"_s,
+                                       u"pay_sheets"_s,  u"employees"_s,     u"leave_records"_s,
+                                       u"leave_trail"_s};
     return tables;
 }
 
-Result Outbox::create(sqlite::Connection& db) {
+Result Outbox::create(sqlite::Connection& db, const QStringList& tables) {
     if (!db.exec(kSchema))
         return failure(db, u"作れません"_s);
-    for (const QString& table : sentTables()) {
+    for (const QString& table : tables) {
         if (Result made = makeTriggers(db, table); !made)
             return made;
     }
+    return {};
+}
+
+Result Outbox::startSending(sqlite::Connection& db, const QString& table) {
+    if (Result made = makeTriggers(db, table); !made)
+        return made;
+    const QByteArray sql = "INSERT INTO outbox (table_name, row_id, revision, payload, queued_at)"
+                           " SELECT * FROM (" + queuedRows(table, columnsOf(db, table)) +
+                           ") WHERE (SELECT enabled FROM outbox_state WHERE id = 1) = 1;";
+    if (!db.exec(sql.constData()))
+        return failure(db, u"作れません"_s);
     return {};
 }
 
@@ -168,12 +188,9 @@ Result Outbox::enable() {
     }
     enabled = {};
     QByteArray sql;
-    for (const QString& table : sentTables()) {
-        const RowSql row = rowSql(table, columnsOf(m_db, table), quoted(table));
-        sql += "INSERT INTO outbox (table_name, row_id, revision, payload, queued_at) SELECT " +
-               literal(table) + ", " + quoted(table) + ".id, " + row.revision + ", " + row.payload +
-               ", CURRENT_TIMESTAMP FROM " + quoted(table) + " ORDER BY " + quoted(table) + ".id;";
-    }
+    for (const QString& table : sentTables())
+        sql += "INSERT INTO outbox (table_name, row_id, revision, payload, queued_at) " +
+               queuedRows(table, columnsOf(m_db, table)) + ";";
     sql += "UPDATE outbox_state SET enabled = 1 WHERE id = 1;";
     if (!m_db.exec(sql.constData()))
         return rollBack(failure(m_db, u"作れません"_s));

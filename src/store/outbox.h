@@ -33,9 +33,13 @@ public:
     // queues them: a row after the rows it refers to.
     static const QStringList& sentTables();
 
-    // Makes the outbox's tables and the triggers on every sent table; run
-    // once, inside a schema step's transaction.
-    static Result create(sqlite::Connection& db);
+    // Makes the outbox's tables and the triggers on the sent tables the
+    // file had then; run once, inside a schema step's transaction.
+    static Result create(sqlite::Connection& db, const QStringList& tables);
+    // Starts sending a table a later schema step made: its triggers, and,
+    // when the outbox is already on, its rows so far, which the first
+    // filling could not queue.
+    static Result startSending(sqlite::Connection& db, const QString& table);
     // Makes the table's triggers anew from its columns as they now are: a
     // schema step that changes a sent table's columns runs it after.
     static Result makeTriggers(sqlite::Connection& db, const QString& table);

@@ -316,7 +316,11 @@ QString employeesTable(StoreFile& file, const QString&) {
 // --- 7: the head office's outbox ---
 
 QString headOfficeOutbox(StoreFile& file, const QString&) {
-    const Result made = Outbox::create(file.connection());
+    // The tables the file had at this version; later ones start sending in
+    // the step that follows their own.
+    const Result made = Outbox::create(file.connection(), {u"periods"_s, u"shifts"_s,
+                                                           u"corrections"_s, u"pay_sheets"_s,
+                                                           u"employees"_s});
     return made ? QString() : made.error;
 }
 
@@ -357,6 +361,15 @@ QString leaveRecords(StoreFile& file, const QString&) {
                     "CREATE UNIQUE INDEX leave_trail_in_order ON leave_trail (record_id, seq)"});
 }
 
+// --- 10: the head office receives paid leave ---
+
+QString sendLeave(StoreFile& file, const QString&) {
+    for (const QString& table : {u"leave_records"_s, u"leave_trail"_s})
+        if (const Result started = Outbox::startSending(file.connection(), table); !started)
+            return started.error;
+    return {};
+}
+
 struct Step {
     int version; // the version the step brings the file to
     Apply apply;
@@ -367,6 +380,7 @@ const Step kSteps[] = {
     {1, &settingsTable},    {2, &firstLedger},        {3, &sharedReady},
     {4, &logOutbox},        {5, &paySheets},          {6, &employeesTable},
     {7, &headOfficeOutbox}, {8, &correctionRequests}, {9, &leaveRecords},
+    {10, &sendLeave},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 

@@ -21,6 +21,7 @@
 //   8  the employees' correction requests (store/requests.h)
 //   9  paid leave: the days taken and the owner's grants, with their trail
 //      (store/leavebook.h)
+//  10  the head office receives paid leave (the outbox's triggers on both tables)
 //
 // Each step runs in a transaction of its own and sets the version in it, so
 // a step that fails leaves the file at the version before it, as it was.
@@ -31,7 +32,7 @@
 namespace quillo::schema {
 
 // The version this program reads and writes.
-inline constexpr int kVersion = 9;
+inline constexpr int kVersion = 10;
 
 // The file's version, or the read's failure.
 struct Version : Result {

@@ -6,6 +6,7 @@
 #include "clock/recorder.h"
 #include "common/datetimetext.h"
 #include "store/employees.h"
+#include "store/sqlite.h"
 #include "shop/controlpanel.h"
 #include "support/workspace.h"
 
@@ -629,6 +630,13 @@ private slots:
                                          {keys::workedMinutes(1), u"60"_s},
                                          {keys::workedDays(1), u"1"_s}})
             QVERIFY(store.writeValue(key, value));
+        // The write-ahead log of the schema's steps would otherwise leave
+        // room for the punch inside the log file itself.
+        {
+            sqlite::Connection db;
+            QVERIFY(db.open(store.path()));
+            QVERIFY(db.exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
         QVERIFY(disk.fill());
 
         Form4* screen = shop.openAt(17, 52);

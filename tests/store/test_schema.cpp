@@ -98,6 +98,7 @@ private slots:
         QTest::newRow("with the employees' details") << u"store-v6.sql"_s << 6;
         QTest::newRow("with the head office's outbox") << u"store-v7.sql"_s << 7;
         QTest::newRow("with the correction requests") << u"store-v8.sql"_s << 8;
+        QTest::newRow("with paid leave") << u"store-v9.sql"_s << 9;
     }
     void olderStoresComeUpToThisVersion() {
         QFETCH(QString, fixtureName);
@@ -190,6 +191,29 @@ private slots:
         QCOMPARE(query(path, "SELECT count(*) FROM shifts WHERE recorded_at_utc IS NULL"), u"0"_s);
     }
 
+    // A shop that sent to its head office before paid leave was sent: the
+    // step queues the leave kept so far, and every later change after it.
+    void aSendingShopSendsItsLeaveSoFar() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"quillo.db"_s);
+        makeStore(path, fixture(u"store-v9.sql"_s), "UPDATE outbox_state SET enabled = 1");
+        if (QTest::currentTestFailed())
+            return;
+        auto store = openOrFail(path);
+        QVERIFY(store);
+        const char* const queuedLeave =
+            "SELECT group_concat(table_name || ':' || json_extract(payload, '$.day') || ':' ||"
+            " revision, ';') FROM outbox WHERE table_name LIKE 'leave%'";
+        QCOMPARE(query(path, queuedLeave), u"leave_records:2026-04-10:1"_s);
+        {
+            sqlite::Connection db;
+            QVERIFY(db.open(path));
+            QVERIFY(db.exec("UPDATE leave_records SET withdrawn = 1, revision = 2"));
+        }
+        QCOMPARE(query(path, queuedLeave),
+                 u"leave_records:2026-04-10:1;leave_records:2026-04-10:2"_s);
+    }
+
     // A step that fails is rolled back whole: the file keeps its version and
     // its bytes, the notice names the version it could not reach and why,
     // and the next opening takes the step.
@@ -221,6 +245,8 @@ private slots:
             << u"store-v7.sql"_s << QByteArray() << 1 << 8 << u"disk I/O error"_s;
         QTest::newRow("version 8, the leave step's commit")
             << u"store-v8.sql"_s << QByteArray() << 1 << 9 << u"disk I/O error"_s;
+        QTest::newRow("version 9, the commit that sends paid leave")
+            << u"store-v9.sql"_s << QByteArray() << 1 << 10 << u"disk I/O error"_s;
     }
     void aFailedStepLeavesTheFileAsItWas() {
         QFETCH(QString, fixtureName);

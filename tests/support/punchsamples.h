@@ -20,6 +20,7 @@ inline QStringList allPunchTexts() {
             PunchTexts::unreadableStart(employee, u"9時"_s),
             PunchTexts::clockInNotLogged(u"E1"_s),
             PunchTexts::clockOutNotLogged(u"E2"_s),
+            PunchTexts::leaveDuty(employee, {2026, 9, 30}, u"1.5"_s),
             PunchTexts::studentWeekNear(employee, 465, 28),
             PunchTexts::requestTitle(),
             PunchTexts::requestIntro(employee),
