@@ -126,8 +126,8 @@ void fill(SettingsStore& store) {
 qsizetype exportOnce(const SettingsStore& store, const Period& period, const ExportKind& kind,
                      bool pages, PrintPluginLoader& printer) {
     Result status;
-    ExportSource source = storedSource(store, period, QDateTime(QDate(2026, 12, 31), QTime(23, 0)),
-                                       status);
+    ExportSource source =
+        storedSource(store, period, QDateTime(QDate(2026, 12, 31), QTime(23, 0)), status);
     if (!status)
         fail(status.error);
     source.pdf = [&printer](const QStringList& lines) {
@@ -143,8 +143,8 @@ qsizetype exportOnce(const SettingsStore& store, const Period& period, const Exp
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     ui::installFontSubstitutions();
     int rounds = 5;

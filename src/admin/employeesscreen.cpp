@@ -28,8 +28,8 @@ struct Layout {
     int headerTop, headerHeight;
     ui::TwipsColumn name, code, kana, sex, hireDate, days, hours, student, language;
     ui::TwipsRows rows;
-    ui::Twips hintLabel, shopNameLabel, shopNameEdit, longHolidaysLabel, longHolidaysEdit,
-        okButton, cancelButton;
+    ui::Twips hintLabel, shopNameLabel, shopNameEdit, longHolidaysLabel, longHolidaysEdit, okButton,
+        cancelButton;
 };
 constexpr Layout kLayout{.width = 10680,
                          .height = 5580,
@@ -53,10 +53,9 @@ constexpr Layout kLayout{.width = 10680,
                          .okButton = {7860, 4800, 1215, 495},
                          .cancelButton = {9240, 4800, 1320, 495}};
 
-const QString kHint =
-    u"従業員コードは給与ソフトが従業員を見分けるもので、一人にひとつです。"
-    u"留学生は週28時間（長期休暇中は40時間）を超えて働けません。"
-    u"日付は 2024/04/01、日数と時間は半角の数字で入力します。"_s;
+const QString kHint = u"従業員コードは給与ソフトが従業員を見分けるもので、一人にひとつです。"
+                      u"留学生は週28時間（長期休暇中は40時間）を超えて働けません。"
+                      u"日付は 2024/04/01、日数と時間は半角の数字で入力します。"_s;
 
 // In the order of Sex.
 const QList<Sex> kSexes{Sex::Unstated, Sex::Male, Sex::Female};
@@ -105,17 +104,21 @@ EmployeeDetailsScreen::EmployeeDetailsScreen(ScreenContext& context)
         };
         row.name = ui::addBorderedLabel(this, ui::controlName("nameLabel", k).constData(),
                                         QString(), at(kLayout.name), colour::white);
-        row.code = ui::addLineEdit(this, ui::controlName("codeEdit", k).constData(), at(kLayout.code));
+        row.code =
+            ui::addLineEdit(this, ui::controlName("codeEdit", k).constData(), at(kLayout.code));
         ui::setAmountInput(row.code);
-        row.kana = ui::addLineEdit(this, ui::controlName("kanaEdit", k).constData(), at(kLayout.kana));
+        row.kana =
+            ui::addLineEdit(this, ui::controlName("kanaEdit", k).constData(), at(kLayout.kana));
         ui::setNameInput(row.kana);
         row.sex = addCombo(this, ui::controlName("sexCombo", k), at(kLayout.sex));
         for (const Sex sex : kSexes)
             row.sex->addItem(sexCaption(sex));
-        row.hireDate =
-            ui::addLineEdit(this, ui::controlName("hireDateEdit", k).constData(), at(kLayout.hireDate));
-        row.days = ui::addLineEdit(this, ui::controlName("daysEdit", k).constData(), at(kLayout.days));
-        row.hours = ui::addLineEdit(this, ui::controlName("hoursEdit", k).constData(), at(kLayout.hours));
+        row.hireDate = ui::addLineEdit(this, ui::controlName("hireDateEdit", k).constData(),
+                                       at(kLayout.hireDate));
+        row.days =
+            ui::addLineEdit(this, ui::controlName("daysEdit", k).constData(), at(kLayout.days));
+        row.hours =
+            ui::addLineEdit(this, ui::controlName("hoursEdit", k).constData(), at(kLayout.hours));
         for (QLineEdit* edit : {row.hireDate, row.days, row.hours})
             ui::setAmountInput(edit);
         row.student = new QCheckBox(this);
@@ -174,9 +177,9 @@ void EmployeeDetailsScreen::load() {
         row.language->setCurrentIndex(std::max(0, row.language->findData(details.language)));
         // A slot without a name is no employee; its details, if any, stay
         // as they are until the slot is named again.
-        for (QWidget* field : std::initializer_list<QWidget*>{
-                 row.code, row.kana, row.sex, row.hireDate, row.days, row.hours, row.student,
-                 row.language})
+        for (QWidget* field :
+             std::initializer_list<QWidget*>{row.code, row.kana, row.sex, row.hireDate, row.days,
+                                             row.hours, row.student, row.language})
             field->setEnabled(!name.isEmpty());
     }
     rows[0].code->setFocus();

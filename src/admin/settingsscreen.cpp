@@ -34,10 +34,12 @@ struct Layout {
     ui::Twips label7, label5, label1, label2, label3, label4;
     ui::TwipsColumn textColumns[4];
     ui::TwipsRows textRows;
-    ui::Twips frame1, option1, option2, option3, exactMinutesOption, label8, frame2, option4, option5,
-        option6, legalBreakOption;
+    ui::Twips frame1, option1, option2, option3, exactMinutesOption, label8, frame2, option4,
+        option5, option6, legalBreakOption;
     // The labour-law premiums, below the roster.
-    ui::Twips nightPremiumCheck, nightRateEdit, nightRateUnitLabel, overtimePremiumCheck, overtimeRateEdit, overtimeRateUnitLabel, weeklyLimitLabel, weeklyLimitCombo, weekStartLabel, weekStartCombo;
+    ui::Twips nightPremiumCheck, nightRateEdit, nightRateUnitLabel, overtimePremiumCheck,
+        overtimeRateEdit, overtimeRateUnitLabel, weeklyLimitLabel, weeklyLimitCombo, weekStartLabel,
+        weekStartCombo;
     ui::Twips holidayPremiumCheck, holidayRateEdit, holidayRateUnitLabel, overSixtyRateLabel,
         overSixtyRateEdit, overSixtyRateUnitLabel, restDayLabel, restDayCombo, monthStartLabel,
         monthStartCombo;
@@ -48,8 +50,8 @@ struct Layout {
         agreementYearLabel, agreementYearEdit, agreementYearUnitLabel;
     ui::Twips lawNoteLabel; // across the bottom
     ui::Twips command3, command1;
-    ui::Twips employeeDetailsButton; // under the agreement
-    ui::Twips cancelButton; // beside the details, under the agreement
+    ui::Twips employeeDetailsButton;       // under the agreement
+    ui::Twips cancelButton;                // beside the details, under the agreement
     ui::Twips overLongLabel, overLongEdit; // the over-long limit, in the space under the break
 };
 constexpr Layout kLayout{.width = 8295,
@@ -210,8 +212,8 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
                             m_roundingGroup);
     Option3 = ui::addOption(this, "Option3", u"15分毎、14分間まで切り捨てる"_s, kLayout.option3,
                             m_roundingGroup);
-    exactMinutesOption = ui::addOption(this, "exactMinutesOption", u"1分毎、切り捨てない"_s, kLayout.exactMinutesOption,
-                            m_roundingGroup);
+    exactMinutesOption = ui::addOption(this, "exactMinutesOption", u"1分毎、切り捨てない"_s,
+                                       kLayout.exactMinutesOption, m_roundingGroup);
     Option2->setChecked(true);
 
     Label8 = ui::addBorderedLabel(this, "Label8",
@@ -224,11 +226,12 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     Option4 = ui::addOption(Frame2, "Option4", u"なし"_s, kLayout.option4, m_breakGroup);
     Option5 = ui::addOption(Frame2, "Option5", u"30分"_s, kLayout.option5, m_breakGroup);
     Option6 = ui::addOption(Frame2, "Option6", u"60分"_s, kLayout.option6, m_breakGroup);
-    legalBreakOption = ui::addOption(Frame2, "legalBreakOption", u"法定"_s, kLayout.legalBreakOption, m_breakGroup);
+    legalBreakOption = ui::addOption(Frame2, "legalBreakOption", u"法定"_s,
+                                     kLayout.legalBreakOption, m_breakGroup);
     legalBreakOption->setToolTip(u"6時間を超える勤務から45分、8時間を超える勤務から60分"_s);
     Option4->setChecked(true);
-    for (QRadioButton* option :
-         {Option1, Option2, Option3, exactMinutesOption, Option4, Option5, Option6, legalBreakOption})
+    for (QRadioButton* option : {Option1, Option2, Option3, exactMinutesOption, Option4, Option5,
+                                 Option6, legalBreakOption})
         ui::setBackground(option, ui::colour::cyan);
 
     const auto addCheck = [this](const char* name, const QString& caption, const ui::Twips& at) {
@@ -237,8 +240,7 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
         ui::place(check, at);
         return check;
     };
-    const auto addCombo = [this](const char* name, const QStringList& items,
-                                 const ui::Twips& at) {
+    const auto addCombo = [this](const char* name, const QStringList& items, const ui::Twips& at) {
         auto* combo = new QComboBox(this);
         combo->setObjectName(QLatin1StringView(name));
         combo->addItems(items);
@@ -248,22 +250,29 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
     nightPremiumCheck = addCheck("nightPremiumCheck", u"深夜割増"_s, kLayout.nightPremiumCheck);
     nightPremiumCheck->setToolTip(u"22時から5時までの勤務に割増（労働基準法37条）"_s);
     nightRateEdit = ui::addLineEdit(this, "nightRateEdit", kLayout.nightRateEdit);
-    nightRateUnitLabel = ui::addLabel(this, "nightRateUnitLabel", u"%"_s, kLayout.nightRateUnitLabel);
-    overtimePremiumCheck = addCheck("overtimePremiumCheck", u"時間外割増"_s, kLayout.overtimePremiumCheck);
-    overtimePremiumCheck->setToolTip(u"1日8時間・週40時間を超える勤務に割増（労働基準法32条・37条）"_s);
+    nightRateUnitLabel =
+        ui::addLabel(this, "nightRateUnitLabel", u"%"_s, kLayout.nightRateUnitLabel);
+    overtimePremiumCheck =
+        addCheck("overtimePremiumCheck", u"時間外割増"_s, kLayout.overtimePremiumCheck);
+    overtimePremiumCheck->setToolTip(
+        u"1日8時間・週40時間を超える勤務に割増（労働基準法32条・37条）"_s);
     overtimeRateEdit = ui::addLineEdit(this, "overtimeRateEdit", kLayout.overtimeRateEdit);
-    overtimeRateUnitLabel = ui::addLabel(this, "overtimeRateUnitLabel", u"%"_s, kLayout.overtimeRateUnitLabel);
+    overtimeRateUnitLabel =
+        ui::addLabel(this, "overtimeRateUnitLabel", u"%"_s, kLayout.overtimeRateUnitLabel);
     for (QLineEdit* rate : {nightRateEdit, overtimeRateEdit})
         ui::setAmountInput(rate);
-    weeklyLimitLabel = ui::addLabel(this, "weeklyLimitLabel", u"週の上限"_s, kLayout.weeklyLimitLabel);
+    weeklyLimitLabel =
+        ui::addLabel(this, "weeklyLimitLabel", u"週の上限"_s, kLayout.weeklyLimitLabel);
     // In the order of the weekly limits, 40 hours first.
-    weeklyLimitCombo = addCombo("weeklyLimitCombo", {u"40時間"_s, u"44時間"_s}, kLayout.weeklyLimitCombo);
+    weeklyLimitCombo =
+        addCombo("weeklyLimitCombo", {u"40時間"_s, u"44時間"_s}, kLayout.weeklyLimitCombo);
     weeklyLimitCombo->setToolTip(u"44時間は常時10人未満の商業・飲食店などの特例措置"_s);
     weekStartLabel = ui::addLabel(this, "weekStartLabel", u"週の始まり"_s, kLayout.weekStartLabel);
     // Monday first, as Qt::DayOfWeek counts.
-    weekStartCombo = addCombo("weekStartCombo",
-                      {u"月曜"_s, u"火曜"_s, u"水曜"_s, u"木曜"_s, u"金曜"_s, u"土曜"_s, u"日曜"_s},
-                      kLayout.weekStartCombo);
+    weekStartCombo =
+        addCombo("weekStartCombo",
+                 {u"月曜"_s, u"火曜"_s, u"水曜"_s, u"木曜"_s, u"金曜"_s, u"土曜"_s, u"日曜"_s},
+                 kLayout.weekStartCombo);
     holidayPremiumCheck =
         addCheck("holidayPremiumCheck", u"休日割増"_s, kLayout.holidayPremiumCheck);
     holidayPremiumCheck->setToolTip(u"法定休日の勤務に割増（労働基準法35条・37条）"_s);
@@ -328,8 +337,8 @@ Form3::Form3(ScreenContext& context) : Screen(context, ScreenId::Settings) {
         connect(choice, &QAbstractButton::toggled, this, &Form3::showLawNote);
     connect(m_roundingGroup, &QButtonGroup::idToggled, this, &Form3::showLawNote);
 
-    overLongLabel = ui::addBorderedLabel(this, "overLongLabel", u"長時間勤務の確認（時間）"_s, kLayout.overLongLabel,
-                                  ui::colour::white);
+    overLongLabel = ui::addBorderedLabel(this, "overLongLabel", u"長時間勤務の確認（時間）"_s,
+                                         kLayout.overLongLabel, ui::colour::white);
     overLongEdit = ui::addLineEdit(this, "overLongEdit", kLayout.overLongEdit);
     ui::setAmountInput(overLongEdit);
 
@@ -370,10 +379,9 @@ void Form3::load() {
     // No unit selected is what the recorder reads as exact minutes.
     showOption(m_roundingGroup, rounding.value_or(int(RoundingUnit::Exact)));
     const PremiumOptions labour = readLabourOptions(m_ctx.store, read);
-    showOption(m_breakGroup,
-               labour.legalBreak
-                   ? std::optional(kLegalBreakOption)
-                   : settingsOption(checkedOption(m_breakGroup), readBreak(m_ctx.store, read)));
+    showOption(m_breakGroup, labour.legalBreak ? std::optional(kLegalBreakOption)
+                                               : settingsOption(checkedOption(m_breakGroup),
+                                                                readBreak(m_ctx.store, read)));
     nightPremiumCheck->setChecked(labour.lateNight);
     nightRateEdit->setText(QString::number(labour.lateNightRatePercent));
     overtimePremiumCheck->setChecked(labour.overtime);
@@ -426,8 +434,8 @@ bool Form3::save() {
     labour.lateNightRatePercent = *premiumRateEntered(nightRateEdit->text());
     labour.overtime = overtimePremiumCheck->isChecked();
     labour.overtimeRatePercent = *premiumRateEntered(overtimeRateEdit->text());
-    labour.weeklyLimit =
-        weeklyLimitCombo->currentIndex() == 1 ? WeeklyLimit::FortyFourHours : WeeklyLimit::FortyHours;
+    labour.weeklyLimit = weeklyLimitCombo->currentIndex() == 1 ? WeeklyLimit::FortyFourHours
+                                                               : WeeklyLimit::FortyHours;
     labour.weekStart = Qt::DayOfWeek(weekStartCombo->currentIndex() + 1);
     labour.holiday = holidayPremiumCheck->isChecked();
     labour.holidayRatePercent =
@@ -445,7 +453,8 @@ bool Form3::save() {
                             *wholeNumberIn(agreementMonthEdit->text(), 1, kMaxAgreementMonthHours),
                             *wholeNumberIn(agreementYearEdit->text(), 1, kMaxAgreementYearHours)});
     // Checked in confirm() before anything is saved.
-    batch.write(keys::overLongLimit(), QString::number(*overLongHoursEntered(overLongEdit->text())));
+    batch.write(keys::overLongLimit(),
+                QString::number(*overLongHoursEntered(overLongEdit->text())));
     return commit(batch);
 }
 

@@ -17,7 +17,7 @@ enum ExitCode {
     kExitDone = 0,
     kExitOther = 1,
     kExitUsage = 2,
-    kExitStoreUnreadable = 3,  // the store cannot be read, or is a newer program's
+    kExitStoreUnreadable = 3,   // the store cannot be read, or is a newer program's
     kExitOutputNotWritable = 4, // the file (or standard output) cannot be written in full
 };
 

@@ -117,12 +117,12 @@ std::optional<ExportRequest> parse(const QStringList& arguments, Result& status)
         if (!request.kind->takesMonth || parser.isSet(period) || !first.isValid() ||
             parser.value(month).size() != 7) {
             status = Result::failed(
-                Failure::Usage, !request.kind->takesMonth
-                                    ? u"--month は "_s + request.kind->name + u" には使えません"_s
-                                : parser.isSet(period)
-                                    ? u"--month と --period は一緒に使えません"_s
-                                    : u"--month は YYYY-MM で指定してください（"_s +
-                                          parser.value(month) + u"）"_s);
+                Failure::Usage,
+                !request.kind->takesMonth
+                    ? u"--month は "_s + request.kind->name + u" には使えません"_s
+                : parser.isSet(period)
+                    ? u"--month と --period は一緒に使えません"_s
+                    : u"--month は YYYY-MM で指定してください（"_s + parser.value(month) + u"）"_s);
             return std::nullopt;
         }
         request.month = first;
@@ -136,10 +136,10 @@ std::optional<ExportRequest> parse(const QStringList& arguments, Result& status)
     const auto fileEncoding = fileEncodingNamed(parser.value(encoding));
     if (!timeFormat || !fileEncoding) {
         status = Result::failed(
-            Failure::Usage, !timeFormat ? u"--time は minutes、decimal、hmm のどれかです（"_s +
-                                              parser.value(time) + u"）"_s
-                                        : u"--encoding は utf-8 か cp932 です（"_s +
-                                              parser.value(encoding) + u"）"_s);
+            Failure::Usage,
+            !timeFormat
+                ? u"--time は minutes、decimal、hmm のどれかです（"_s + parser.value(time) + u"）"_s
+                : u"--encoding は utf-8 か cp932 です（"_s + parser.value(encoding) + u"）"_s);
         return std::nullopt;
     }
     request.import = {*timeFormat, *fileEncoding};
@@ -245,18 +245,19 @@ QStringList exportUsage() {
         << u"    --shop ID         その店舗だけ、all はすべての店舗 (one shop; all, the"
            u" default, every shop)"_s
         << u"                      (default file: quillo-headoffice-<kind>-<ID|all>-<今日>.csv)"_s;
-    lines << u"    --period current  いまの期間 (the open period, default)"_s
-          << u"    --period 日付     その日を含む締めた期間 (the closed period of that day)"_s
-          << u"    --out FILE        書き出すファイル、- は標準出力 (the file; - for standard "
-             u"output)"_s
-          << u"                      (default: quillo-<期間の開始日>.<kind> here; other kinds"_s
-          << u"                      quillo-<kind>-<開始日>_<終了日>.csv)"_s
-          << u"    --force           ある場合は置き換える (replace a file that is there)"_s
-          << u"    --month YYYY-MM   期間の代わりにその月 (the calendar month, for attendance)"_s
-          << u"    --time            時間の形: minutes 450、decimal 7.50、hmm 7:30 (default minutes)"_s
-          << u"    --encoding        utf-8（BOM つき）か cp932 (default utf-8)"_s
-          << u"    設定データは読むだけで、起動中のタイムレコーダーと一緒に使えます。"_s
-          << u"    (The store is only read; the export works while the time clock runs.)"_s;
+    lines
+        << u"    --period current  いまの期間 (the open period, default)"_s
+        << u"    --period 日付     その日を含む締めた期間 (the closed period of that day)"_s
+        << u"    --out FILE        書き出すファイル、- は標準出力 (the file; - for standard "
+           u"output)"_s
+        << u"                      (default: quillo-<期間の開始日>.<kind> here; other kinds"_s
+        << u"                      quillo-<kind>-<開始日>_<終了日>.csv)"_s
+        << u"    --force           ある場合は置き換える (replace a file that is there)"_s
+        << u"    --month YYYY-MM   期間の代わりにその月 (the calendar month, for attendance)"_s
+        << u"    --time            時間の形: minutes 450、decimal 7.50、hmm 7:30 (default minutes)"_s
+        << u"    --encoding        utf-8（BOM つき）か cp932 (default utf-8)"_s
+        << u"    設定データは読むだけで、起動中のタイムレコーダーと一緒に使えます。"_s
+        << u"    (The store is only read; the export works while the time clock runs.)"_s;
     return lines;
 }
 

@@ -64,22 +64,19 @@ void checkLedger(const SettingsStore& store, const QDir& logDir, MessageService&
             u"期間の合計と勤務記録が一致しない従業員がいます。どちらも書き換えていません。"
             u"出退勤記録を確かめて、オーナーが直してください。"_s;
         for (const LedgerMismatch& m : report.totals)
-            text += u"\n"_s + slotWho(m.slot, m.name) + u"：合計 "_s +
-                    numberToText(m.keyMinutes) + u"分・"_s + numberToText(m.keyDays) +
-                    u"日、勤務記録 "_s + numberToText(m.ledgerMinutes) + u"分・"_s +
-                    numberToText(m.ledgerDays) + u"日"_s;
+            text += u"\n"_s + slotWho(m.slot, m.name) + u"：合計 "_s + numberToText(m.keyMinutes) +
+                    u"分・"_s + numberToText(m.keyDays) + u"日、勤務記録 "_s +
+                    numberToText(m.ledgerMinutes) + u"分・"_s + numberToText(m.ledgerDays) +
+                    u"日"_s;
         parts.append(text);
     }
     if (!report.openShifts.isEmpty()) {
         QString text = u"出勤中の時刻と勤務記録の未退勤の勤務が一致しない従業員がいます。"
                        u"どちらも書き換えていません。"_s;
-        const auto shown = [](const QString& value) {
-            return value.isEmpty() ? u"なし"_s : value;
-        };
+        const auto shown = [](const QString& value) { return value.isEmpty() ? u"なし"_s : value; };
         for (const OpenShiftMismatch& m : report.openShifts)
-            text += u"\n"_s + slotWho(m.slot, m.name) + u"：出勤中の時刻 "_s +
-                    shown(m.keyText) + u"、勤務記録の未退勤 "_s +
-                    (m.ledgerOpen ? shown(m.ledgerText) : u"なし"_s);
+            text += u"\n"_s + slotWho(m.slot, m.name) + u"：出勤中の時刻 "_s + shown(m.keyText) +
+                    u"、勤務記録の未退勤 "_s + (m.ledgerOpen ? shown(m.ledgerText) : u"なし"_s);
         parts.append(text);
     }
     if (!report.unreadable.isEmpty()) {
@@ -91,8 +88,9 @@ void checkLedger(const SettingsStore& store, const QDir& logDir, MessageService&
         parts.append(text);
     }
     if (!report.unbooked.isEmpty()) {
-        QString text = u"出退勤記録ファイルの最後の打刻が勤務記録にありません。"
-                       u"打刻の途中で止まったのかもしれません。勤務記録の画面で確かめてください。"_s;
+        QString text =
+            u"出退勤記録ファイルの最後の打刻が勤務記録にありません。"
+            u"打刻の途中で止まったのかもしれません。勤務記録の画面で確かめてください。"_s;
         for (const UnbookedPunch& m : report.unbooked)
             text += u"\n"_s + slotWho(m.slot, m.name) + u"："_s +
                     (m.punch.kind == PunchRecord::Kind::ClockIn
@@ -289,9 +287,10 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
             return printer.print(lines, fontFamily);
         },
         .chooseFolder = &chooseFolderWithDialog,
-        .pdfDocument = [&printer](const QStringList& lines, const QString& fontFamily) {
-            return printer.pdfDocument(lines, fontFamily);
-        }};
+        .pdfDocument =
+            [&printer](const QStringList& lines, const QString& fontFamily) {
+                return printer.pdfDocument(lines, fontFamily);
+            }};
     host.setContext(&context);
     // exit() rather than quit(): quit() first asks every window to close, and
     // the screens refuse a close that does not come through the host.

@@ -192,9 +192,8 @@ LastRecord lastRecord(const QStringList& lines) {
             return {LastRecord::Kind::Correction, {}};
         if (line == kClockInBanner) {
             // The date in shortDateText's form.
-            const QDate date = i + 1 < lines.size()
-                                   ? QDate::fromString(lines[i + 1], u"yyyy/MM/dd"_s)
-                                   : QDate();
+            const QDate date =
+                i + 1 < lines.size() ? QDate::fromString(lines[i + 1], u"yyyy/MM/dd"_s) : QDate();
             if (!date.isValid() || i + 2 >= lines.size())
                 return {};
             return {LastRecord::Kind::Punch, {PunchRecord::Kind::ClockIn, date, lines[i + 2]}};

@@ -195,7 +195,8 @@ CorrectionPlan planCorrection(const CorrectionRequest& request, const SlotLedger
 
         if (const ShiftRow* other =
                 overlapping(ledger.rows, row.id, {*in, out ? *out : QDateTime()}))
-            return refuse(u"同じ従業員の別の勤務（"_s + spanText(*other) + u"）と重なっています。"_s);
+            return refuse(u"同じ従業員の別の勤務（"_s + spanText(*other) +
+                          u"）と重なっています。"_s);
 
         // What the owner types is what counts: to the minute, as typed.
         const int exact = unitMinutes(RoundingUnit::Exact);

@@ -32,8 +32,8 @@ struct LedgerMismatch {
 struct OpenShiftMismatch {
     int slot = 0;
     QString name;
-    QString keyText;    // the open-shift key as stored; empty when not clocked in
-    QString ledgerText; // the open row's rounded clock-in, in the key's form
+    QString keyText;         // the open-shift key as stored; empty when not clocked in
+    QString ledgerText;      // the open row's rounded clock-in, in the key's form
     bool ledgerOpen = false; // the slot has an open row
 };
 

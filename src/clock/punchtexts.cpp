@@ -47,8 +47,7 @@ QString PunchTexts::leaveDuty(const QString& employee, const QDate& due, const Q
         .arg(employee, shortDateText(due), days);
 }
 
-QString PunchTexts::studentWeekNear(const QString& employee, qint64 workedMinutes,
-                                    int limitHours) {
+QString PunchTexts::studentWeekNear(const QString& employee, qint64 workedMinutes, int limitHours) {
     return tr("%1、今週はすでに%2働いています。留学生が働けるのは週%3時間までです。")
         .arg(employee, hoursMinutesText(workedMinutes))
         .arg(limitHours);

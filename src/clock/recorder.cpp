@@ -98,8 +98,7 @@ void showWhole(QLabel* field, const QString& name) {
     QFont font = field->font();
     const int room = field->contentsRect().width() - 2 * field->margin();
     bool fits = false;
-    for (double points = kNameFieldPoints; !fits && points >= kSmallestNamePoints;
-         points -= 0.5) {
+    for (double points = kNameFieldPoints; !fits && points >= kSmallestNamePoints; points -= 0.5) {
         font.setPointSizeF(points);
         fits = QFontMetrics(font).horizontalAdvance(name) <= room;
     }
@@ -266,8 +265,7 @@ void Form4::clockIn() {
     m_punchRecord = booking.record;
     tellLeaveDuty();
     // Told once the punch is stored, as the leave duty is.
-    if (const auto week =
-            studentWeekNearLimit(m_ctx.store, m_selectedSlot, m_punchedAt.date()))
+    if (const auto week = studentWeekNearLimit(m_ctx.store, m_selectedSlot, m_punchedAt.date()))
         m_afterHandOver.append(
             PunchTexts::studentWeekNear(PunchTexts::employee(selectedName, m_selectedSlot),
                                         week->minutes, week->limitMinutes / 60));
@@ -372,9 +370,8 @@ void Form4::askForCorrection() {
     // clock-out that was forgotten.
     (work(slot).clockInText.isEmpty() ? clockOutChoice : clockInChoice)->setChecked(true);
     const QDateTime now = m_ctx.clock.now();
-    auto* moment = new QDateTimeEdit(QDateTime(now.date(), QTime(now.time().hour(),
-                                                                 now.time().minute())),
-                                     dialog);
+    auto* moment = new QDateTimeEdit(
+        QDateTime(now.date(), QTime(now.time().hour(), now.time().minute())), dialog);
     moment->setObjectName(u"requestMomentEdit"_s);
     moment->setDisplayFormat(u"yyyy/MM/dd H:mm"_s);
     auto* reason = new QLineEdit(dialog);
@@ -414,8 +411,8 @@ void Form4::askForCorrection() {
         row.slot = slot;
         row.name = work(slot).slotName;
         row.shiftId = shiftId;
-        row.punch = clockInChoice->isChecked() ? RequestRow::Punch::ClockIn
-                                               : RequestRow::Punch::ClockOut;
+        row.punch =
+            clockInChoice->isChecked() ? RequestRow::Punch::ClockIn : RequestRow::Punch::ClockOut;
         // At the shop's offset now, as a punch's moments are.
         row.moment = isoMomentText(
             QDateTime(asked.date(), asked.time(), Qt::OffsetFromUTC, at.offsetFromUtc()));
@@ -445,10 +442,9 @@ void Form4::handOver() {
     m_ctx.host.close(this); // writes the running state back
     // Everything this visit tells the employee is composed by now; the shop's
     // own screens speak Japanese.
-    const QString notLogged =
-        m_punchRecord && m_punchRecord->kind == PunchRecord::Kind::ClockIn
-            ? PunchTexts::clockInNotLogged(QString())
-            : PunchTexts::clockOutNotLogged(QString());
+    const QString notLogged = m_punchRecord && m_punchRecord->kind == PunchRecord::Kind::ClockIn
+                                  ? PunchTexts::clockInNotLogged(QString())
+                                  : PunchTexts::clockOutNotLogged(QString());
     m_translation.reset();
     Screen* next = m_ctx.host.show(ScreenId::ControlPanel);
     // Shown only once the punch is stored, over the screen that follows, so

@@ -20,21 +20,23 @@ namespace quillo {
 // What kind of failure a result is, for those who act on the kind rather than
 // read the words: the command line's exit code is one per kind.
 enum class Failure {
-    None,           // ok
-    Other,          // anything not below
-    Usage,          // the arguments or the input were wrong
-    StoreUnreadable, // the store cannot be opened or read (or is a newer program's)
-    StoreNotWritable, // the store refused a write or a commit
+    None,              // ok
+    Other,             // anything not below
+    Usage,             // the arguments or the input were wrong
+    StoreUnreadable,   // the store cannot be opened or read (or is a newer program's)
+    StoreNotWritable,  // the store refused a write or a commit
     OutputNotWritable, // a file (or the printer) could not be written in full
 };
 
 struct Result {
     bool ok = true;
-    QString error; // empty when ok
+    QString error;                // empty when ok
     Failure kind = Failure::None; // Other when a failure says no more
     explicit operator bool() const { return ok; }
     // The kind of this failure: Other where the maker named none.
-    Failure failure() const { return ok ? Failure::None : kind == Failure::None ? Failure::Other : kind; }
+    Failure failure() const {
+        return ok ? Failure::None : kind == Failure::None ? Failure::Other : kind;
+    }
 
     static Result failed(Failure kind, QString error) { return {false, std::move(error), kind}; }
 };

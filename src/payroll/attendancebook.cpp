@@ -109,8 +109,8 @@ AttendanceBook readAttendanceBook(const SettingsStore& store, const QList<BookPa
         for (const QDate& day : tiredDays)
             warnings << u"休日なしの7日連続勤務："_s + fileDate(day) + u"まで"_s;
         for (auto week = overWeeks.cbegin(); week != overWeeks.cend(); ++week)
-            warnings << (!student ? u"週"_s + QString::number(int(options.weeklyLimit)) +
-                                        u"時間超："_s
+            warnings << (!student
+                             ? u"週"_s + QString::number(int(options.weeklyLimit)) + u"時間超："_s
                          : weekInLongHoliday(week.key(), holidays)
                              ? u"留学生の週40時間超（長期休暇）："_s
                              : u"留学生の週28時間超："_s) +
@@ -141,9 +141,9 @@ AttendanceBook readMonthBook(const SettingsStore& store, const QDate& month, con
 
 QList<QStringList> attendanceBookRows(const AttendanceBook& book) {
     QList<QStringList> rows{{u"従業員コード"_s, u"氏名"_s, u"期間開始日"_s, u"期間終了日"_s,
-                             u"日付"_s, u"出勤"_s, u"退勤"_s, u"出勤（丸め）"_s,
-                             u"退勤（丸め）"_s, u"休憩分"_s, u"勤務分"_s, u"時間外分"_s,
-                             u"深夜分"_s, u"休日分"_s, u"状態"_s, u"修正の理由"_s}};
+                             u"日付"_s, u"出勤"_s, u"退勤"_s, u"出勤（丸め）"_s, u"退勤（丸め）"_s,
+                             u"休憩分"_s, u"勤務分"_s, u"時間外分"_s, u"深夜分"_s, u"休日分"_s,
+                             u"状態"_s, u"修正の理由"_s}};
     for (auto it = book.shifts.cbegin(); it != book.shifts.cend(); ++it) {
         const QString code = book.details.value(it.key()).code;
         for (const BookShift& shift : *it) {
@@ -203,14 +203,15 @@ QStringList attendanceBookLines(const AttendanceBook& book) {
         if (!details.code.isEmpty())
             who += u"　従業員コード："_s + details.code;
         for (int part = 0; part < pagesEach; ++part) {
-            pages.append({title,
-                          {u"期間：　"_s + covered, who, QString(),
-                           u"日付\t出勤\t退勤\t出勤（丸め）\t退勤（丸め）\t休憩\t勤務\t時間外\t深夜\t休日\t印"_s},
-                          {}});
+            pages.append(
+                {title,
+                 {u"期間：　"_s + covered, who, QString(),
+                  u"日付\t出勤\t退勤\t出勤（丸め）\t退勤（丸め）\t休憩\t勤務\t時間外\t深夜\t休日\t印"_s},
+                 {}});
             QStringList& lines = pages.last().body;
             QStringList notes;
-            for (int d = part * kDaysPerPage; d < std::min<qint64>(dayCount, (part + 1) * kDaysPerPage);
-                 ++d) {
+            for (int d = part * kDaysPerPage;
+                 d < std::min<qint64>(dayCount, (part + 1) * kDaysPerPage); ++d) {
                 const QDate day = first.addDays(d);
                 const QString dayText =
                     QLocale(QLocale::Japanese, QLocale::Japan).toString(day, u"M/d（ddd）"_s);
@@ -253,10 +254,16 @@ QStringList attendanceBookLines(const AttendanceBook& book) {
             lines << QString();
             if (part == pagesEach - 1)
                 lines << QStringList{u"合計 "_s + QString::number(days) + u"日"_s,
-                                     QString(), QString(), QString(), QString(),
-                                     hoursMinutesText(breaks), hoursMinutesText(worked),
-                                     hoursMinutesText(overtime), hoursMinutesText(lateNight),
-                                     hoursMinutesText(holiday), QString()}
+                                     QString(),
+                                     QString(),
+                                     QString(),
+                                     QString(),
+                                     hoursMinutesText(breaks),
+                                     hoursMinutesText(worked),
+                                     hoursMinutesText(overtime),
+                                     hoursMinutesText(lateNight),
+                                     hoursMinutesText(holiday),
+                                     QString()}
                              .join(u'\t');
             if (part == pagesEach - 1) {
                 int leaveHalfDays = 0;
@@ -272,7 +279,8 @@ QStringList attendanceBookLines(const AttendanceBook& book) {
         }
     }
     if (book.shifts.isEmpty())
-        pages.append({title, {u"期間：　"_s + covered, QString()},
+        pages.append({title,
+                      {u"期間：　"_s + covered, QString()},
                       {u"この期間に勤務した従業員はいません。"_s}});
     return numberedPages(pages);
 }

@@ -34,8 +34,8 @@ struct AttendanceBook : Result {
     QString shopName;
     PeriodDays days; // the days the book covers
     QMap<int, EmployeeDetails> details;
-    QMap<int, QString> names;             // the employees of the period by slot
-    QMap<int, QList<BookShift>> shifts;   // by slot, in the order worked
+    QMap<int, QString> names;           // the employees of the period by slot
+    QMap<int, QList<BookShift>> shifts; // by slot, in the order worked
     // By slot: the days that end seven in a row with work, and the weeks over
     // the weekly limit (a student's 28 hours), as the owner reads them.
     QMap<int, QStringList> warnings;

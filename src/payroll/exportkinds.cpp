@@ -33,8 +33,8 @@ Document pdfOfSummary(const ExportSource& source) {
     const QString shopName = source.store.readValue(keys::shopName(), read);
     if (!read)
         return {read, {}};
-    return source.pdf(summaryPageLines(
-        {shopName, source.from, source.until, source.grid, source.breakdown}));
+    return source.pdf(
+        summaryPageLines({shopName, source.from, source.until, source.grid, source.breakdown}));
 }
 
 // A ledger moment as the printout names a period's ends, "2026/04/01 9:07:31".
@@ -205,8 +205,8 @@ QString defaultFileName(const ExportKind& kind, const Period& period, const QDat
     const QString suffix = pages ? u"pdf"_s : kind.suffix;
     if (kind.name == kind.suffix)
         return exportFileName(period, suffix);
-    const PeriodDays days = month ? PeriodDays{*month, month->addMonths(1).addDays(-1)}
-                                  : periodDays(period, today);
+    const PeriodDays days =
+        month ? PeriodDays{*month, month->addMonths(1).addDays(-1)} : periodDays(period, today);
     return u"quillo-"_s + kind.name + u'-' + days.first.toString(Qt::ISODate) + u'_' +
            days.last.toString(Qt::ISODate) + u'.' + suffix;
 }

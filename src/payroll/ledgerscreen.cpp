@@ -12,15 +12,15 @@
 #include "ui/uikit.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QDialog>
-#include <QKeyEvent>
-#include <QVBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -32,12 +32,13 @@ namespace colour = ui::colour;
 struct Layout {
     int width, height;
     ui::Twips employeeLabel, employeeCombo, periodLabel, periodCombo, shiftTable;
-    ui::Twips clockInLabel, clockInEdit, clockOutLabel, clockOutEdit, momentHintLabel, reasonLabel, reasonEdit;
+    ui::Twips clockInLabel, clockInEdit, clockOutLabel, clockOutEdit, momentHintLabel, reasonLabel,
+        reasonEdit;
     ui::Twips changeButton, addButton, withdrawButton, trailButton, backButton;
-    ui::Twips restoreButton; // beside the trail
-    ui::Twips requestsButton; // the employees' requests, right of the employee
+    ui::Twips restoreButton;           // beside the trail
+    ui::Twips requestsButton;          // the employees' requests, right of the employee
     int requestsWidth, requestsHeight; // their window
-    int trailWidth, trailHeight; // the trail's window
+    int trailWidth, trailHeight;       // the trail's window
 };
 constexpr Layout kLayout{.width = 10500,
                          .height = 6420,
@@ -69,8 +70,7 @@ constexpr Layout kLayout{.width = 10500,
 const struct {
     const char16_t* header;
     int width;
-} kTrailColumns[] = {
-    {u"日時", 150}, {u"項目", 90}, {u"前", 130}, {u"後", 130}, {u"理由", 100}};
+} kTrailColumns[] = {{u"日時", 150}, {u"項目", 90}, {u"前", 130}, {u"後", 130}, {u"理由", 100}};
 
 // The list's columns, with their widths in pixels.
 const struct {
@@ -83,8 +83,8 @@ const struct {
 const struct {
     const char16_t* header;
     int width;
-} kRequestColumns[] = {{u"依頼日時", 150}, {u"従業員", 110}, {u"打刻", 50}, {u"本当の時刻", 130},
-                       {u"理由", 100}};
+} kRequestColumns[] = {
+    {u"依頼日時", 150}, {u"従業員", 110}, {u"打刻", 50}, {u"本当の時刻", 130}, {u"理由", 100}};
 
 // A moment's time of day, with its date where it is not the shift's day.
 QString momentCell(const QString& stored, const QDate& day) {
@@ -169,8 +169,10 @@ ShiftLedgerScreen::ShiftLedgerScreen(ScreenContext& context)
     connect(shiftTable, &QTableWidget::itemSelectionChanged, this, &ShiftLedgerScreen::selectRow);
     connect(changeButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Change); });
     connect(addButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Add); });
-    connect(withdrawButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Withdraw); });
-    connect(restoreButton, &QPushButton::clicked, this, [this] { correct(CorrectionKind::Restore); });
+    connect(withdrawButton, &QPushButton::clicked, this,
+            [this] { correct(CorrectionKind::Withdraw); });
+    connect(restoreButton, &QPushButton::clicked, this,
+            [this] { correct(CorrectionKind::Restore); });
     connect(trailButton, &QPushButton::clicked, this, &ShiftLedgerScreen::showTrail);
     connect(requestsButton, &QPushButton::clicked, this, &ShiftLedgerScreen::showRequests);
     connect(backButton, &QPushButton::clicked, this, &ShiftLedgerScreen::back);
@@ -468,10 +470,10 @@ void ShiftLedgerScreen::showRequests() {
         table->setRowCount(int(m_openRequests.size()));
         for (int r = 0; r < m_openRequests.size(); ++r) {
             const RequestRow& asked = m_openRequests[r];
-            const QString cells[] = {
-                ownerMomentText(asked.askedAt), asked.name,
-                asked.punch == RequestRow::Punch::ClockIn ? u"出勤"_s : u"退勤"_s,
-                ownerMomentText(asked.moment), asked.reason};
+            const QString cells[] = {ownerMomentText(asked.askedAt), asked.name,
+                                     asked.punch == RequestRow::Punch::ClockIn ? u"出勤"_s
+                                                                               : u"退勤"_s,
+                                     ownerMomentText(asked.moment), asked.reason};
             for (int c = 0; c < int(std::size(cells)); ++c) {
                 auto* item = new QTableWidgetItem(cells[c]);
                 item->setToolTip(cells[c]);

@@ -34,12 +34,12 @@ public:
     QLabel* periodLabel = nullptr;      // "期間"
     QComboBox* periodCombo = nullptr;   // the open period first, then the closed ones, newest first
     QTableWidget* shiftTable = nullptr; // the employee's shifts of the open period
-    QLabel* clockInLabel = nullptr; // "出勤"
+    QLabel* clockInLabel = nullptr;     // "出勤"
     QLineEdit* clockInEdit = nullptr;
     QLabel* clockOutLabel = nullptr; // "退勤"
     QLineEdit* clockOutEdit = nullptr;
     QLabel* momentHintLabel = nullptr; // how to type a moment
-    QLabel* reasonLabel = nullptr; // "理由"
+    QLabel* reasonLabel = nullptr;     // "理由"
     QLineEdit* reasonEdit = nullptr;
     QPushButton* changeButton = nullptr;
     QPushButton* addButton = nullptr;

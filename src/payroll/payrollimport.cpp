@@ -137,9 +137,10 @@ ImportRows payrollImportRows(const PayrollGrid& grid, const QMap<int, EmployeeDe
     }
     if (!withoutCode.isEmpty()) {
         static_cast<Result&>(made) = Result::failed(
-            Failure::Usage, u"給与ソフトは従業員コードで従業員を見分けるため、コードのない従業員"_s +
-                                withoutCode.join(u'、') +
-                                u"がいる間は書き出せません。従業員情報で従業員コードを付けてください"_s);
+            Failure::Usage,
+            u"給与ソフトは従業員コードで従業員を見分けるため、コードのない従業員"_s +
+                withoutCode.join(u'、') +
+                u"がいる間は書き出せません。従業員情報で従業員コードを付けてください"_s);
         made.rows.clear();
     }
     return made;

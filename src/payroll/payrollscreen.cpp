@@ -245,8 +245,7 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     Option1 = ui::addOption(this, "Option1", u"なし"_s, kLayout.option1);
     Option2 = ui::addOption(this, "Option2", u"30分"_s, kLayout.option2);
     Option3 = ui::addOption(this, "Option3", u"60分"_s, kLayout.option3);
-    legalBreakOption =
-        ui::addOption(this, "legalBreakOption", u"法定"_s, kLayout.legalBreakOption);
+    legalBreakOption = ui::addOption(this, "legalBreakOption", u"法定"_s, kLayout.legalBreakOption);
     // They show the stored choice; the choice is made on the settings screen.
     for (QRadioButton* option : {Option1, Option2, Option3, legalBreakOption}) {
         ui::setBackground(option, colour::grey);
@@ -258,7 +257,8 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     Command16 = ui::addButton(this, "Command16", u"印刷"_s, kLayout.command16);
     Command13 = ui::addButton(this, "Command13", u"設定"_s, kLayout.command13);
     Command1 = ui::addButton(this, "Command1", u"OK"_s, kLayout.command1);
-    copyRecordsButton = ui::addButton(this, "copyRecordsButton", u"記録のコピー"_s, kLayout.copyRecordsButton);
+    copyRecordsButton =
+        ui::addButton(this, "copyRecordsButton", u"記録のコピー"_s, kLayout.copyRecordsButton);
     breakdownButton = ui::addButton(this, "breakdownButton", u"内訳"_s, kLayout.breakdownButton);
     // The export buttons, each for its kind of the one table of exports.
     const ExportKind& csv = *findExportKind(u"csv"_s);
@@ -271,9 +271,9 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     importTimeCombo = new QComboBox(this);
     importTimeCombo->setObjectName(u"importTimeCombo"_s);
     ui::place(importTimeCombo, kLayout.importTimeCombo);
-    for (const auto& [caption, format] :
-         {std::pair{u"分（450）"_s, TimeFormat::Minutes}, {u"時間（7.50）"_s, TimeFormat::Decimal},
-          {u"時:分（7:30）"_s, TimeFormat::HoursMinutes}})
+    for (const auto& [caption, format] : {std::pair{u"分（450）"_s, TimeFormat::Minutes},
+                                          {u"時間（7.50）"_s, TimeFormat::Decimal},
+                                          {u"時:分（7:30）"_s, TimeFormat::HoursMinutes}})
         importTimeCombo->addItem(caption, int(format));
     importEncodingCombo = new QComboBox(this);
     importEncodingCombo->setObjectName(u"importEncodingCombo"_s);
@@ -284,13 +284,14 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     const ExportKind& wages = *findExportKind(u"wages"_s);
     attendanceBookButton = ui::addButton(this, "attendanceBookButton", attendance.caption,
                                          kLayout.attendanceBookButton);
-    wageLedgerButton = ui::addButton(this, "wageLedgerButton", wages.caption,
-                                     kLayout.wageLedgerButton);
+    wageLedgerButton =
+        ui::addButton(this, "wageLedgerButton", wages.caption, kLayout.wageLedgerButton);
     connect(attendanceBookButton, &QPushButton::clicked, this,
             [this, &attendance] { exportPeriod(attendance, true); });
     connect(wageLedgerButton, &QPushButton::clicked, this,
             [this, &wages] { exportPeriod(wages, true); });
-    shiftLedgerButton = ui::addButton(this, "shiftLedgerButton", u"勤務記録"_s, kLayout.shiftLedgerButton);
+    shiftLedgerButton =
+        ui::addButton(this, "shiftLedgerButton", u"勤務記録"_s, kLayout.shiftLedgerButton);
     employeeDetailsButton = ui::addButton(this, "employeeDetailsButton", u"従業員情報"_s,
                                           kLayout.employeeDetailsButton);
     leaveButton = ui::addButton(this, "leaveButton", u"有給休暇"_s, kLayout.leaveButton);
@@ -439,7 +440,8 @@ void Form6::showGrid(const PayrollGrid& grid) {
         // A student over the 28 hours of a week (40 in a long holiday) is
         // named where the owner looks.
         if (m_students.contains(i + 1))
-            if (const QString over = studentOverMark(grid, i, m_weekStart, m_longHolidays); !over.isEmpty())
+            if (const QString over = studentOverMark(grid, i, m_weekStart, m_longHolidays);
+                !over.isEmpty())
                 marks += (marks.isEmpty() ? QString() : u"・"_s) + over;
         setCellText(row.marks, marks);
         // The month's and year's overtime and holiday work against the
@@ -663,8 +665,7 @@ void Form6::exportPeriod(const ExportKind& kind, bool pages) {
     const QDate today = m_ctx.clock.now().date();
     const QString path = QDir(folder).filePath(defaultFileName(kind, *open, today, pages));
     if (QFileInfo::exists(path) &&
-        !m_ctx.messages.confirm(path + u" はすでにあります。置き換えますか？"_s,
-                                u"上書きの確認"_s))
+        !m_ctx.messages.confirm(path + u" はすでにあります。置き換えますか？"_s, u"上書きの確認"_s))
         return;
     // What the screen shows, as the printout takes it.
     ExportSource source{.store = m_ctx.store,

@@ -25,7 +25,7 @@ struct ExportKind;
 namespace ui {
 class FrameLine;
 class LineList;
-}
+} // namespace ui
 
 class Form6 final : public Screen {
     Q_OBJECT
@@ -137,7 +137,7 @@ private:
     // The figures shown, behind every page: the grid, 内訳, the printout and
     // the exports.
     PayrollGrid m_grid;
-    PayrollGrid m_openGrid;  // the open period's, computed at load
+    PayrollGrid m_openGrid; // the open period's, computed at load
     // The students on a residence status that limits their week, and the
     // day the week starts, for the mark of a week over it.
     QSet<int> m_students;

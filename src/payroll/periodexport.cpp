@@ -42,8 +42,9 @@ std::optional<Period> choosePeriod(const Ledger& ledger, const QString& which, R
     }
     const QDate day = QDate::fromString(which, u"yyyy-MM-dd"_s);
     if (!day.isValid() || which.size() != 10) {
-        status = Result::failed(Failure::Usage, u"期間の指定が正しくありません（"_s + which +
-                                                    u"）。current か YYYY-MM-DD で指定してください"_s);
+        status =
+            Result::failed(Failure::Usage, u"期間の指定が正しくありません（"_s + which +
+                                               u"）。current か YYYY-MM-DD で指定してください"_s);
         return std::nullopt;
     }
     const QList<Period> periods = ledger.periods(status);

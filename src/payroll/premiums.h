@@ -64,12 +64,12 @@ struct WorkedShift {
 };
 
 struct ShiftPremiums {
-    QDate workday;            // the day the shift started, which it counts toward
+    QDate workday;             // the day the shift started, which it counts toward
     bool legalHoliday = false; // some of it falls on the legal holiday (holiday premium on)
-    int spanMinutes = 0;      // clock-in to clock-out
-    int breakMinutes = 0;     // the break taken out of the span
-    int workedMinutes = 0;    // span less break
-    int lateNightMinutes = 0; // of the worked minutes, those between 22:00 and 5:00
+    int spanMinutes = 0;       // clock-in to clock-out
+    int breakMinutes = 0;      // the break taken out of the span
+    int workedMinutes = 0;     // span less break
+    int lateNightMinutes = 0;  // of the worked minutes, those between 22:00 and 5:00
     int dailyOvertimeMinutes = 0;
     int weeklyOvertimeMinutes = 0;
     int overSixtyMinutes = 0;         // of the overtime, beyond 60 hours in the month
@@ -96,7 +96,7 @@ struct PremiumYen {
 };
 
 struct PeriodPremiums {
-    QList<ShiftPremiums> byShift; // in the order the shifts were given
+    QList<ShiftPremiums> byShift;        // in the order the shifts were given
     QList<ShiftPremiums> earlierByShift; // the earlier shifts', as given
     int breakMinutes = 0;
     int workedMinutes = 0;

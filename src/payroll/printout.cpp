@@ -37,9 +37,8 @@ QStringList printoutLines(const QString& periodStart, const QString& periodEnd,
     for (const SlotFigures& row : shown.bySlot) {
         // With a labour option on the pay is computed from the wage in whole
         // yen: the page gives that wage, grouped as every other yen on it.
-        const QString wage = shown.labourPay && row.pay != overflowText()
-                                 ? yenText(row.numbers.wageYen)
-                                 : row.wage;
+        const QString wage =
+            shown.labourPay && row.pay != overflowText() ? yenText(row.numbers.wageYen) : row.wage;
         lines << row.name + kSama + kWage + wage + kYen;
         lines << kDays + row.days + kDay + kHoursLabel + row.hours + kHours;
         lines << kMonthly + row.monthlyTransport + kYen + kDaily + row.dailyTransport + kYen;

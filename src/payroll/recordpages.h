@@ -20,7 +20,6 @@ struct RecordPage {
 };
 
 // The lines for the page painter, the pages apart by page breaks.
-QStringList numberedPages(const QList<RecordPage>& pages,
-                          int linesPerPage = kRecordLinesPerPage);
+QStringList numberedPages(const QList<RecordPage>& pages, int linesPerPage = kRecordLinesPerPage);
 
 } // namespace quillo

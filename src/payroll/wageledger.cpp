@@ -87,12 +87,27 @@ WageLedger readWageLedger(const SettingsStore& store, const Period& upTo, const 
 }
 
 QList<QStringList> wageLedgerRows(const WageLedger& ledger) {
-    QList<QStringList> rows{
-        {u"従業員コード"_s, u"氏名"_s, u"性別"_s, u"期間開始日"_s, u"期間終了日"_s,
-         u"締め"_s, u"労働日数"_s, u"労働時間（分）"_s, u"時間外労働（分）"_s,
-         u"うち月60時間超（分）"_s, u"休日労働（分）"_s, u"深夜労働（分）"_s, u"時給"_s,
-         u"基本給"_s, u"時間外割増"_s, u"月60時間超割増"_s, u"休日割増"_s, u"深夜割増"_s,
-         u"通勤手当"_s, u"総支給額"_s, u"控除額"_s}};
+    QList<QStringList> rows{{u"従業員コード"_s,
+                             u"氏名"_s,
+                             u"性別"_s,
+                             u"期間開始日"_s,
+                             u"期間終了日"_s,
+                             u"締め"_s,
+                             u"労働日数"_s,
+                             u"労働時間（分）"_s,
+                             u"時間外労働（分）"_s,
+                             u"うち月60時間超（分）"_s,
+                             u"休日労働（分）"_s,
+                             u"深夜労働（分）"_s,
+                             u"時給"_s,
+                             u"基本給"_s,
+                             u"時間外割増"_s,
+                             u"月60時間超割増"_s,
+                             u"休日割増"_s,
+                             u"深夜割増"_s,
+                             u"通勤手当"_s,
+                             u"総支給額"_s,
+                             u"控除額"_s}};
     const auto number = [](qint64 value) { return QString::number(value); };
     const QMap<int, QString> roster = employees(ledger);
     for (auto employee = roster.cbegin(); employee != roster.cend(); ++employee) {
@@ -104,15 +119,30 @@ QList<QStringList> wageLedgerRows(const WageLedger& ledger) {
             const SlotFigures& row = period.grid.bySlot[size_t(i)];
             const PeriodHours h = periodHours(period.grid, i);
             const PeriodYen y = yenOf(period.grid, i);
-            const auto yen = [&](qint64 value) { return y.priced ? number(value) : overflowText(); };
-            rows.append({details.code, row.name.isEmpty() ? *employee : row.name,
-                         sexCaption(details.sex), fileDate(period.days.first),
+            const auto yen = [&](qint64 value) {
+                return y.priced ? number(value) : overflowText();
+            };
+            rows.append({details.code,
+                         row.name.isEmpty() ? *employee : row.name,
+                         sexCaption(details.sex),
+                         fileDate(period.days.first),
                          fileDate(period.days.last),
-                         period.period.isOpen() ? u"未"_s : u"済"_s, numberToText(h.days),
-                         number(h.worked), number(h.overtime), number(h.overSixty),
-                         number(h.holiday), number(h.lateNight), row.wage, yen(y.base),
-                         yen(y.overtime), yen(y.overSixty), yen(y.holiday), yen(y.lateNight),
-                         yen(y.transport), yen(y.total), QString()});
+                         period.period.isOpen() ? u"未"_s : u"済"_s,
+                         numberToText(h.days),
+                         number(h.worked),
+                         number(h.overtime),
+                         number(h.overSixty),
+                         number(h.holiday),
+                         number(h.lateNight),
+                         row.wage,
+                         yen(y.base),
+                         yen(y.overtime),
+                         yen(y.overSixty),
+                         yen(y.holiday),
+                         yen(y.lateNight),
+                         yen(y.transport),
+                         yen(y.total),
+                         QString()});
         }
     }
     return rows;
@@ -134,11 +164,10 @@ QStringList wageLedgerLines(const WageLedger& ledger) {
         for (qsizetype from = 0; from < periods.size(); from += kPeriodsPerPage)
             pages.append({employee.key(), periods.mid(from, kPeriodsPerPage)});
     }
-    const QString covered =
-        ledger.periods.isEmpty()
-            ? QString()
-            : shortDay(ledger.periods.first().days.first) + u" 〜 "_s +
-                  shortDay(ledger.periods.last().days.last);
+    const QString covered = ledger.periods.isEmpty()
+                                ? QString()
+                                : shortDay(ledger.periods.first().days.first) + u" 〜 "_s +
+                                      shortDay(ledger.periods.last().days.last);
     const QString title = u"賃金台帳　"_s + ledger.shopName;
     QList<RecordPage> printed;
     for (const Page& page : std::as_const(pages)) {
@@ -155,7 +184,8 @@ QStringList wageLedgerLines(const WageLedger& ledger) {
             who += u"　入社日："_s + shortDay(details.hireDate);
         printed.append({title, {u"期間：　"_s + covered, who, QString()}, {}});
         QStringList& lines = printed.last().body;
-        lines << u"期間開始日\t終了日\t労働日数\t労働時間\t時間外\tうち60時間超\t休日労働\t深夜労働"_s;
+        lines
+            << u"期間開始日\t終了日\t労働日数\t労働時間\t時間外\tうち60時間超\t休日労働\t深夜労働"_s;
         bool anyOpen = false;
         for (const LedgerPeriod* period : page.periods) {
             const PeriodHours h = periodHours(period->grid, i);
@@ -171,8 +201,9 @@ QStringList wageLedgerLines(const WageLedger& ledger) {
                                  hoursMinutesText(h.lateNight)}
                          .join(u'\t');
         }
-        lines << QString()
-              << u"期間開始日\t基本給\t時間外割増\t60時間超割増\t休日割増\t深夜割増\t通勤手当\t総支給額\t控除額"_s;
+        lines
+            << QString()
+            << u"期間開始日\t基本給\t時間外割増\t60時間超割増\t休日割増\t深夜割増\t通勤手当\t総支給額\t控除額"_s;
         for (const LedgerPeriod* period : page.periods) {
             const PeriodYen y = yenOf(period->grid, i);
             const auto yen = [&](qint64 value) {
@@ -195,7 +226,8 @@ QStringList wageLedgerLines(const WageLedger& ledger) {
             lines << kOpenNote;
     }
     if (printed.isEmpty())
-        printed.append({title, {u"期間：　"_s + covered, QString()},
+        printed.append({title,
+                        {u"期間：　"_s + covered, QString()},
                         {u"この期間に勤務した従業員はいません。"_s}});
     return numberedPages(printed);
 }

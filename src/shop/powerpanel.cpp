@@ -113,8 +113,7 @@ void Form2::openOrClose() {
 }
 
 void backUpTheDay(ScreenContext& ctx) {
-    if (const Result made = backups::makeDailyBackup(ctx.store, ctx.clock.now().date());
-        !made)
+    if (const Result made = backups::makeDailyBackup(ctx.store, ctx.clock.now().date()); !made)
         ctx.messages.notice(
             u"本日のバックアップを作れませんでした。開店と打刻はそのまま続けられます。"_s +
                 made.error,

@@ -112,9 +112,9 @@ QString sexCaption(Sex sex) {
 const QList<EmployeeLanguage>& employeeLanguages() {
     // Each in its own words, so that the employee finds it.
     static const QList<EmployeeLanguage> languages{
-        {QString(), u"日本語"_s},        {u"ja_simple"_s, u"やさしい日本語"_s},
-        {u"en"_s, u"English"_s},         {u"vi"_s, u"Tiếng Việt"_s},
-        {u"ne"_s, u"नेपाली"_s},          {u"zh_CN"_s, u"简体中文"_s},
+        {QString(), u"日本語"_s}, {u"ja_simple"_s, u"やさしい日本語"_s},
+        {u"en"_s, u"English"_s},  {u"vi"_s, u"Tiếng Việt"_s},
+        {u"ne"_s, u"नेपाली"_s},    {u"zh_CN"_s, u"简体中文"_s},
     };
     return languages;
 }
@@ -144,7 +144,8 @@ QString hireDateText(const QDate& date) {
 EnteredHolidays longHolidaysEntered(const QString& text) {
     EnteredHolidays entered;
     const QString wrong =
-        u"長期休暇「"_s + text + u"」は 2026/07/20-2026/09/30 の形で、複数は「,」で区切って入力してください。"_s;
+        u"長期休暇「"_s + text +
+        u"」は 2026/07/20-2026/09/30 の形で、複数は「,」で区切って入力してください。"_s;
     static const QRegularExpression between(u"\\s*[,、，]\\s*"_s);
     static const QRegularExpression range(u"^(\\S+?)\\s*[-～〜]\\s*(\\S+)$"_s);
     for (const QString& part : text.trimmed().split(between, Qt::SkipEmptyParts)) {

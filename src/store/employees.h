@@ -32,11 +32,11 @@ struct EmployeeDetails {
     QString code; // 従業員コード: unique among the entries, empty = none
     QString kana; // the name's reading, in kana
     Sex sex = Sex::Unstated;
-    QDate hireDate; // invalid = not given
+    QDate hireDate;         // invalid = not given
     double daysPerWeek = 0; // scheduled; 0 = not given
     double hoursPerDay = 0;
     bool student = false; // a residence status that limits work to 28 hours a week
-    QString language;     // the recorder's language (a code of employeeLanguages()); empty = 日本語
+    QString language; // the recorder's language (a code of employeeLanguages()); empty = 日本語
 
     friend bool operator==(const EmployeeDetails&, const EmployeeDetails&) = default;
 };

@@ -400,8 +400,8 @@ QList<OwedLogRecord> Ledger::owedLogRecords(Result& status) const {
     sqlite::Statement& query = m_file.statement(kOwedLogRecords);
     int code = SQLITE_ERROR;
     while (query.valid() && (code = query.step()) == SQLITE_ROW)
-        owed.append({query.columnText(0), query.columnText(1),
-                     query.columnText(2).split(u'\n'), query.columnText(3)});
+        owed.append({query.columnText(0), query.columnText(1), query.columnText(2).split(u'\n'),
+                     query.columnText(3)});
     query.reset();
     if (code != SQLITE_DONE && status.ok)
         status = m_file.readFailure();

@@ -99,8 +99,8 @@ QByteArray queuedRows(const QString& table, const QStringList& columns) {
 } // namespace
 
 const QStringList& Outbox::sentTables() {
-    static const QStringList tables = {u"periods"_s,     u"shifts"_s,        u"corrections"_s,
-                                       u"pay_sheets"_s,  u"employees"_s,     u"leave_records"_s,
+    static const QStringList tables = {u"periods"_s,    u"shifts"_s,    u"corrections"_s,
+                                       u"pay_sheets"_s, u"employees"_s, u"leave_records"_s,
                                        u"leave_trail"_s};
     return tables;
 }
@@ -119,7 +119,8 @@ Result Outbox::startSending(sqlite::Connection& db, const QString& table) {
     if (Result made = makeTriggers(db, table); !made)
         return made;
     const QByteArray sql = "INSERT INTO outbox (table_name, row_id, revision, payload, queued_at)"
-                           " SELECT * FROM (" + queuedRows(table, columnsOf(db, table)) +
+                           " SELECT * FROM (" +
+                           queuedRows(table, columnsOf(db, table)) +
                            ") WHERE (SELECT enabled FROM outbox_state WHERE id = 1) = 1;";
     if (!db.exec(sql.constData()))
         return failure(db, u"作れません"_s);

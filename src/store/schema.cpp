@@ -318,9 +318,9 @@ QString employeesTable(StoreFile& file, const QString&) {
 QString headOfficeOutbox(StoreFile& file, const QString&) {
     // The tables the file had at this version; later ones start sending in
     // the step that follows their own.
-    const Result made = Outbox::create(file.connection(), {u"periods"_s, u"shifts"_s,
-                                                           u"corrections"_s, u"pay_sheets"_s,
-                                                           u"employees"_s});
+    const Result made =
+        Outbox::create(file.connection(), {u"periods"_s, u"shifts"_s, u"corrections"_s,
+                                           u"pay_sheets"_s, u"employees"_s});
     return made ? QString() : made.error;
 }
 
@@ -377,10 +377,9 @@ struct Step {
 
 // One row per version, in order; the last one's is kVersion.
 const Step kSteps[] = {
-    {1, &settingsTable},    {2, &firstLedger},        {3, &sharedReady},
-    {4, &logOutbox},        {5, &paySheets},          {6, &employeesTable},
-    {7, &headOfficeOutbox}, {8, &correctionRequests}, {9, &leaveRecords},
-    {10, &sendLeave},
+    {1, &settingsTable}, {2, &firstLedger},    {3, &sharedReady},      {4, &logOutbox},
+    {5, &paySheets},     {6, &employeesTable}, {7, &headOfficeOutbox}, {8, &correctionRequests},
+    {9, &leaveRecords},  {10, &sendLeave},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 

@@ -23,8 +23,7 @@ namespace {
 
 bool isJapanese(QChar c) {
     const char16_t u = c.unicode();
-    return (u >= 0x3040 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF) || u == u'」' ||
-           u == u'』';
+    return (u >= 0x3040 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF) || u == u'」' || u == u'』';
 }
 
 // The box's lines break only where the text does, unless a line (a long

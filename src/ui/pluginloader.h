@@ -25,8 +25,7 @@ QObject* loadPlugin(QPluginLoader& loader, const QString& fileName, const QStrin
 // on the first get() and never unloaded: what it made may live to the end of
 // the process, and Qt's print support keeps state of its own once used. A
 // plugin that could not be loaded is tried again at the next get().
-template <class Interface>
-class PluginHandle {
+template <class Interface> class PluginHandle {
 public:
     PluginHandle(QString fileName, QStringList folders)
         : m_fileName(std::move(fileName)), m_folders(std::move(folders)) {}

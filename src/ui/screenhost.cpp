@@ -107,8 +107,7 @@ void ScreenHost::runWorkAfterPaint() {
 bool ScreenHost::eventFilter(QObject* watched, QEvent* event) {
     // A window covered whole by a child (a notice laid over it) gets no paint
     // of its own; its backing store's update request stands for it then.
-    const bool painted =
-        event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest;
+    const bool painted = event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest;
     if (painted && watched == m_awaitingPaint) {
         watched->removeEventFilter(this);
         const QPointer<Screen> screen = m_awaitingPaint;

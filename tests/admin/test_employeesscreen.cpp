@@ -156,13 +156,14 @@ private slots:
         yamada.code = u"001"_s;
         {
             SettingsStore::Batch batch(ws.store());
-            ws.store().employees().write(batch, {{1, yamada}}, {u"山田"_s}, u"2026-04-01T09:00:00+09:00"_s);
+            ws.store().employees().write(batch, {{1, yamada}}, {u"山田"_s},
+                                         u"2026-04-01T09:00:00+09:00"_s);
             QVERIFY(batch.commit());
         }
         auto* screen = ws.host.show<EmployeeDetailsScreen>(ScreenId::EmployeeDetails);
         // The shop's own fields have no slot.
-        auto* edit = screen->findChild<QLineEdit*>(
-            field == u"longHolidaysEdit"_s ? field : field + u"2"_s);
+        auto* edit =
+            screen->findChild<QLineEdit*>(field == u"longHolidaysEdit"_s ? field : field + u"2"_s);
         QVERIFY(edit);
         edit->setText(text);
         click(screen, "okButton");

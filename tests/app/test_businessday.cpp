@@ -167,11 +167,13 @@ private slots:
         QVERIFY(panel);
         QVERIFY(ws.messages.texts().isEmpty());
         click(panel->Command2);
-        QCOMPARE(ws.messages.texts(),
-                 QStringList{u"まだ退勤処理が出来ていない人がいます。退勤処理を完了させてください。"
-                             u"\n\nまだ退勤していない人：\n● 佐藤（出勤 2026/04/01 10:02）"
-                             u"\n\n退勤の打刻を忘れた人がいるときは、その人の代わりに退勤を押さず、"
-                             u"オーナーが「オーナ管理」の勤務記録でその勤務に本当の退勤時刻を入れて閉じてください。"_s});
+        QCOMPARE(
+            ws.messages.texts(),
+            QStringList{
+                u"まだ退勤処理が出来ていない人がいます。退勤処理を完了させてください。"
+                u"\n\nまだ退勤していない人：\n● 佐藤（出勤 2026/04/01 10:02）"
+                u"\n\n退勤の打刻を忘れた人がいるときは、その人の代わりに退勤を押さず、"
+                u"オーナーが「オーナ管理」の勤務記録でその勤務に本当の退勤時刻を入れて閉じてください。"_s});
         ws.messages.clear();
         QCOMPARE(onlyScreen<Form5>(ws), panel);
 

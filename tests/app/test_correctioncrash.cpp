@@ -123,8 +123,7 @@ void checkFolder(const QDir& folder, int kill) {
     // The keys agree with the ledger.
     const BooksReport report = checkBooks(store, folder, read);
     QVERIFY2(read, qPrintable(where + read.error));
-    QVERIFY2(report.totals.isEmpty() && report.openShifts.isEmpty() &&
-                 report.unreadable.isEmpty(),
+    QVERIFY2(report.totals.isEmpty() && report.openShifts.isEmpty() && report.unreadable.isEmpty(),
              qPrintable(where + u"keys and ledger disagree"_s));
 }
 
@@ -240,8 +239,7 @@ private slots:
                                   u"trace="_s + point.name, u"-e"_s,
                                   u"inject="_s + point.name + u":signal=KILL:when="_s +
                                       QString::number(point.ordinal),
-                                  QStringLiteral(CRASH_LOOP), dir.path(),
-                                  u"--one-correction"_s});
+                                  QStringLiteral(CRASH_LOOP), dir.path(), u"--one-correction"_s});
             QVERIFY(killed.waitForFinished(60000));
             const QByteArray said = killed.readAllStandardError();
             // The kill landed where the trace put the call: after the

@@ -26,8 +26,8 @@
 #include <QTest>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
@@ -91,8 +91,8 @@ class ExportCommandTest : public QObject {
         else if (runner.size() == 1) // another copy of the program
             process.start(runner[0], args);
         else
-            process.start(runner[0], runner.mid(1) + QStringList{QStringLiteral(QUILLO_PROGRAM)} +
-                                         args);
+            process.start(runner[0],
+                          runner.mid(1) + QStringList{QStringLiteral(QUILLO_PROGRAM)} + args);
         if (!process.waitForFinished(30000)) {
             process.kill();
             process.waitForFinished();
@@ -127,8 +127,7 @@ class ExportCommandTest : public QObject {
         }
         {
             // Closed as the reset closes it, with its pay sheet.
-            const PayrollGrid paid =
-                computeGrid(readPayrollInputs(store, QDate::currentDate()));
+            const PayrollGrid paid = computeGrid(readPayrollInputs(store, QDate::currentDate()));
             SettingsStore::Batch batch(store);
             store.ledger().writePaySheet(batch, first.id, paid);
             store.ledger().closePeriod(batch, isoMomentText(QDateTime::currentDateTime()));
@@ -211,8 +210,9 @@ private slots:
         for (const QString& line :
              {u"quillo export csv [--period current|YYYY-MM-DD] [--out FILE]"_s,
               u"quillo export pdf [--period current|YYYY-MM-DD] [--out FILE]"_s,
-              u"0  終わりました"_s, u"1  ほかの理由で失敗しました"_s, u"2  指定が正しくありません"_s,
-              u"3  設定データを読めません"_s, u"4  書き出し先に書けません"_s})
+              u"0  終わりました"_s, u"1  ほかの理由で失敗しました"_s,
+              u"2  指定が正しくありません"_s, u"3  設定データを読めません"_s,
+              u"4  書き出し先に書けません"_s})
             QVERIFY2(run.out.contains(line), qPrintable(line));
         const Run exportHelp = quillo({u"export"_s, u"--help"_s});
         QCOMPARE(exportHelp.code, 0);
@@ -263,8 +263,8 @@ private slots:
     // The payroll program's file in CP932, read back strictly; a file that is
     // there is replaced only with --force; the options belong to this kind.
     void payrollFileInCp932() {
-        const QStringList args{u"export"_s,   u"payroll"_s, u"--encoding"_s, u"cp932"_s,
-                               u"--time"_s,   u"hmm"_s,     u"--out"_s,      u"payroll.csv"_s};
+        const QStringList args{u"export"_s, u"payroll"_s, u"--encoding"_s, u"cp932"_s,
+                               u"--time"_s, u"hmm"_s,     u"--out"_s,      u"payroll.csv"_s};
         const Run run = quillo(args);
         QVERIFY2(run.code == 0, qPrintable(run.err));
         const QByteArray bytes = test::readBytes(m_dir.filePath(u"payroll.csv"_s));
@@ -280,8 +280,8 @@ private slots:
         // and a half day of paid leave today.
         QCOMPARE(rows->at(1), (QStringList{u"A-1"_s, kTrickyName, today, today, u"1"_s, u"6:00"_s,
                                            u"0:00"_s, u"0:00"_s, u"1:00"_s, u"0:00"_s, u"0.5"_s}));
-        QCOMPARE(rows->at(2).mid(0, 7), (QStringList{u"A-2"_s, u"佐藤"_s, today, today, u"1"_s,
-                                                     u"10:00"_s, u"2:00"_s}));
+        QCOMPARE(rows->at(2).mid(0, 7),
+                 (QStringList{u"A-2"_s, u"佐藤"_s, today, today, u"1"_s, u"10:00"_s, u"2:00"_s}));
 
         const Run again = quillo(args);
         QCOMPARE(again.code, 2);
@@ -305,16 +305,16 @@ private slots:
             const Run run = quillo({u"export"_s, kind});
             if (run.code != 0)
                 qWarning("%s", qPrintable(run.err));
-            return test::readCsv(test::readBytes(m_dir.filePath(
-                u"quillo-"_s + kind + u'-' + today + u'_' + today + u".csv"_s)));
+            return test::readCsv(test::readBytes(
+                m_dir.filePath(u"quillo-"_s + kind + u'-' + today + u'_' + today + u".csv"_s)));
         };
         const auto shifts = exported(u"shifts"_s);
         const auto summary = exported(u"summary"_s);
         QCOMPARE(quillo({u"export"_s, u"csv"_s, u"--out"_s, u"combined.csv"_s}).code, 0);
         const auto combined = test::readCsv(test::readBytes(m_dir.filePath(u"combined.csv"_s)));
         QVERIFY(shifts && summary && combined);
-        QCOMPARE(shifts->size(), 3);   // header, two shifts
-        QCOMPARE(summary->size(), 3);  // header, two employees, no totals
+        QCOMPARE(shifts->size(), 3);  // header, two shifts
+        QCOMPARE(summary->size(), 3); // header, two employees, no totals
         for (const auto* file : {&*shifts, &*summary}) {
             QCOMPARE(file->at(0).mid(0, 2), (QStringList{u"期間開始日"_s, u"期間終了日"_s}));
             for (const QStringList& row : file->mid(1)) {
@@ -392,19 +392,19 @@ private slots:
         const QString month = first.toString(u"yyyy-MM"_s);
         const Run run = quillo({u"export"_s, u"attendance"_s, u"--month"_s, month});
         QVERIFY2(run.code == 0, qPrintable(run.err));
-        const auto rows = test::readCsv(test::readBytes(m_dir.filePath(
-            u"quillo-attendance-"_s + first.toString(Qt::ISODate) + u'_' +
-            first.addMonths(1).addDays(-1).toString(Qt::ISODate) + u".csv"_s)));
+        const auto rows = test::readCsv(test::readBytes(
+            m_dir.filePath(u"quillo-attendance-"_s + first.toString(Qt::ISODate) + u'_' +
+                           first.addMonths(1).addDays(-1).toString(Qt::ISODate) + u".csv"_s)));
         QVERIFY(rows);
         QCOMPARE(rows->at(0).at(4), u"日付"_s);
         for (const QStringList& row : rows->mid(1))
             QVERIFY2(row.at(4).startsWith(first.toString(u"yyyy/MM/"_s)), qPrintable(row.at(4)));
         QCOMPARE(quillo({u"export"_s, u"attendance"_s, u"--month"_s, u"2026-13"_s}).code, 2);
         QCOMPARE(quillo({u"export"_s, u"payroll"_s, u"--month"_s, month}).code, 2);
-        QCOMPARE(quillo({u"export"_s, u"attendance"_s, u"--month"_s, month, u"--period"_s,
-                         u"current"_s})
-                     .code,
-                 2);
+        QCOMPARE(
+            quillo({u"export"_s, u"attendance"_s, u"--month"_s, month, u"--period"_s, u"current"_s})
+                .code,
+            2);
     }
 
     // Named by its kind and the period's first and last day.
@@ -653,9 +653,11 @@ private slots:
         const QString trace = m_dir.filePath(u"csv-trace.txt"_s);
         QStringList runner;
         if (!strace.isEmpty())
-            runner = {strace, u"-f"_s, u"-e"_s,
-                      u"trace=openat,fsync,fdatasync,rename,renameat,renameat2"_s, u"-o"_s, trace};
-        const Run run = quillo({u"export"_s, u"csv"_s, u"--out"_s, target, u"--force"_s}, {}, runner);
+            runner = {strace,  u"-f"_s,
+                      u"-e"_s, u"trace=openat,fsync,fdatasync,rename,renameat,renameat2"_s,
+                      u"-o"_s, trace};
+        const Run run =
+            quillo({u"export"_s, u"csv"_s, u"--out"_s, target, u"--force"_s}, {}, runner);
         QVERIFY2(run.code == 0, qPrintable(run.err));
 
         struct stat after {};

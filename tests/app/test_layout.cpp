@@ -293,10 +293,10 @@ private slots:
         const struct {
             const char16_t* name;
             int left, width;
-        } columns[] = {{u"nameLabel", 120, 1335},   {u"codeEdit", 1515, 1095},
-                       {u"kanaEdit", 2670, 1815},   {u"sexCombo", 4545, 615},
+        } columns[] = {{u"nameLabel", 120, 1335},     {u"codeEdit", 1515, 1095},
+                       {u"kanaEdit", 2670, 1815},     {u"sexCombo", 4545, 615},
                        {u"hireDateEdit", 5220, 1215}, {u"daysEdit", 6495, 735},
-                       {u"hoursEdit", 7290, 735},   {u"studentCheck", 8085, 735},
+                       {u"hoursEdit", 7290, 735},     {u"studentCheck", 8085, 735},
                        {u"languageCombo", 8880, 1680}};
         for (int k = 1; k <= 10; ++k)
             for (const auto& column : columns)

@@ -97,7 +97,8 @@ class PrivateFilesTest : public QObject {
         QProcess process;
         process.setProcessEnvironment(environment());
         process.setWorkingDirectory(m_dir.path());
-        process.start(QStringLiteral(QUILLO_PROGRAM), {u"export"_s, kind, u"--out"_s, out, u"--force"_s});
+        process.start(QStringLiteral(QUILLO_PROGRAM),
+                      {u"export"_s, kind, u"--out"_s, out, u"--force"_s});
         if (!process.waitForFinished(30000))
             return -1;
         if (err)

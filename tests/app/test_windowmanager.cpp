@@ -13,9 +13,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QTimer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <xcb/xcb.h>
 
 #include <array>

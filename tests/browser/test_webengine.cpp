@@ -168,8 +168,8 @@ double share(const QImage& image, const QColor& colour) {
 }
 
 QString findPlugin() {
-    QDirIterator it(QStringLiteral(QUILLO_BINARY_DIR), {BrowserPluginLoader::fileName()}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(QUILLO_BINARY_DIR), {BrowserPluginLoader::fileName()},
+                    QDir::Files, QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
 }
 

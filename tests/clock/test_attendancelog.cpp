@@ -69,10 +69,9 @@ private slots:
     void correctionIsWrittenByteForByte() {
         QTemporaryDir dir;
         AttendanceLog log(QDir(dir.path()), u"山田"_s);
-        QVERIFY(log.appendLines(correctionLines({QDate(2026, 4, 10),
-                                                 u"2026/04/01 9:00:00～17:00:00"_s,
-                                                 u"2026/04/01 9:00:00～18:00:00"_s,
-                                                 u"退勤の打刻忘れ\r\n店長確認"_s, u"c-1"_s})));
+        QVERIFY(log.appendLines(correctionLines(
+            {QDate(2026, 4, 10), u"2026/04/01 9:00:00～17:00:00"_s,
+             u"2026/04/01 9:00:00～18:00:00"_s, u"退勤の打刻忘れ\r\n店長確認"_s, u"c-1"_s})));
         QCOMPARE(bytesOf(dir.filePath(u"山田"_s)),
                  (u"\r\n\r\n==========修正================\r\n2026/04/10\r\n"
                   u"2026/04/01 9:00:00～17:00:00 → 2026/04/01 9:00:00～18:00:00\r\n"
@@ -87,8 +86,11 @@ private slots:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         const qsizetype before = bytesOf(path).size();
         AttendanceLog log(QDir(dir.path()), u"佐藤"_s);
-        QVERIFY(log.appendLines(correctionLines(
-            {QDate(2026, 4, 10), u"（なし）"_s, u"2026/04/02 10:00:00～15:00:00"_s, u"追加"_s, {}})));
+        QVERIFY(log.appendLines(correctionLines({QDate(2026, 4, 10),
+                                                 u"（なし）"_s,
+                                                 u"2026/04/02 10:00:00～15:00:00"_s,
+                                                 u"追加"_s,
+                                                 {}})));
         const auto read = log.readLines();
         QVERIFY(read.ok);
         QCOMPARE(read.lines.mid(5),
@@ -102,10 +104,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("kind"); // LastRecord::Kind
         QTest::addColumn<QString>("time");
-        const QByteArray in =
-            "\r\n\r\n==========出勤================\r\n2026/04/01\r\n9:30:00\r\n";
-        const QByteArray out =
-            "\r\n\r\n17:30:00\r\n==========退勤================\r\n";
+        const QByteArray in = "\r\n\r\n==========出勤================\r\n2026/04/01\r\n9:30:00\r\n";
+        const QByteArray out = "\r\n\r\n17:30:00\r\n==========退勤================\r\n";
         const QByteArray fix = "\r\n\r\n==========修正================\r\n2026/04/02\r\n"
                                "a → b\r\n理由：x\r\n記録番号：c\r\n";
         const QByteArray years = QByteArray(in + out).repeated(2000);

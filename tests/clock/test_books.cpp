@@ -58,9 +58,8 @@ struct Snapshot {
                     return false;
             return true;
         };
-        return keys == other.keys && samePeriods(periods, other.periods) &&
-               rows == other.rows && sameTrail(trail, other.trail) && owed == other.owed &&
-               log == other.log;
+        return keys == other.keys && samePeriods(periods, other.periods) && rows == other.rows &&
+               sameTrail(trail, other.trail) && owed == other.owed && log == other.log;
     }
 };
 

@@ -189,8 +189,8 @@ private slots:
         QFETCH(QString, doubt);
         SlotLedger ledger = slotLedger();
         // A period open since 2023, so that a long shift is still in it.
-        ledger.period.openedAt = isoMomentText(
-            QDateTime(QDate(2023, 1, 1), QTime(0, 0), Qt::OffsetFromUTC, kNineHours));
+        ledger.period.openedAt =
+            isoMomentText(QDateTime(QDate(2023, 1, 1), QTime(0, 0), Qt::OffsetFromUTC, kNineHours));
         const CorrectionPlan planned =
             planCorrection({CorrectionKind::Add, {}, in, out, u"紙の記録"_s}, ledger, {16}, kNow);
         QVERIFY2(planned, qPrintable(planned.problem));
@@ -255,9 +255,8 @@ private slots:
         SlotLedger ledger = slotLedger();
         ledger.rows[0].withdrawn = true; // the open shift, withdrawn
         ledger.rows[0].open = false;
-        const CorrectionPlan reopened =
-            planCorrection({CorrectionKind::Restore, u"open"_s, {}, {}, u"誤って取消"_s}, ledger,
-                           {}, kNow);
+        const CorrectionPlan reopened = planCorrection(
+            {CorrectionKind::Restore, u"open"_s, {}, {}, u"誤って取消"_s}, ledger, {}, kNow);
         QVERIFY2(reopened, qPrintable(reopened.problem));
         QVERIFY(reopened.row.open);
         QCOMPARE(reopened.openShiftText, std::optional<QString>(u"22:00:00"_s));
@@ -265,11 +264,11 @@ private slots:
         // A shift added over the withdrawn one's time keeps it withdrawn.
         ledger = slotLedger();
         ledger.rows.append(worked(u"again"_s, jst(4, 2, 10, 0), jst(4, 2, 12, 0)));
-        const CorrectionPlan refused =
-            planCorrection({CorrectionKind::Restore, u"withdrawn"_s, {}, {}, u"戻す"_s}, ledger,
-                           {}, kNow);
+        const CorrectionPlan refused = planCorrection(
+            {CorrectionKind::Restore, u"withdrawn"_s, {}, {}, u"戻す"_s}, ledger, {}, kNow);
         QVERIFY(!refused);
-        QVERIFY2(refused.problem.contains(u"重なるため、戻せません"_s), qPrintable(refused.problem));
+        QVERIFY2(refused.problem.contains(u"重なるため、戻せません"_s),
+                 qPrintable(refused.problem));
     }
 
     void badInputIsRefused_data() {
@@ -353,8 +352,8 @@ private slots:
                                   {u"2026/04/11 8:30:00"_s, u"退勤"_s, u"2026/04/01 17:00:00"_s,
                                    u"2026/04/01 18:00:00"_s, u"残業"_s},
                                   {u"2026/04/11 8:31:00"_s, u"分"_s, u"480"_s, u"470"_s, u"休憩"_s},
-                                  {u"2026/04/11 8:32:00"_s, u"break_note"_s, u"（なし）"_s,
-                                   u"昼"_s, u"追記"_s}}));
+                                  {u"2026/04/11 8:32:00"_s, u"break_note"_s, u"（なし）"_s, u"昼"_s,
+                                   u"追記"_s}}));
     }
 };
 

@@ -5,9 +5,9 @@
 #include "clock/ledgercheck.h"
 #include "clock/recorder.h"
 #include "common/datetimetext.h"
+#include "shop/controlpanel.h"
 #include "store/employees.h"
 #include "store/sqlite.h"
-#include "shop/controlpanel.h"
 #include "support/workspace.h"
 
 #include <QAccessible>
@@ -133,8 +133,8 @@ const QByteArray kClockOutBanner = "==========\xe9\x80\x80\xe5\x8b\xa4==========
 class SmallDisk {
 public:
     SmallDisk() {
-        if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0,
-                    "size=1m") == 0)
+        if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=1m") ==
+            0)
             m_mounted = true;
         else
             m_error = QString::fromLocal8Bit(std::strerror(errno));
@@ -548,15 +548,14 @@ private slots:
         QTest::addColumn<int>("shiftMinutes"); // Sunday, Monday and Tuesday each
         QTest::addColumn<QString>("holiday");
         QTest::addColumn<QStringList>("told"); // empty = nothing
-        QTest::newRow("24 hours of 28") << true << 480 << QString()
-                                        << QStringList{u"グエンさん"_s, u"24:00"_s, u"28時間"_s};
+        QTest::newRow("24 hours of 28")
+            << true << 480 << QString() << QStringList{u"グエンさん"_s, u"24:00"_s, u"28時間"_s};
         QTest::newRow("a minute under") << true << 479 << QString() << QStringList();
         QTest::newRow("not a student") << false << 600 << QString() << QStringList();
         QTest::newRow("24 hours in a long holiday")
             << true << 480 << u"2026-03-29/2026-04-05"_s << QStringList();
         QTest::newRow("36 hours of a long holiday's 40")
-            << true << 720 << u"2026-03-29/2026-04-05"_s
-            << QStringList{u"36:00"_s, u"40時間"_s};
+            << true << 720 << u"2026-03-29/2026-04-05"_s << QStringList{u"36:00"_s, u"40時間"_s};
         QTest::newRow("a holiday from Monday leaves the week at 28")
             << true << 480 << u"2026-03-30/2026-04-30"_s << QStringList{u"24:00"_s, u"28時間"_s};
     }
@@ -583,7 +582,8 @@ private slots:
             row.slot = 1;
             row.name = u"グエン"_s;
             row.clockIn = row.roundedIn = isoMomentText(start.addDays(d));
-            row.clockOut = row.roundedOut = isoMomentText(start.addDays(d).addSecs(shiftMinutes * 60));
+            row.clockOut = row.roundedOut =
+                isoMomentText(start.addDays(d).addSecs(shiftMinutes * 60));
             row.minutes = shiftMinutes;
             row.days = 1;
             row.recordedAt = row.clockIn;
@@ -816,9 +816,8 @@ private slots:
         QTest::addColumn<QString>("clockIn");    // a clock-in at 9:07
         QTest::newRow("damaged 1 hour, 15 selected")
             << QStringList{u"yes"_s, QString(), u"True"_s} << u"Option3"_s << u"9:15:00"_s;
-        QTest::newRow("all absent: exact")
-            << QStringList{QString(), QString(), QString()} << u"exactMinutesOption"_s
-            << u"9:07:00"_s;
+        QTest::newRow("all absent: exact") << QStringList{QString(), QString(), QString()}
+                                           << u"exactMinutesOption"_s << u"9:07:00"_s;
         QTest::newRow("two selected: 1 hour first")
             << QStringList{u"True"_s, u"True"_s, u"False"_s} << u"Option1"_s << u"10:00:00"_s;
         QTest::newRow("30 minutes, any case")

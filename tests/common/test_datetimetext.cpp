@@ -71,13 +71,13 @@ private slots:
         const auto at = [](int y, int mo, int d, int h, int mi, int s, int offset) {
             return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::OffsetFromUTC, offset);
         };
-        QTest::newRow("east of UTC") << u"2026-04-01T09:07:31+09:00"_s
-                                     << at(2026, 4, 1, 9, 7, 31, 9 * 3600);
-        QTest::newRow("west, with minutes") << u"2026-12-31T23:59:59-03:30"_s
-                                            << at(2026, 12, 31, 23, 59, 59, -(3 * 3600 + 1800));
+        QTest::newRow("east of UTC")
+            << u"2026-04-01T09:07:31+09:00"_s << at(2026, 4, 1, 9, 7, 31, 9 * 3600);
+        QTest::newRow("west, with minutes")
+            << u"2026-12-31T23:59:59-03:30"_s << at(2026, 12, 31, 23, 59, 59, -(3 * 3600 + 1800));
         QTest::newRow("UTC") << u"2026-01-01T00:00:00+00:00"_s << at(2026, 1, 1, 0, 0, 0, 0);
-        QTest::newRow("one final line feed") << u"2026-04-01T09:07:31+09:00\n"_s
-                                             << at(2026, 4, 1, 9, 7, 31, 9 * 3600);
+        QTest::newRow("one final line feed")
+            << u"2026-04-01T09:07:31+09:00\n"_s << at(2026, 4, 1, 9, 7, 31, 9 * 3600);
         QTest::newRow("empty") << QString() << none;
         QTest::newRow("Z") << u"2026-04-01T09:07:31Z"_s << none;
         QTest::newRow("no offset") << u"2026-04-01T09:07:31"_s << none;

@@ -11,8 +11,8 @@
 #include "store/leavebook.h"
 #include "store/settingsstore.h"
 
-#include <QTemporaryDir>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -87,12 +87,12 @@ private slots:
         }
         batch.write(keys::workedMinutes(2), u"2100"_s);
         batch.write(keys::workedDays(2), u"7"_s);
-        const ShiftRow night = shift(m_period, u"2026-04-06T20:00:00+09:00"_s,
-                                     u"2026-04-07T03:00:00+09:00"_s, 420);
-        const ShiftRow sunday = shift(m_period, u"2026-04-12T09:00:00+09:00"_s,
-                                      u"2026-04-12T13:00:00+09:00"_s, 240);
-        ShiftRow forgot = shift(m_period, u"2026-04-08T09:00:00+09:00"_s,
-                                u"2026-04-08T23:00:00+09:00"_s, 840);
+        const ShiftRow night =
+            shift(m_period, u"2026-04-06T20:00:00+09:00"_s, u"2026-04-07T03:00:00+09:00"_s, 420);
+        const ShiftRow sunday =
+            shift(m_period, u"2026-04-12T09:00:00+09:00"_s, u"2026-04-12T13:00:00+09:00"_s, 240);
+        ShiftRow forgot =
+            shift(m_period, u"2026-04-08T09:00:00+09:00"_s, u"2026-04-08T23:00:00+09:00"_s, 840);
         for (const ShiftRow& row : {night, sunday, forgot})
             m_store->ledger().insertShift(batch, row);
         forgot.clockOut = forgot.roundedOut = u"2026-04-08T17:00:00+09:00"_s;
@@ -112,13 +112,14 @@ private slots:
         QCOMPARE(rows.size(), 4 + 7);
         // date, worked, overtime, late night, holiday, marks, reason
         const auto columns = [](const QStringList& row) {
-            return QStringList{row[0], row[4], row[10], row[11], row[12], row[13], row[14], row[15]};
+            return QStringList{row[0],  row[4],  row[10], row[11],
+                               row[12], row[13], row[14], row[15]};
         };
         QCOMPARE(columns(rows[1]), (QStringList{u"001"_s, u"2026/04/06"_s, u"420"_s, u"0"_s,
                                                 u"300"_s, u"0"_s, QString(), QString()}));
         QCOMPARE(rows[1][6], u"2026/04/07 3:00:00"_s);
-        QCOMPARE(columns(rows[2]), (QStringList{u"001"_s, u"2026/04/08"_s, u"480"_s, u"0"_s,
-                                                u"0"_s, u"0"_s, u"修正済"_s, u"退勤の打ち忘れ"_s}));
+        QCOMPARE(columns(rows[2]), (QStringList{u"001"_s, u"2026/04/08"_s, u"480"_s, u"0"_s, u"0"_s,
+                                                u"0"_s, u"修正済"_s, u"退勤の打ち忘れ"_s}));
         QCOMPARE(columns(rows[3]).mid(1, 5),
                  (QStringList{u"2026/04/12"_s, u"240"_s, u"0"_s, u"0"_s, u"240"_s}));
         // The same minutes as the pay.
@@ -135,7 +136,8 @@ private slots:
         QVERIFY2(all.contains(u"4/6（月）\t20:00\t4/7 3:00"_s), qPrintable(all));
         QVERIFY2(all.contains(u"4/2（木）\t\t"_s), qPrintable(all)); // a day without work
         QVERIFY2(all.contains(u"※ 4/8（水）：修正済（退勤の打ち忘れ）"_s), qPrintable(all));
-        QVERIFY2(all.contains(u"合計 3日\t\t\t\t\t0:00\t19:00\t0:00\t5:00\t4:00"_s), qPrintable(all));
+        QVERIFY2(all.contains(u"合計 3日\t\t\t\t\t0:00\t19:00\t0:00\t5:00\t4:00"_s),
+                 qPrintable(all));
         // 山田 has neither mark; the student both.
         QCOMPARE(book.warnings.value(1), QStringList());
         QCOMPARE(book.warnings.value(2),

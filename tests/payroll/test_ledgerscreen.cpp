@@ -5,17 +5,17 @@
 #include "clock/recorder.h"
 #include "payroll/ledgerscreen.h"
 #include "payroll/payrollscreen.h"
-#include "support/workspace.h"
 #include "store/requests.h"
+#include "support/workspace.h"
 #include "ui/uikit.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QRadioButton>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -204,9 +204,10 @@ private slots:
         QCOMPARE(ws.get(keys::workedMinutes(1)), u"970"_s);
         QCOMPARE(ws.get(keys::workedDays(1)), u"2"_s);
         QCOMPARE(list->item(1, 6)->text(), u"修正済"_s);
-        QVERIFY(readBytes(ws.logPath(u"山田"_s))
-                    .contains(u"（取消） → 2026/04/01 9:00:00～17:00:00\r\n理由：取消の誤り\r\n"_s
-                                  .toUtf8()));
+        QVERIFY(
+            readBytes(ws.logPath(u"山田"_s))
+                .contains(
+                    u"（取消） → 2026/04/01 9:00:00～17:00:00\r\n理由：取消の誤り\r\n"_s.toUtf8()));
         list->selectRow(1);
         type(screen->reasonEdit, u"二重登録"_s);
         click(screen, "withdrawButton");
@@ -315,7 +316,8 @@ private slots:
         QCOMPARE(ws.get(keys::workedDays(1)), u"1"_s);
         QCOMPARE(ws.get(keys::openShift(1)), QString());
         QCOMPARE(screen->shiftTable->item(0, 6)->text(), u"修正済"_s);
-        QVERIFY(readBytes(ws.logPath(u"山田"_s)).contains(u"理由：修正依頼：押し忘れ\r\n"_s.toUtf8()));
+        QVERIFY(
+            readBytes(ws.logPath(u"山田"_s)).contains(u"理由：修正依頼：押し忘れ\r\n"_s.toUtf8()));
         Result read;
         QVERIFY(ws.store().requests().open(read).isEmpty());
         QTest::keyClick(requests, Qt::Key_Escape);

@@ -148,8 +148,8 @@ private slots:
         QTest::addColumn<TimeFormat>("time");
         QTest::newRow("premiums on, CP932, minutes")
             << true << FileEncoding::Cp932 << TimeFormat::Minutes;
-        QTest::newRow("premiums on, UTF-8, h:mm") << true << FileEncoding::Utf8
-                                                  << TimeFormat::HoursMinutes;
+        QTest::newRow("premiums on, UTF-8, h:mm")
+            << true << FileEncoding::Utf8 << TimeFormat::HoursMinutes;
         QTest::newRow("premiums off, CP932, decimal")
             << false << FileEncoding::Cp932 << TimeFormat::Decimal;
     }

@@ -191,13 +191,14 @@ private slots:
         QTest::addColumn<QString>("thirty");
         QTest::addColumn<QString>("sixty");
         QTest::addColumn<bool>("legal");
-        QTest::addColumn<int>("checked"); // 4: 法定
+        QTest::addColumn<int>("checked");   // 4: 法定
         QTest::addColumn<QString>("hours"); // null: not checked here
         QTest::newRow("60 minutes")
             << u"False"_s << u"False"_s << u"True"_s << false << 3 << u"5.75"_s;
         QTest::newRow("30 minutes")
             << u"False"_s << u"True"_s << u"False"_s << false << 2 << u"6.75"_s;
-        QTest::newRow("damaged key") << u"False"_s << u"真"_s << u"False"_s << false << 1 << u"7.75"_s;
+        QTest::newRow("damaged key")
+            << u"False"_s << u"真"_s << u"False"_s << false << 1 << u"7.75"_s;
         QTest::newRow("never saved") << u""_s << u""_s << u""_s << false << 1 << u"7.75"_s;
         QTest::newRow("legal break")
             << u"False"_s << u"False"_s << u"False"_s << true << 4 << QString();
@@ -568,10 +569,11 @@ private slots:
         QCOMPARE(readBytes(ws.logPath(u"archive/山田_2026-04-15_18-30-05"_s)), before);
         // The owner is told that a copy is kept, and where.
         QCOMPARE(ws.messages.messages.size(), 3); // the two questions and the notice
-        QCOMPARE(ws.messages.texts().last(),
-                 u"山田さんの記録を消去しました。消去した記録の写しは「"_s +
-                     QFileInfo(ws.logPath(u"archive/山田_2026-04-15_18-30-05"_s)).absoluteFilePath() +
-                     u"」に残してあり、「保管記録」で読めます。"_s);
+        QCOMPARE(
+            ws.messages.texts().last(),
+            u"山田さんの記録を消去しました。消去した記録の写しは「"_s +
+                QFileInfo(ws.logPath(u"archive/山田_2026-04-15_18-30-05"_s)).absoluteFilePath() +
+                u"」に残してあり、「保管記録」で読めます。"_s);
 
         click(screen->rows[0].name);
         QCOMPARE(screen->List1->count(), 0);
@@ -709,8 +711,9 @@ private slots:
             const auto pages = test::pdfPages(stem + u".pdf"_s);
             QVERIFY(pages);
             // The pages of the shown figures, the breakdown on a second.
-            const QStringList lines = summaryPageLines(
-                {QString(), kResetDate, momentText(ws.clock.now()), shown, printedBreakdown(shown)});
+            const QStringList lines =
+                summaryPageLines({QString(), kResetDate, momentText(ws.clock.now()), shown,
+                                  printedBreakdown(shown)});
             QList<QStringList> want{{}};
             for (const QString& line : lines)
                 line == QString(QChar(kPageBreak)) ? want.append(QStringList())
@@ -799,8 +802,8 @@ private slots:
         Result read;
         const Period open = ws.store().ledger().openPeriod(read);
         QVERIFY(read);
-        const QString days = open.openedAt.left(10) + u'_' +
-                             ws.clock.now().date().toString(Qt::ISODate) + u".pdf"_s;
+        const QString days =
+            open.openedAt.left(10) + u'_' + ws.clock.now().date().toString(Qt::ISODate) + u".pdf"_s;
         click(screen->attendanceBookButton);
         click(screen->wageLedgerButton);
         const QStringList files{stick.filePath(u"quillo-attendance-"_s + days),

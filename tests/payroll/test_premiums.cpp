@@ -405,8 +405,7 @@ private slots:
         Shifts intoTheSeventh = everyDay;
         intoTheSeventh[5] = shift(june(7), u"20:00"_s, u"1:00"_s);
         QTest::newRow("into the last day of a week worked through")
-            << intoTheSeventh << 0 << Minutes{0, 0, 0, 0, 0, 60, 240} << 60 << 0
-            << qint64(2500);
+            << intoTheSeventh << 0 << Minutes{0, 0, 0, 0, 0, 60, 240} << 60 << 0 << qint64(2500);
     }
 
     void legalHoliday() {

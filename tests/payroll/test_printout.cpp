@@ -172,8 +172,7 @@ private slots:
         if (!pages)
             QSKIP("pdftotext is not installed; the printed text was not read back");
         QCOMPARE(pages->size(), 2);
-        QCOMPARE(comparableLines(pages->at(0)),
-                 comparableLines(lines.mid(0, kPrintoutLineCount)));
+        QCOMPARE(comparableLines(pages->at(0)), comparableLines(lines.mid(0, kPrintoutLineCount)));
         // The table's cells in order, whatever columns they were set in.
         QCOMPARE(comparableLines(pages->at(1)).join(QString()),
                  comparableLines(breakdown).join(QString()).remove(u'\t'));
@@ -207,15 +206,15 @@ private slots:
             QSKIP(disk.why());
         const QStringList lines = printoutLines(kStart, kEnd, fixtureGrid());
         const QString path = disk.filePath(u"summary.pdf"_s);
-        const PrintResult first = printDocument(pdfPrinter(path, QPageSize(QPageSize::A4)).get(),
-                                                lines, gothic());
+        const PrintResult first =
+            printDocument(pdfPrinter(path, QPageSize(QPageSize::A4)).get(), lines, gothic());
         QVERIFY2(first.ok, qPrintable(first.error));
         const QByteArray whole = bytesOf(path);
         QCOMPARE(pdfPageCount(whole), first.pages);
         QVERIFY(disk.fillLeaving(whole.size() / 2));
 
-        const PrintResult full = printDocument(pdfPrinter(path, QPageSize(QPageSize::A4)).get(),
-                                               lines, gothic());
+        const PrintResult full =
+            printDocument(pdfPrinter(path, QPageSize(QPageSize::A4)).get(), lines, gothic());
         QVERIFY(!full.ok);
         QVERIFY2(full.error.contains(path), qPrintable(full.error));
         QCOMPARE(bytesOf(path), whole);

@@ -49,10 +49,12 @@ private slots:
         QCOMPARE(pages[0][0], u"人件費集計　カフェ・ミナト　　（1 / 1 ページ）"_s);
         QCOMPARE(pages[0][1], u"期間：　2026/04/01 8:00:00 〜 2026/04/20 18:00:00"_s);
         const QStringList rows = pages[0].filter(u"円"_s);
-        QCOMPARE(rows, (QStringList{
-                           u"山田\t850円\t1日\t1:40\t0円\t300円\t1,417円\t300円\t1,717円"_s,
-                           u"佐藤\t1,200円\t12日\t100:00\t12,000円\t0円\t120,000円\t12,000円\t132,000円"_s,
-                           u"合計\t\t\t\t\t\t121,417円\t12,300円\t133,717円"_s}));
+        QCOMPARE(
+            rows,
+            (QStringList{
+                u"山田\t850円\t1日\t1:40\t0円\t300円\t1,417円\t300円\t1,717円"_s,
+                u"佐藤\t1,200円\t12日\t100:00\t12,000円\t0円\t120,000円\t12,000円\t132,000円"_s,
+                u"合計\t\t\t\t\t\t121,417円\t12,300円\t133,717円"_s}));
     }
 
     // The breakdown goes on a page of its own, under the same heading, and
@@ -66,9 +68,10 @@ private slots:
             pagesOf(summaryPageLines({QString(), u"a"_s, u"b"_s, grid, breakdown}));
         QCOMPARE(pages.size(), 3);
         for (int p = 0; p < 3; ++p) {
-            QVERIFY2(pages[p][0].startsWith(u"人件費集計"_s) &&
-                         pages[p][0].endsWith(u"（"_s + QString::number(p + 1) + u" / 3 ページ）"_s),
-                     qPrintable(pages[p][0]));
+            QVERIFY2(
+                pages[p][0].startsWith(u"人件費集計"_s) &&
+                    pages[p][0].endsWith(u"（"_s + QString::number(p + 1) + u" / 3 ページ）"_s),
+                qPrintable(pages[p][0]));
             QCOMPARE(pages[p][1], u"期間：　a 〜 b"_s);
         }
         QVERIFY(pages[1].contains(u"割増賃金の内訳（時間）"_s));

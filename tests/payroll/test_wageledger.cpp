@@ -120,17 +120,15 @@ private slots:
         const auto columns = [](const QStringList& row) {
             // code, name, sex, closed, days, minutes, overtime, late night,
             // wage, base, overtime premium, late-night premium, total, deductions
-            return QStringList{row[0], row[1], row[2], row[5],  row[6],  row[7],  row[8],
+            return QStringList{row[0],  row[1],  row[2],  row[5],  row[6],  row[7],  row[8],
                                row[11], row[12], row[13], row[14], row[17], row[19], row[20]};
         };
-        QCOMPARE(columns(rows[1]),
-                 (QStringList{u"001"_s, u"山田"_s, u"女"_s, u"済"_s, u"1"_s, u"600"_s, u"120"_s,
-                              u"0"_s, u"1000"_s, u"10000"_s, u"500"_s, u"0"_s, u"10500"_s,
-                              QString()}));
-        QCOMPARE(columns(rows[2]),
-                 (QStringList{u"001"_s, u"山田"_s, u"女"_s, u"済"_s, u"1"_s, u"300"_s, u"0"_s,
-                              u"60"_s, u"1100"_s, u"5500"_s, u"0"_s, u"275"_s, u"5775"_s,
-                              QString()}));
+        QCOMPARE(columns(rows[1]), (QStringList{u"001"_s, u"山田"_s, u"女"_s, u"済"_s, u"1"_s,
+                                                u"600"_s, u"120"_s, u"0"_s, u"1000"_s, u"10000"_s,
+                                                u"500"_s, u"0"_s, u"10500"_s, QString()}));
+        QCOMPARE(columns(rows[2]), (QStringList{u"001"_s, u"山田"_s, u"女"_s, u"済"_s, u"1"_s,
+                                                u"300"_s, u"0"_s, u"60"_s, u"1100"_s, u"5500"_s,
+                                                u"0"_s, u"275"_s, u"5775"_s, QString()}));
         QCOMPARE(columns(rows[3]).mid(8, 2), (QStringList{u"1200"_s, u"4800"_s}));
         // The open period as computed today, at today's wage, marked.
         QCOMPARE(columns(rows[4]).mid(3, 1), QStringList{u"未"_s});
@@ -155,9 +153,11 @@ private slots:
         }();
         QCOMPARE(pages.size(), 2);
         for (int p = 0; p < 2; ++p) {
-            QVERIFY2(pages[p][0].contains(u"賃金台帳"_s) && pages[p][0].contains(u"カフェ・ミナト"_s),
+            QVERIFY2(pages[p][0].contains(u"賃金台帳"_s) &&
+                         pages[p][0].contains(u"カフェ・ミナト"_s),
                      qPrintable(pages[p][0]));
-            QVERIFY2(pages[p][0].contains(QString::number(p + 1) + u" / 2"_s), qPrintable(pages[p][0]));
+            QVERIFY2(pages[p][0].contains(QString::number(p + 1) + u" / 2"_s),
+                     qPrintable(pages[p][0]));
             QVERIFY(pages[p][1].startsWith(u"期間："_s));
             QVERIFY(pages[p].join(u'\n').contains(u"控除額"_s));
         }

@@ -167,8 +167,7 @@ private slots:
         QCOMPARE(panel->Timer1->interval(), 1000);
         QVERIFY(panel->Timer1->isActive());
 
-        const QString backup =
-            backups::folderFor(ws.storePath()) + u"/quillo-20260402.db"_s;
+        const QString backup = backups::folderFor(ws.storePath()) + u"/quillo-20260402.db"_s;
         QVERIFY(!QFile::exists(backup));
         ws.clock.set(QDateTime(QDate(2026, 4, 2), QTime(0, 0, 3)));
         QTRY_COMPARE_WITH_TIMEOUT(panel->Label1->text(), u"0:00:03"_s, 3000);

@@ -43,10 +43,10 @@ QList<QPair<StoreKey, QString>> everyKey() {
          {RoundingUnit::OneHour, RoundingUnit::ThirtyMinutes, RoundingUnit::FifteenMinutes})
         values.append(
             {keys::rounding(unit), unit == RoundingUnit::ThirtyMinutes ? u"True"_s : u"False"_s});
-    for (const auto choice : {BreakChoice::None, BreakChoice::ThirtyMinutes,
-                              BreakChoice::SixtyMinutes})
-        values.append({keys::breakChoice(choice),
-                       choice == BreakChoice::None ? u"True"_s : u"False"_s});
+    for (const auto choice :
+         {BreakChoice::None, BreakChoice::ThirtyMinutes, BreakChoice::SixtyMinutes})
+        values.append(
+            {keys::breakChoice(choice), choice == BreakChoice::None ? u"True"_s : u"False"_s});
     values.append({keys::resetDate(), u"2026/03/31 18:00:00"_s});
     values.append({keys::password(), u"pbkdf2-record"_s});
     values.append({keys::openingTime(), u"8:55:10"_s});

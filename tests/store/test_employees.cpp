@@ -113,14 +113,14 @@ private slots:
         QTest::newRow("a code another slot holds")
             << 4 << u"code"_s << u"E-001"_s
             << QStringList{u"「山田」"_s, u"「グエン」"_s, u"E-001"_s};
-        QTest::newRow("a code with a comma") << 2 << u"code"_s << u"E,2"_s
-                                             << QStringList{u"「佐藤」"_s, u"E,2"_s};
-        QTest::newRow("a code with blanks around") << 2 << u"code"_s << u" E2"_s
-                                                   << QStringList{u"「佐藤」"_s, u"空白"_s};
-        QTest::newRow("a reading in kanji") << 2 << u"kana"_s << u"佐藤"_s
-                                            << QStringList{u"「佐藤」"_s, u"かな"_s};
-        QTest::newRow("eight days a week") << 3 << u"days"_s << u"8"_s
-                                           << QStringList{u"3番目の欄"_s, u"週の所定労働日数"_s};
+        QTest::newRow("a code with a comma")
+            << 2 << u"code"_s << u"E,2"_s << QStringList{u"「佐藤」"_s, u"E,2"_s};
+        QTest::newRow("a code with blanks around")
+            << 2 << u"code"_s << u" E2"_s << QStringList{u"「佐藤」"_s, u"空白"_s};
+        QTest::newRow("a reading in kanji")
+            << 2 << u"kana"_s << u"佐藤"_s << QStringList{u"「佐藤」"_s, u"かな"_s};
+        QTest::newRow("eight days a week")
+            << 3 << u"days"_s << u"8"_s << QStringList{u"3番目の欄"_s, u"週の所定労働日数"_s};
         QTest::newRow("a language the recorder lacks")
             << 2 << u"language"_s << u"fr"_s << QStringList{u"「佐藤」"_s, u"fr"_s};
     }
@@ -190,15 +190,16 @@ private slots:
         QTest::newRow("date not a day") << u"date"_s << u"2024/02/30"_s << false << u""_s;
         // The long holidays: ranges in any order, shown oldest first.
         QTest::newRow("holidays none") << u"holidays"_s << u" "_s << true << u""_s;
-        QTest::newRow("holidays two") << u"holidays"_s << u"2027/2/1〜2027/3/31、2026/07/20 - 2026/09/30"_s
-                                      << true << u"2026/07/20-2026/09/30, 2027/02/01-2027/03/31"_s;
-        QTest::newRow("holidays one day") << u"holidays"_s << u"2026/08/13-2026/08/13"_s << true
-                                          << u"2026/08/13-2026/08/13"_s;
-        QTest::newRow("holidays backwards") << u"holidays"_s << u"2026/09/30-2026/07/20"_s << false
-                                            << u""_s;
+        QTest::newRow("holidays two")
+            << u"holidays"_s << u"2027/2/1〜2027/3/31、2026/07/20 - 2026/09/30"_s << true
+            << u"2026/07/20-2026/09/30, 2027/02/01-2027/03/31"_s;
+        QTest::newRow("holidays one day")
+            << u"holidays"_s << u"2026/08/13-2026/08/13"_s << true << u"2026/08/13-2026/08/13"_s;
+        QTest::newRow("holidays backwards")
+            << u"holidays"_s << u"2026/09/30-2026/07/20"_s << false << u""_s;
         QTest::newRow("holidays one end") << u"holidays"_s << u"2026/07/20-"_s << false << u""_s;
-        QTest::newRow("holidays not a day") << u"holidays"_s << u"2026/07/20-2026/02/30"_s
-                                            << false << u""_s;
+        QTest::newRow("holidays not a day")
+            << u"holidays"_s << u"2026/07/20-2026/02/30"_s << false << u""_s;
         QTest::newRow("holidays second wrong")
             << u"holidays"_s << u"2026/07/20-2026/09/30, 夏休み"_s << false << u""_s;
     }

@@ -138,9 +138,8 @@ private slots:
     void firstPeriodBeginsAtTheLastReset_data() {
         QTest::addColumn<QString>("resetDate");
         QTest::addColumn<QString>("openedAt"); // empty: the moment of opening
-        QTest::newRow("reset date")
-            << u"2026/03/15 12:00:00"_s
-            << isoMomentText(QDateTime(QDate(2026, 3, 15), QTime(12, 0)));
+        QTest::newRow("reset date") << u"2026/03/15 12:00:00"_s
+                                    << isoMomentText(QDateTime(QDate(2026, 3, 15), QTime(12, 0)));
         QTest::newRow("never reset") << QString() << QString();
         QTest::newRow("damaged") << u"xyz"_s << QString();
         QTest::newRow("a time alone") << u"9:00:00"_s << QString();

@@ -23,13 +23,14 @@ std::unique_ptr<SettingsStore> openOrDie(const QString& path) {
 } // namespace
 
 Workspace::Workspace()
-    : host(&createScreen, &screenBuiltAhead),
-      context{.store = *(m_store = openOrDie(m_dir.filePath(u"quillo.db"_s))),
-              .clock = clock,
-              .messages = messages,
-              .host = host,
-              .logDir = QDir(m_dir.path()),
-              .openHomePage = [this] { ++homePagesOpened; }} {
+    : host(&createScreen, &screenBuiltAhead), context{
+                                                  .store = *(m_store = openOrDie(
+                                                                 m_dir.filePath(u"quillo.db"_s))),
+                                                  .clock = clock,
+                                                  .messages = messages,
+                                                  .host = host,
+                                                  .logDir = QDir(m_dir.path()),
+                                                  .openHomePage = [this] { ++homePagesOpened; }} {
     host.setContext(&context);
 }
 

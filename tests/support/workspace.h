@@ -4,9 +4,9 @@
 // builds ahead as the program does.
 
 #include "fakes.h"
-#include "storeread.h"
 #include "store/keys.h"
 #include "store/settingsstore.h"
+#include "storeread.h"
 #include "ui/screenhost.h"
 
 #include <QTemporaryDir>

@@ -66,8 +66,8 @@ private slots:
         QTest::newRow("two sentences")
             << u"保存しました。続けてください"_s << u"保存しました。\n続けてください。"_s;
         QTest::newRow("already on lines") << u"一行目。\n二行目。"_s << u"一行目。\n二行目。"_s;
-        QTest::newRow("quoted sentence") << u"「消しました。」と出ます"_s
-                                         << u"「消しました。」と出ます。"_s;
+        QTest::newRow("quoted sentence")
+            << u"「消しました。」と出ます"_s << u"「消しました。」と出ます。"_s;
         QTest::newRow("question") << u"よろしいですか？"_s << u"よろしいですか？"_s;
         QTest::newRow("system error")
             << u"書き込めません。\nPermission denied"_s << u"書き込めません。\nPermission denied"_s;

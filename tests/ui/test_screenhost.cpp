@@ -60,12 +60,11 @@ class ScreenHostTest : public QObject {
     };
     std::unique_ptr<Setup> make(ScreenHost::NextScreen next = {}) {
         auto setup = std::make_unique<Setup>(std::move(next));
-        setup->context.reset(
-            new ScreenContext{.store = *m_store,
-                              .clock = m_clock,
-                              .messages = m_messages,
-                              .host = setup->host,
-                              .logDir = QDir(m_dir.path())});
+        setup->context.reset(new ScreenContext{.store = *m_store,
+                                               .clock = m_clock,
+                                               .messages = m_messages,
+                                               .host = setup->host,
+                                               .logDir = QDir(m_dir.path())});
         setup->host.setContext(setup->context.get());
         return setup;
     }

@@ -21,14 +21,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDateTimeEdit>
+#include <QDeadlineTimer>
 #include <QDialog>
-#include <QMouseEvent>
-#include <QTableWidget>
 #include <QDir>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <cstdio>
@@ -80,16 +80,46 @@ struct Employee {
 };
 
 const QList<Employee> kStaff = {
-    {u"山田 花子"_s, u"1001"_s, u"ヤマダ ハナコ"_s, Sex::Female, QDate(2023, 4, 1), false, {},
-     1050, 0, 420, 2460, 6},
-    {u"佐藤 健"_s, u"1002"_s, u"サトウ ケン"_s, Sex::Male, QDate(2024, 6, 10), false, {},
-     1100, 8000, 0, 1890, 5},
-    {u"鈴木 美咲"_s, u"1003"_s, u"スズキ ミサキ"_s, Sex::Female, QDate(2025, 1, 6), false, {},
-     1000, 0, 380, 1200, 4},
-    {u"高橋 翔太"_s, u"1004"_s, u"タカハシ ショウタ"_s, Sex::Male, QDate(2025, 9, 1), true,
-     u"vi"_s, 1150, 0, 0, 720, 2},
-    {u"グエン・ヴァン・アン"_s, u"1005"_s, u"グエン ヴァン アン"_s, Sex::Male, QDate(2025, 4, 1), true,
-     u"vi"_s, 1100, 0, 300, 960, 3},
+    {u"山田 花子"_s,
+     u"1001"_s,
+     u"ヤマダ ハナコ"_s,
+     Sex::Female,
+     QDate(2023, 4, 1),
+     false,
+     {},
+     1050,
+     0,
+     420,
+     2460,
+     6},
+    {u"佐藤 健"_s,
+     u"1002"_s,
+     u"サトウ ケン"_s,
+     Sex::Male,
+     QDate(2024, 6, 10),
+     false,
+     {},
+     1100,
+     8000,
+     0,
+     1890,
+     5},
+    {u"鈴木 美咲"_s,
+     u"1003"_s,
+     u"スズキ ミサキ"_s,
+     Sex::Female,
+     QDate(2025, 1, 6),
+     false,
+     {},
+     1000,
+     0,
+     380,
+     1200,
+     4},
+    {u"高橋 翔太"_s, u"1004"_s, u"タカハシ ショウタ"_s, Sex::Male, QDate(2025, 9, 1), true, u"vi"_s,
+     1150, 0, 0, 720, 2},
+    {u"グエン・ヴァン・アン"_s, u"1005"_s, u"グエン ヴァン アン"_s, Sex::Male, QDate(2025, 4, 1),
+     true, u"vi"_s, 1100, 0, 300, 960, 3},
     {u"スニタ・グルン"_s, u"1006"_s, u"スニタ グルン"_s, Sex::Female, QDate(2025, 10, 1), true,
      u"ne"_s, 1100, 0, 300, 480, 1},
     {u"王 芳"_s, u"1007"_s, u"ワン ファン"_s, Sex::Female, QDate(2025, 10, 1), true, u"zh_CN"_s,
@@ -113,12 +143,11 @@ public:
         if (!opened.store)
             fail(opened.error);
         m_store = std::move(opened.store);
-        m_context = std::make_unique<ScreenContext>(
-            ScreenContext{.store = *m_store,
-                          .clock = m_clock,
-                          .messages = m_messages,
-                          .host = m_host,
-                          .logDir = QDir(m_work.path())});
+        m_context = std::make_unique<ScreenContext>(ScreenContext{.store = *m_store,
+                                                                  .clock = m_clock,
+                                                                  .messages = m_messages,
+                                                                  .host = m_host,
+                                                                  .logDir = QDir(m_work.path())});
         m_host.setContext(m_context.get());
     }
 
