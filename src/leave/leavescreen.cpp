@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -221,7 +220,7 @@ void LeaveScreen::showSlot() {
             days(duty->takenHalfDays) + u"取得"_s +
             (duty->isShort() ? u"（あと "_s + days(duty->shortHalfDays()) + u"）"_s : QString()));
     if (const auto opened = isoMoment(m_period.openedAt)) {
-        const qint64 wage = std::llround(std::max(0.0, lenientNumber(m_wages[size_t(slot - 1)])));
+        const qint64 wage = wholeYen(lenientNumber(m_wages[size_t(slot - 1)])).value_or(0);
         const PeriodLeave leave =
             periodLeave(shownSheet, opened->date(), today, employee.schedule.minutesPerDay, wage);
         if (leave.halfDays > 0)

@@ -57,14 +57,6 @@ QString transportCell(const QString& daysCell, const QString& dailyCell,
                   {});
 }
 
-// Yen as typed, to the yen (50 sen and over up); nothing when below 0 or too
-// large for the arithmetic in minutes and percent.
-std::optional<qint64> wholeYen(double yen) {
-    if (!(yen >= 0.0) || yen >= 1e12)
-        return std::nullopt;
-    return qint64(std::floor(yen + 0.5));
-}
-
 // wage × minutes ÷ 60 to the yen, 50 sen and over up.
 std::optional<qint64> wagesFor(qint64 wageYen, qint64 minutes) {
     qint64 sixtieths = 0;
@@ -87,6 +79,12 @@ void legacyFigures(PayrollGrid& grid) {
 }
 
 } // namespace
+
+std::optional<qint64> wholeYen(double yen) {
+    if (!(yen >= 0.0) || yen >= 1e12)
+        return std::nullopt;
+    return qint64(std::floor(yen + 0.5));
+}
 
 void addTotals(PaySheet& grid) {
     if (grid.labourPay) {

@@ -82,6 +82,11 @@ struct PayrollGrid : PaySheet {
 // The text of a figure too large to compute.
 QString overflowText();
 
+// Yen as typed, to the yen (50 sen and over up); nothing when below 0 or too
+// large for the arithmetic in minutes and percent. The one rounding of an
+// amount to whole yen.
+std::optional<qint64> wholeYen(double yen);
+
 // Reads every input of the payroll screen with the defaults it passes, for
 // the open period as of the given day.
 PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf);

@@ -6,8 +6,6 @@
 #include "payroll/recordpages.h"
 #include "payroll/wageledger.h"
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace quillo {
@@ -20,7 +18,7 @@ QString yenCell(const QString& cell, qint64 yen) {
 }
 
 qint64 cellYen(const QString& cell) {
-    return std::llround(lenientNumber(cell));
+    return wholeYen(lenientNumber(cell)).value_or(0);
 }
 
 } // namespace

@@ -7,8 +7,6 @@
 #include "store/keys.h"
 #include "store/settingsstore.h"
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace quillo {
@@ -56,9 +54,9 @@ PeriodYen yenOf(const PayrollGrid& grid, int index) {
     }
     // Without the labour-law rules no premium is paid, and the cells are the
     // figures; whole yen as the owner pays them.
-    yen.base = std::llround(lenientNumber(row.pay));
-    yen.transport = std::llround(lenientNumber(row.transport));
-    yen.total = std::llround(lenientNumber(row.total));
+    yen.base = wholeYen(lenientNumber(row.pay)).value_or(0);
+    yen.transport = wholeYen(lenientNumber(row.transport)).value_or(0);
+    yen.total = wholeYen(lenientNumber(row.total)).value_or(0);
     return yen;
 }
 
