@@ -5,6 +5,7 @@
 // once, in each shop's order, and the head office's figures are the shop's.
 
 #include "app/headofficeplugin.h"
+#include "common/textconv.h"
 #include "headoffice/headofficelink.h"
 #include "headoffice/sender.h"
 #include "store/paysheets.h"
@@ -514,8 +515,9 @@ private:
                                           row.roundedOut,
                                           row.open ? u"1"_s : u"0"_s};
             QCOMPARE(got, expected);
-            QCOMPARE(record[u"minutes"_s].toDouble(), row.minutes);
-            QCOMPARE(record[u"days"_s].toDouble(), row.days);
+            // Plain numbers, as the shop writes them: 465, not 465.0.
+            QCOMPARE(record[u"minutes"_s], numberToText(row.minutes));
+            QCOMPARE(record[u"days"_s], numberToText(row.days));
         }
     }
 

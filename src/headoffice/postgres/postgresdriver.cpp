@@ -50,7 +50,10 @@ const Prepared kShopKnown{"quillo_shop_known", "SELECT 1 FROM shops WHERE shop_i
 const Prepared kShiftRecords{
     "quillo_shift_records",
     "SELECT shop_id, shift_id, revision, period_id, slot, name, kind, clock_in, clock_out,"
-    " rounded_in, rounded_out, unit_in, unit_out, minutes, days, open::integer AS open,"
+    " rounded_in, rounded_out, unit_in, unit_out,"
+    // The shop's minutes and days are kept as real numbers; written as the
+    // shop writes them, 465 and not 465.0.
+    " trim_scale(minutes) AS minutes, trim_scale(days) AS days, open::integer AS open,"
     " over_long::integer AS over_long, corrected::integer AS corrected,"
     " withdrawn::integer AS withdrawn"
     " FROM shifts WHERE $1::uuid IS NULL OR shop_id = $1::uuid"
