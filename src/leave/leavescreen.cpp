@@ -224,11 +224,10 @@ void LeaveScreen::showSlot() {
         const PeriodLeave leave =
             periodLeave(shownSheet, opened->date(), today, employee.schedule.minutesPerDay, wage);
         if (leave.halfDays > 0)
-            summary.append(
-                u"今の期間の有給休暇："_s + days(leave.halfDays) + u"、"_s +
-                hoursMinutesText(leave.minutes) + u"、"_s +
-                (leave.yen ? yenText(*leave.yen) + u"円"_s : overflowText()) +
-                u"（時給 × 1日の所定時間、割増なし。人件費概要の金額には入っていません）"_s);
+            summary.append(u"今の期間の有給休暇："_s + days(leave.halfDays) + u"、"_s +
+                           hoursMinutesText(leave.minutes) + u"、"_s +
+                           (leave.yen ? yenText(*leave.yen) + u"円"_s : overflowText()) +
+                           u"（時給 × 1日の所定時間、割増なし。人件費概要の給料計に入ります）"_s);
     }
     summaryLabel->setText(summary.join(u'\n'));
 

@@ -35,6 +35,10 @@ struct SlotInputs {
     QString dailyTransport;
     QString workedMinutes;
     QString workedDays;
+    // Paid leave taken in the period, and the scheduled minutes of the
+    // employee's day, which a day of leave pays at the wage.
+    int leaveHalfDays = 0;
+    int minutesPerDay = 0;
 };
 
 struct PayrollInputs {
@@ -90,6 +94,12 @@ std::optional<qint64> wholeYen(double yen);
 // Reads every input of the payroll screen with the defaults it passes, for
 // the open period as of the given day.
 PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf);
+
+// The paid leave the period pays, into the inputs: the days taken from its
+// first day up to `until`, a day on which an earlier period closed being
+// that one's (as a day the owner names is), so that no day is paid twice.
+void readPeriodLeave(const SettingsStore& store, const Period& period, const QDate& until,
+                     PayrollInputs& inputs);
 
 PayrollGrid computeGrid(const PayrollInputs& inputs);
 
