@@ -16,6 +16,7 @@
 #include "store/labouroptions.h"
 #include "store/leavebook.h"
 #include "store/settingsstore.h"
+#include "store/sqlite.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -243,6 +244,38 @@ private slots:
         QVERIFY2(pages.contains(u'\t' + leaveDaysText(halfDays) + u"日"_s) &&
                      pages.contains(u'\t' + yenText(leaveYen) + u"円\t"_s),
                  qPrintable(pages));
+    }
+
+    // A sheet kept before the sheets held leave does not know it: the wage
+    // ledger leaves its leave blank rather than say no leave was taken.
+    void aSheetKeptBeforeTheLeaveSaysNothingOfIt() {
+        Shop shop;
+        PremiumOptions options;
+        options.overtime = true;
+        fillShop(shop, options);
+        shop.leave(QDate(2026, 4, 8), kWholeDay);
+        {
+            SettingsStore::Batch batch(*shop.store);
+            shop.store->ledger().writePaySheet(batch, shop.open().id, shop.grid());
+            shop.store->ledger().closePeriod(batch, u"2026-04-08T20:00:00+09:00"_s);
+            QVERIFY(batch.commit());
+        }
+        {
+            sqlite::Connection db;
+            QVERIFY(db.open(shop.store->path()));
+            QVERIFY(db.exec("UPDATE pay_sheets SET leave_half_days = NULL, leave_minutes = NULL,"
+                            " leave_yen = NULL"));
+        }
+        const WageLedger ledger = readWageLedger(*shop.store, shop.open(), QDate(2026, 4, 10));
+        QVERIFY2(ledger, qPrintable(ledger.error));
+        const QList<QStringList> rows = wageLedgerRows(ledger);
+        QCOMPARE(rows.size(), 4);
+        for (const QString& column : {u"有給休暇日数"_s, u"有給休暇賃金"_s})
+            QCOMPARE(rows[2][rows[0].indexOf(column)], QString());
+        // The pay stays the sheet's own.
+        QCOMPARE(rows[2][rows[0].indexOf(u"総支給額"_s)], u"22500"_s);
+        const QString pages = wageLedgerLines(ledger).join(u'\n');
+        QVERIFY2(pages.contains(u"有給休暇の「—」"_s), qPrintable(pages));
     }
 };
 
