@@ -264,19 +264,19 @@ PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf) {
     return inputs;
 }
 
+QMap<int, int> periodLeaveOf(const SettingsStore& store, const Period& period, const QDate& until,
+                             Result& status) {
+    const auto opened = isoMoment(period.openedAt);
+    const auto closed = isoMoment(period.closedAt);
+    if (!opened)
+        return {};
+    return periodLeaveHalfDays(store, opened->date(), until, status,
+                               {*opened, closed.value_or(QDateTime())});
+}
+
 void readPeriodLeave(const SettingsStore& store, const Period& period, const QDate& until,
                      PayrollInputs& inputs) {
-    const auto opened = isoMoment(period.openedAt);
-    if (!opened)
-        return;
-    QDate from = opened->date();
-    for (const Period& earlier : store.ledger().periods(inputs.read))
-        if (const auto closed = isoMoment(earlier.closedAt);
-            earlier.id != period.id && closed && closed->date() == from) {
-            from = from.addDays(1);
-            break;
-        }
-    const QMap<int, int> taken = periodLeaveHalfDays(store, from, until, inputs.read);
+    const QMap<int, int> taken = periodLeaveOf(store, period, until, inputs.read);
     const QMap<int, EmployeeSchedule> schedules = employeeSchedules(store, inputs.read);
     for (int k = 1; k <= keys::kSlotCount; ++k) {
         inputs.bySlot[size_t(k - 1)].leaveHalfDays = taken.value(k);

@@ -20,6 +20,7 @@
 #include "store/paysheets.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <array>
 
@@ -95,9 +96,15 @@ std::optional<qint64> wholeYen(double yen);
 // the open period as of the given day.
 PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf);
 
-// The paid leave the period pays, into the inputs: the days taken from its
-// first day up to `until`, a day on which an earlier period closed being
-// that one's (as a day the owner names is), so that no day is paid twice.
+// Each slot's days of paid leave (in half days) the period holds, from the
+// day it opened to `until`; a day it shares with the period before or after
+// is the one's that was open when the owner recorded the leave, so no day is
+// paid twice or lost.
+QMap<int, int> periodLeaveOf(const SettingsStore& store, const Period& period, const QDate& until,
+                             Result& status);
+
+// The paid leave the period pays, into the inputs: its days up to `until`,
+// and each employee's scheduled day.
 void readPeriodLeave(const SettingsStore& store, const Period& period, const QDate& until,
                      PayrollInputs& inputs);
 

@@ -59,7 +59,8 @@ public:
         store->ledger().insertShift(batch, row);
         QVERIFY(batch.commit());
     }
-    void leave(const QDate& day, int halfDays) {
+    void leave(const QDate& day, int halfDays,
+               const QString& recordedAt = u"2026-04-08T10:00:00+09:00"_s) {
         SettingsStore::Batch batch(*store);
         store->leave().add(batch, {.id = Ledger::newId(),
                                    .slot = 1,
@@ -68,7 +69,7 @@ public:
                                    .day = day,
                                    .halfDays = halfDays,
                                    .reason = {},
-                                   .recordedAt = u"2026-04-08T10:00:00+09:00"_s});
+                                   .recordedAt = recordedAt});
         QVERIFY(batch.commit());
     }
     PayrollGrid grid(const QDate& asOf = kAsOf) const {
@@ -146,9 +147,6 @@ private slots:
         fillShop(shop, options);
         const PayrollGrid without = shop.grid();
         QVERIFY(!without.overflowed());
-        // The day on which the period before closed is that one's: never
-        // paid twice.
-        shop.leave(QDate(2026, 4, 1), kWholeDay);
         shop.leave(QDate(2026, 4, 8), halfDays);
 
         const PayrollGrid grid = shop.grid();
@@ -222,8 +220,13 @@ private slots:
         const PayrollGrid closed = periodGrid(*shop.store, periods[1], kAsOf, read);
         QCOMPARE(closed.bySlot[0], f);
         QCOMPARE(closed.totalAll, pay);
-        // The 8th is the closed period's: the next one does not pay it again.
+        // The 8th's leave recorded before the close was the closed period's,
+        // and the next one does not pay it again; leave of the 8th recorded
+        // after the close is the next one's.
         QCOMPARE(shop.grid(QDate(2026, 4, 10)).bySlot[0].numbers.leaveHalfDays, 0);
+        shop.leave(QDate(2026, 4, 8), kHalfDay, u"2026-04-08T21:00:00+09:00"_s);
+        QCOMPARE(shop.grid(QDate(2026, 4, 10)).bySlot[0].numbers.leaveHalfDays, kHalfDay);
+        QCOMPARE(periodGrid(*shop.store, periods[1], kAsOf, read).bySlot[0], f);
 
         // The wage ledger: the closed period from its sheet, base apart from
         // the leave.
@@ -239,7 +242,7 @@ private slots:
         QCOMPARE(yamadaRow(ledgerRows, u"有給休暇賃金"_s), QString::number(leaveYen));
         QCOMPARE(yamadaRow(ledgerRows, u"基本給"_s), labour ? u"15000"_s : u"16000"_s);
         QCOMPARE(yamadaRow(ledgerRows, u"総支給額"_s), plainPay);
-        QCOMPARE(allRows[3][header.indexOf(u"有給休暇日数"_s)], u"0"_s);
+        QCOMPARE(allRows[3][header.indexOf(u"有給休暇日数"_s)], u"0.5"_s);
         const QString pages = wageLedgerLines(ledger).join(u'\n');
         QVERIFY2(pages.contains(u'\t' + leaveDaysText(halfDays) + u"日"_s) &&
                      pages.contains(u'\t' + yenText(leaveYen) + u"円\t"_s),
