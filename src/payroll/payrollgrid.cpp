@@ -264,14 +264,17 @@ PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf) {
     return inputs;
 }
 
+PeriodEdges leaveEdges(const Period& period) {
+    return {isoMoment(period.openedAt).value_or(QDateTime()),
+            isoMoment(period.closedAt).value_or(QDateTime())};
+}
+
 QMap<int, int> periodLeaveOf(const SettingsStore& store, const Period& period, const QDate& until,
                              Result& status) {
-    const auto opened = isoMoment(period.openedAt);
-    const auto closed = isoMoment(period.closedAt);
-    if (!opened)
+    const PeriodEdges edges = leaveEdges(period);
+    if (!edges.opened.isValid())
         return {};
-    return periodLeaveHalfDays(store, opened->date(), until, status,
-                               {*opened, closed.value_or(QDateTime())});
+    return periodLeaveHalfDays(store, edges.opened.date(), until, status, edges);
 }
 
 void readPeriodLeave(const SettingsStore& store, const Period& period, const QDate& until,

@@ -13,6 +13,7 @@
 // way, 50 sen and over up), and cells show whole yen with digit grouping and
 // hours as h:mm.
 
+#include "leave/leavesheet.h"
 #include "payroll/labourpay.h"
 #include "store/choices.h"
 #include "store/keys.h"
@@ -99,7 +100,9 @@ PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf);
 // Each slot's days of paid leave (in half days) the period holds, from the
 // day it opened to `until`; a day it shares with the period before or after
 // is the one's that was open when the owner recorded the leave, so no day is
-// paid twice or lost.
+// paid twice or lost. leaveEdges gives the moments that split such a day:
+// the period's opening and its close.
+PeriodEdges leaveEdges(const Period& period);
 QMap<int, int> periodLeaveOf(const SettingsStore& store, const Period& period, const QDate& until,
                              Result& status);
 
