@@ -539,9 +539,10 @@ private:
                 QCOMPARE(record[u"closed_at"_s], period.closedAt);
                 const SlotFigures& f = sheet->bySlot[size_t(record[u"slot"_s].toInt() - 1)];
                 const QStringList got = {
-                    record[u"name"_s],    record[u"days"_s],        record[u"hours"_s],
-                    record[u"wage"_s],    record[u"pay"_s],         record[u"total"_s],
-                    record[u"pay_yen"_s], record[u"premium_yen"_s], record[u"total_yen"_s]};
+                    record[u"name"_s],       record[u"days"_s],        record[u"hours"_s],
+                    record[u"wage"_s],       record[u"pay"_s],         record[u"total"_s],
+                    record[u"pay_yen"_s],    record[u"premium_yen"_s], record[u"total_yen"_s],
+                    record[u"leave_days"_s], record[u"leave_yen"_s]};
                 const QStringList expected = {f.name,
                                               f.days,
                                               f.hours,
@@ -550,7 +551,9 @@ private:
                                               f.total,
                                               QString::number(f.numbers.payYen),
                                               QString::number(f.numbers.premiumYen()),
-                                              QString::number(f.numbers.totalYen)};
+                                              QString::number(f.numbers.totalYen),
+                                              numberToText(f.numbers.leaveHalfDays / 2.0),
+                                              QString::number(f.numbers.leaveYen)};
                 QCOMPARE(got, expected);
             }
         }

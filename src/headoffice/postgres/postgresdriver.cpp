@@ -65,7 +65,12 @@ const Prepared kPaySheetRecords{
     " labour_pay::integer AS labour_pay, days, hours, wage, pay, transport, total,"
     " worked_minutes, overtime_minutes, late_night_minutes, holiday_minutes, base_yen,"
     " overtime_yen, over_sixty_yen, late_night_yen, holiday_yen, premium_yen, pay_yen,"
-    " transport_yen, total_yen"
+    " transport_yen, total_yen,"
+    // The paid leave rides in the sheet itself; a sheet kept before the shop
+    // knew it has none, and its cells stay empty.
+    " trim_scale((sheet->>'leave_half_days')::numeric / 2) AS leave_days,"
+    " (sheet->>'leave_minutes')::integer AS leave_minutes,"
+    " (sheet->>'leave_yen')::bigint AS leave_yen"
     " FROM pay_sheets WHERE $1::uuid IS NULL OR shop_id = $1::uuid"
     " ORDER BY opened_utc, shop_id, slot"};
 
