@@ -17,12 +17,17 @@ constexpr qint64 kPunchSearchBytes = 4096;
 
 std::optional<OwedLogRecord> fillPunch(SettingsStore::Batch& batch, Ledger& ledger,
                                        const RecorderBooks& books) {
+    // Every slot's running state goes back, in one statement: the clerk waits
+    // for it.
+    QList<std::pair<StoreKey, QString>> texts;
+    texts.reserve(3 * keys::kSlotCount);
     for (int k = 1; k <= keys::kSlotCount; ++k)
-        batch.write(keys::workedMinutes(k), books.slotTexts[size_t(k - 1)].minutes);
+        texts.append({keys::workedMinutes(k), books.slotTexts[size_t(k - 1)].minutes});
     for (int k = 1; k <= keys::kSlotCount; ++k)
-        batch.write(keys::openShift(k), books.slotTexts[size_t(k - 1)].openShift);
+        texts.append({keys::openShift(k), books.slotTexts[size_t(k - 1)].openShift});
     for (int k = 1; k <= keys::kSlotCount; ++k)
-        batch.write(keys::workedDays(k), books.slotTexts[size_t(k - 1)].days);
+        texts.append({keys::workedDays(k), books.slotTexts[size_t(k - 1)].days});
+    batch.write(texts);
     if (books.shift) {
         if (books.closesOpenRow)
             ledger.closeShift(batch, *books.shift);

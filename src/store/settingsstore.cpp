@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <map>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -237,6 +238,49 @@ Result SettingsStore::put(const QString& section, const QString& key, const QStr
     return status;
 }
 
+namespace {
+
+// kWrite with as many rows: SQLite takes each row as a write of its own, a
+// later one over an earlier one of the same key. Kept for the program's life,
+// as the statements prepared from it are keyed by its address.
+const char* writeRowsSql(qsizetype rows) {
+    static std::map<qsizetype, QByteArray> texts;
+    QByteArray& text = texts[rows];
+    if (text.isEmpty()) {
+        text = "INSERT INTO settings (section, key, value) VALUES ";
+        for (qsizetype row = 0; row < rows; ++row) {
+            const QByteArray first = QByteArray::number(row * 3 + 1);
+            text += (row ? ", (?" : "(?") + first + ", ?" + QByteArray::number(row * 3 + 2) +
+                    ", ?" + QByteArray::number(row * 3 + 3) + ')';
+        }
+        text += " ON CONFLICT (section, key) DO UPDATE SET value = excluded.value"
+                " WHERE settings.value <> excluded.value";
+    }
+    return text.constData();
+}
+
+} // namespace
+
+Result SettingsStore::putAll(const QList<std::pair<StoreKey, QString>>& values) {
+    if (values.isEmpty())
+        return {};
+    m_held.reset();
+    if (const int code = m_file.injected(Operation::Write); code != SQLITE_OK)
+        return m_file.writeFailure(code);
+    sqlite::Statement& write = m_file.statement(writeRowsSql(values.size()));
+    bool ok = write.valid();
+    for (qsizetype row = 0; ok && row < values.size(); ++row) {
+        const int first = int(row) * 3 + 1;
+        ok = write.bind(first, values[row].first.section) &&
+             write.bind(first + 1, values[row].first.key) &&
+             write.bind(first + 2, values[row].second);
+    }
+    ok = ok && write.step() == SQLITE_DONE;
+    const Result status = ok ? Result{} : m_file.writeFailure();
+    write.reset();
+    return status;
+}
+
 Result SettingsStore::writeValue(const QString& section, const QString& key, const QString& value) {
     // Outside a batch every statement is its own durable commit.
     Result written = put(section, key, value);
@@ -290,6 +334,11 @@ void SettingsStore::Batch::write(const QString& section, const QString& key, con
 
 void SettingsStore::Batch::write(const StoreKey& key, const QString& value) {
     write(key.section, key.key, value);
+}
+
+void SettingsStore::Batch::write(const QList<std::pair<StoreKey, QString>>& values) {
+    if (m_status.ok)
+        m_status = m_store.putAll(values);
 }
 
 void SettingsStore::Batch::apply(const std::function<Result()>& write) {

@@ -140,6 +140,9 @@ public:
 
         void write(const StoreKey& key, const QString& value);
         void write(const QString& section, const QString& key, const QString& value);
+        // Many keys in one statement, as if written one by one in this order:
+        // the recorder's write-back is one step, not thirty.
+        void write(const QList<std::pair<StoreKey, QString>>& values);
         // One more write of the same commit (the ledger's), run only while
         // every earlier one succeeded.
         void apply(const std::function<Result()>& write);
@@ -154,6 +157,7 @@ public:
 private:
     explicit SettingsStore(const QString& path);
     Result put(const QString& section, const QString& key, const QString& value);
+    Result putAll(const QList<std::pair<StoreKey, QString>>& values);
 
     StoreFile m_file;
     bool m_inBatch = false;
