@@ -148,6 +148,40 @@ private slots:
         QCOMPARE(printed, comparableLines(lines).join(QString()));
     }
 
+    // A table's row stands on one line: its first cell, the date or the
+    // name, sits level with the figures after it.
+    void aRowsCellsShareOneLine() {
+        if (!havePdfToText())
+            QSKIP("pdftotext is not installed; the printed words were not measured");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"row.pdf"_s);
+        auto printer = pdfPrinter(path, QPageSize(QPageSize::A4));
+        QPainter painter;
+        QVERIFY(painter.begin(printer.get()));
+        const PrintResult result =
+            paintLines(painter, *printer, {u"2026/03/31\t13日\t98:30\t6,600"_s}, gothic());
+        QVERIFY(painter.end());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QProcess tool;
+        tool.start(u"pdftotext"_s, {u"-bbox"_s, u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
+        QVERIFY(tool.waitForFinished(30000) && tool.exitCode() == 0);
+        static const QRegularExpression word(
+            uR"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"_s);
+        QStringList texts;
+        QList<std::pair<double, double>> lines; // each word's top and bottom
+        for (const QRegularExpressionMatch& m :
+             word.globalMatch(QString::fromUtf8(tool.readAllStandardOutput()))) {
+            texts << m.captured(3);
+            lines.append({m.captured(1).toDouble(), m.captured(2).toDouble()});
+        }
+        QCOMPARE(texts, (QStringList{u"2026/03/31"_s, u"13日"_s, u"98:30"_s, u"6,600"_s}));
+        // One size of type throughout, so one top and one bottom.
+        for (const auto& [top, bottom] : lines) {
+            QVERIFY2(qAbs(top - lines[0].first) < 0.05, qPrintable(QString::number(top)));
+            QVERIFY2(qAbs(bottom - lines[0].second) < 0.05, qPrintable(QString::number(bottom)));
+        }
+    }
+
     // A table's cell too wide for its column is set smaller, and never runs
     // into the cell before it: the words stay apart on the page.
     void aWideCellKeepsToItsColumn() {

@@ -59,8 +59,10 @@ void paintRow(QPainter& painter, const QString& line, qreal top, qreal ascent, q
     painter.setFont(small);
     const qreal nameWidth = width * 0.16;
     const qreal cellWidth = cells.size() > 1 ? (width - nameWidth) / qreal(cells.size() - 1) : 0;
-    painter.drawText(QPointF(0.0, top + ascent), cells.front());
     const QFontMetricsF metrics(small, painter.device());
+    // On the line the other cells stand on: their boxes start at the top, in
+    // the same small type.
+    painter.drawText(QPointF(0.0, top + metrics.ascent()), cells.front());
     for (qsizetype i = 1; i < cells.size(); ++i) {
         const QRectF box(nameWidth + cellWidth * qreal(i - 1), top, cellWidth, ascent * 2);
         // A long text in a row of two (a sentence, not a figure) runs from the left.
