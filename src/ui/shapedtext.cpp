@@ -14,40 +14,43 @@
 namespace quillo::ui {
 namespace {
 
-// One text in one font, laid out once as the platform lays out a line that
-// is not wrapped.
+// One text in one font, laid out once as the platform lays out text in a
+// rectangle: one line, or lines wrapped at a width. Each line's bottom is
+// kept, counted from the text's top, since the platform lays out only the
+// lines that begin inside the rectangle.
 struct Shaped {
     std::unique_ptr<QTextLayout> layout; // null until drawn once
-    qreal width = 0;                     // the line's natural width
-    qreal height = 0;                    // the leading above it and its ascent and descent
-    qreal advance = 0;                   // the line's advance, by which it is centred
+    QList<qreal> bottoms;
     std::optional<int> metricsAdvance;
 };
 
 struct Key {
     QFont font;
     QString text;
+    int wrapWidth; // -1: one line
     friend bool operator==(const Key&, const Key&) = default;
 };
 
 struct KeyHash {
-    size_t operator()(const Key& key) const noexcept { return qHashMulti(0, key.font, key.text); }
+    size_t operator()(const Key& key) const noexcept {
+        return qHashMulti(0, key.font, key.text, key.wrapWidth);
+    }
 };
 
 // A run of the program shows a few thousand distinct texts at most; a cache
 // grown past that (a viewer of names typed over years, say) starts afresh.
-constexpr qsizetype kMostTexts = 8192;
+constexpr size_t kMostTexts = 8192;
 
-Shaped& shapedFor(const QFont& font, const QString& text) {
+Shaped& shapedFor(const QFont& font, const QString& text, int wrapWidth) {
     static std::unordered_map<Key, Shaped, KeyHash> cache;
     if (cache.size() >= kMostTexts)
         cache.clear();
-    return cache[Key{font, text}];
+    return cache[Key{font, text, wrapWidth}];
 }
 
-// What the platform reads in a text as more than plain characters on one
-// line, or lays out otherwise than from the left.
-bool plainLine(const QString& text) {
+// What the platform reads in a text as more than plain characters, or lays
+// out otherwise than from the left.
+bool plainText(const QString& text) {
     if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
         return false;
     for (const QChar c : text) {
@@ -61,74 +64,92 @@ bool plainLine(const QString& text) {
 }
 
 // The shortcut and tab flags change nothing in a text without "&" or tabs.
-constexpr int kPlatformOnly = Qt::TextWordWrap | Qt::TextWrapAnywhere |
-                              Qt::TextJustificationForced | Qt::TextForceRightToLeft |
-                              Qt::AlignJustify | Qt::TextDontPrint;
+constexpr int kPlatformOnly = Qt::TextWrapAnywhere | Qt::TextJustificationForced |
+                              Qt::TextForceRightToLeft | Qt::AlignJustify | Qt::TextDontPrint;
 
-void layOut(Shaped& shaped, const QFont& font, const QString& text) {
+void layOut(Shaped& shaped, const QFont& font, const QString& text, int wrapWidth) {
     shaped.layout = std::make_unique<QTextLayout>(text, font);
     QTextOption option;
     option.setAlignment(Qt::AlignLeft);
     option.setTextDirection(Qt::LeftToRight);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    // A line that is not wrapped keeps its spaces at the end.
+    if (wrapWidth < 0)
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
     shaped.layout->setTextOption(option);
     shaped.layout->setCacheEnabled(true);
     const qreal leading = QFontMetricsF(font).leading();
+    qreal height = 0;
     shaped.layout->beginLayout();
-    QTextLine line = shaped.layout->createLine();
-    line.setLineWidth(0x01000000);
-    // Lines stand on whole pixels.
-    const qreal top = std::ceil(leading);
-    line.setPosition(QPointF(0, top));
+    for (QTextLine line = shaped.layout->createLine(); line.isValid();
+         line = shaped.layout->createLine()) {
+        line.setLineWidth(wrapWidth < 0 ? 0x01000000 : wrapWidth);
+        // Lines stand on whole pixels.
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        shaped.bottoms.append(height);
+    }
     shaped.layout->endLayout();
-    shaped.width = line.naturalTextWidth();
-    shaped.height = top + line.ascent() + line.descent();
-    shaped.advance = line.horizontalAdvance();
 }
 
 } // namespace
 
 bool drawShapedText(QPainter* painter, const QRect& rect, int flags, const QString& text) {
     const QFont& font = painter->font();
-    if ((flags & kPlatformOnly) || !plainLine(text) ||
+    if ((flags & kPlatformOnly) || !plainText(text) ||
         (painter->layoutDirection() == Qt::RightToLeft && !(flags & Qt::TextForceLeftToRight)) ||
         painter->transform().type() > QTransform::TxTranslate || font.underline() ||
         font.overline() || font.strikeOut() || painter->pen().style() == Qt::NoPen)
         return false;
-    Shaped& shaped = shapedFor(font, text);
-    if (!shaped.layout)
-        layOut(shaped, font, text);
     const QRectF r(rect);
+    const int wrapWidth = flags & Qt::TextWordWrap ? std::max(0, rect.width()) : -1;
+    Shaped& shaped = shapedFor(font, text, wrapWidth);
+    if (!shaped.layout)
+        layOut(shaped, font, text, wrapWidth);
+    // The lines the platform lays out: up to the first that reaches the
+    // rectangle's bottom, unless told not to clip.
+    const bool dontClip = flags & Qt::TextDontClip;
+    qsizetype lines = 0;
+    qreal width = 0;
+    qreal height = 0;
+    while (lines < shaped.bottoms.size()) {
+        width = std::max(width, shaped.layout->lineAt(int(lines)).naturalTextWidth());
+        height = shaped.bottoms[lines++];
+        if (!dontClip && height >= r.height())
+            break;
+    }
     qreal yoff = 0;
     if (flags & Qt::AlignBottom)
-        yoff = r.height() - shaped.height;
+        yoff = r.height() - height;
     else if (flags & Qt::AlignVCenter)
-        yoff = (r.height() - shaped.height) / 2;
+        yoff = (r.height() - height) / 2;
     qreal xoff = 0;
     if (flags & Qt::AlignRight)
-        xoff = r.width() - shaped.width;
+        xoff = r.width() - width;
     else if (flags & Qt::AlignHCenter)
-        xoff = (r.width() - shaped.width) / 2;
+        xoff = (r.width() - width) / 2;
     // Clipped to the rectangle only where it overflows, as the platform does.
-    const bool clip = !(flags & Qt::TextDontClip) &&
-                      !r.contains(QRectF(r.x() + xoff, r.y() + yoff, shaped.width, shaped.height));
+    const bool clip = !dontClip && !r.contains(QRectF(r.x() + xoff, r.y() + yoff, width, height));
     if (clip) {
         painter->save();
         painter->setClipRect(r, Qt::IntersectClip);
     }
-    xoff = 0;
-    if (flags & Qt::AlignRight)
-        xoff = r.width() - shaped.advance;
-    else if (flags & Qt::AlignHCenter)
-        xoff = (r.width() - shaped.advance) / 2;
-    shaped.layout->lineAt(0).draw(painter, QPointF(r.x() + xoff, r.y() + yoff));
+    for (int i = 0; i < lines; ++i) {
+        const QTextLine line = shaped.layout->lineAt(i);
+        xoff = 0;
+        if (flags & Qt::AlignRight)
+            xoff = r.width() - line.horizontalAdvance();
+        else if (flags & Qt::AlignHCenter)
+            xoff = (r.width() - line.horizontalAdvance()) / 2;
+        line.draw(painter, QPointF(r.x() + xoff, r.y() + yoff));
+    }
     if (clip)
         painter->restore();
     return true;
 }
 
 int shapedAdvance(const QFont& font, const QString& text) {
-    Shaped& shaped = shapedFor(font, text);
+    Shaped& shaped = shapedFor(font, text, -1);
     if (!shaped.metricsAdvance)
         shaped.metricsAdvance = QFontMetrics(font).horizontalAdvance(text);
     return *shaped.metricsAdvance;

@@ -3,8 +3,8 @@
 // and their places in the font) is most of what drawing a short label costs,
 // and the screens draw the same few hundred texts (captions, names, figures)
 // at every show of a screen built afresh. The shaped lines are kept for the
-// program's run, by font and text, and drawn as the platform draws a single
-// line of text in a rectangle: the same glyphs in the same places.
+// program's run, by font, text and the width they wrap at, and drawn as the
+// platform draws text in a rectangle: the same glyphs in the same places.
 
 #include <QString>
 
@@ -16,9 +16,10 @@ namespace quillo::ui {
 
 // Draws the text in the rectangle with the alignment flags as
 // QPainter::drawText(rect, flags, text) does, in the painter's font and pen,
-// from the shaped line kept for that font and text. False, with nothing
-// drawn, for what only the platform lays out: more than one line, word wrap,
-// tabs, shortcut marks, a text right to left, or a painter that scales.
+// from the shaped lines kept for that font, text and width. False, with
+// nothing drawn, for what only the platform lays out: line breaks, tabs,
+// shortcut marks, spaces at either end, a text right to left, wrapping
+// anywhere, justified lines, or a painter that scales.
 bool drawShapedText(QPainter* painter, const QRect& rect, int flags, const QString& text);
 
 // The text's advance in the font, as QFontMetrics::horizontalAdvance gives

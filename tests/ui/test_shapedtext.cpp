@@ -56,6 +56,16 @@ private slots:
                                                  << int(Qt::AlignRight | Qt::AlignBottom | label);
         QTest::newRow("top left, odd height")
             << u"9:00"_s << QRect(1, 1, 30, 15) << int(Qt::AlignLeft | Qt::AlignTop);
+        const QString help =
+            u"最初は空白になっているオーナーパスワードの変更ができます。\u3000パスワード設定により管理者以外の設定フォームの立ち入りを制限できます。"_s;
+        QTest::newRow("wrapped paragraph")
+            << help << QRect(2, 2, 110, 50)
+            << int(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | label);
+        QTest::newRow("wrapped, centred, cut at the bottom")
+            << help << QRect(0, 0, 90, 30) << int(Qt::AlignCenter | Qt::TextWordWrap);
+        QTest::newRow("wrapped words, right")
+            << u"Overtime hours this month over the agreement"_s << QRect(0, 0, 70, 55)
+            << int(Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap);
         QTest::newRow("not clipped when told")
             << u"1416.66666666667"_s << cell << int(Qt::AlignCenter | Qt::TextDontClip);
     }
@@ -84,7 +94,7 @@ private slots:
         QTest::newRow("shortcut mark") << u"保存(&S)"_s << int(Qt::TextShowMnemonic);
         QTest::newRow("two lines") << u"一行目\n二行目"_s << int(Qt::AlignLeft);
         QTest::newRow("tab") << u"氏名\t時給"_s << int(Qt::TextExpandTabs);
-        QTest::newRow("word wrap") << u"長い説明の文"_s << int(Qt::TextWordWrap);
+        QTest::newRow("wrapped anywhere") << u"長い説明の文"_s << int(Qt::TextWrapAnywhere);
         QTest::newRow("right to left") << u"שלום"_s << int(Qt::AlignLeft);
         QTest::newRow("trailing space") << u"山田 "_s << int(Qt::AlignRight);
     }
