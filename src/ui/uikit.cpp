@@ -3,6 +3,7 @@
 #include "ui/shapedtext.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QBackingStore>
 #include <QButtonGroup>
@@ -415,6 +416,13 @@ void centreOnScreen(QWidget* window) {
 }
 
 void prepareAhead(QWidget* window) {
+#if QT_CONFIG(accessibility)
+    // A widget's accessibility interface is made the first time the widget
+    // tells of a change, listened to or not: at a load's every new text.
+    const QList<QWidget*> children = window->findChildren<QWidget*>();
+    for (QWidget* child : children)
+        QAccessible::queryAccessibleInterface(child);
+#endif
     window->winId();
     QBackingStore* store = window->backingStore();
     const QRect all(QPoint(), window->size());
