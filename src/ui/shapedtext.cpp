@@ -37,15 +37,29 @@ struct KeyHash {
     }
 };
 
-// A run of the program shows a few thousand distinct texts at most; a cache
-// grown past that (a viewer of names typed over years, say) starts afresh.
-constexpr size_t kMostTexts = 8192;
+// The texts in use are kept, the rest let go: texts are kept in two
+// generations, looked up in both, and a text found in the older moves to the
+// newer; when the newer is full the older goes. A screen's few hundred texts
+// stay found while a clock's every second passes through. Bounded at twice
+// the generation, some hundred kilobytes.
+constexpr size_t kGeneration = 256;
 
 Shaped& shapedFor(const QFont& font, const QString& text, int wrapWidth) {
-    static std::unordered_map<Key, Shaped, KeyHash> cache;
-    if (cache.size() >= kMostTexts)
-        cache.clear();
-    return cache[Key{font, text, wrapWidth}];
+    using Generation = std::unordered_map<Key, Shaped, KeyHash>;
+    static Generation newer, older;
+    Key key{font, text, wrapWidth};
+    if (const auto found = newer.find(key); found != newer.end())
+        return found->second;
+    if (newer.size() >= kGeneration) {
+        older = std::move(newer);
+        newer = Generation();
+    }
+    Shaped& shaped = newer[key];
+    if (const auto found = older.find(key); found != older.end()) {
+        shaped = std::move(found->second);
+        older.erase(found);
+    }
+    return shaped;
 }
 
 // What the platform reads in a text as more than plain characters, or lays

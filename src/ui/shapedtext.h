@@ -2,9 +2,10 @@
 // Text shaped once and drawn many times. Shaping a text (finding its glyphs
 // and their places in the font) is most of what drawing a short label costs,
 // and the screens draw the same few hundred texts (captions, names, figures)
-// at every show of a screen built afresh. The shaped lines are kept for the
-// program's run, by font, text and the width they wrap at, and drawn as the
-// platform draws text in a rectangle: the same glyphs in the same places.
+// at every show of a screen built afresh. The shaped lines of the texts in
+// use (the last few hundred) are kept by font, text and the width they wrap
+// at, and drawn as the platform draws text in a rectangle: the same glyphs in
+// the same places.
 
 #include <QString>
 

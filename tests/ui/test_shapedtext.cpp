@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QTime>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -117,6 +118,14 @@ private slots:
             const int expected = QFontMetrics(font).horizontalAdvance(text);
             QCOMPARE(ui::shapedAdvance(font, text), expected);
             QCOMPARE(ui::shapedAdvance(font, text), expected); // from what was kept
+        }
+        // Past what is kept (a clock's every second, say), each text is still
+        // measured right, and one let go is measured anew.
+        const QFontMetrics metrics(font);
+        for (int second = 0; second < 2000; ++second) {
+            const QString time = QTime(9, 0).addSecs(second).toString(u"H:mm:ss"_s);
+            QCOMPARE(ui::shapedAdvance(font, time), metrics.horizontalAdvance(time));
+            QCOMPARE(ui::shapedAdvance(font, u"0"_s), metrics.horizontalAdvance(u"0"_s));
         }
         // Another size of the same face is measured on its own.
         QVERIFY(ui::shapedAdvance(ui::gothicFont(18, true), u"アルバイト氏名"_s) >
