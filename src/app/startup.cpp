@@ -29,11 +29,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
+#include <cerrno>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,6 +142,47 @@ void tightenOlderFiles(const SettingsStore& store, const QString& storePath, con
     }
 }
 
+// The one running copy's hold on the lock file beside the store. The
+// system's own lock goes with the process, so a copy that was killed never
+// blocks the next start, and taking it needs no write to wait for.
+class SingleCopyLock {
+public:
+    enum class Outcome { Taken, HeldByAnother, CannotMake };
+
+    explicit SingleCopyLock(const QString& path) {
+        m_fd = ::open(QFile::encodeName(path).constData(),
+                      O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, durable::kPrivateFileMode);
+        if (m_fd < 0) {
+            m_outcome = Outcome::CannotMake;
+            return;
+        }
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            m_outcome = errno == EWOULDBLOCK ? Outcome::HeldByAnother : Outcome::CannotMake;
+            return;
+        }
+        // Which process holds it, for a person looking; nothing reads it, and
+        // the lock holds whether the note is written or not.
+        const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+        [[maybe_unused]] const bool noted =
+            ::ftruncate(m_fd, 0) == 0 && ::write(m_fd, pid.constData(), size_t(pid.size())) >= 0;
+        m_outcome = Outcome::Taken;
+    }
+    ~SingleCopyLock() {
+        // The file stays: taking it away could let a copy that opened it
+        // just now lock a file no later copy would see.
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SingleCopyLock(const SingleCopyLock&) = delete;
+    SingleCopyLock& operator=(const SingleCopyLock&) = delete;
+
+    Outcome outcome() const { return m_outcome; }
+
+private:
+    int m_fd = -1;
+    Outcome m_outcome = Outcome::CannotMake;
+};
+
 } // namespace
 
 void keepFilesPrivate() {
@@ -215,9 +258,9 @@ int programMain(int argc, char** argv, const std::function<void(StartupOptions&)
 
 int runQuillo(QApplication& app, const StartupOptions& options, MessageService& messages) {
     // One running copy only, decided before the store is touched. The lock
-    // file lives beside the store; a lock left by a killed copy is stale
-    // (its process is gone) and is taken over. So the store's folder is made
-    // here, the one place that makes it.
+    // file lives beside the store; a killed copy's lock went with its
+    // process. So the store's folder is made here, the one place that makes
+    // it.
     if (const QString problem = storeOwnerProblem(options.storePath); !problem.isEmpty()) {
         messages.notice(problem, NoticeIcon::Warning);
         return 1;
@@ -228,10 +271,9 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
                         NoticeIcon::Warning);
         return 1;
     }
-    QLockFile lock(options.storePath + u".lock"_s);
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock()) {
-        if (lock.error() == QLockFile::LockFailedError) {
+    const SingleCopyLock lock(options.storePath + u".lock"_s);
+    if (lock.outcome() != SingleCopyLock::Outcome::Taken) {
+        if (lock.outcome() == SingleCopyLock::Outcome::HeldByAnother) {
             messages.notice(u"重複起動はできません"_s, NoticeIcon::Warning);
         } else {
             messages.notice(u"起動用のロックファイルを作れません（"_s + options.storePath +

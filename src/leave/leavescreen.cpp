@@ -219,16 +219,18 @@ void LeaveScreen::showSlot() {
             u"年5日の取得義務："_s + shortDateText(duty->due) + u" までに 5日中 "_s +
             days(duty->takenHalfDays) + u"取得"_s +
             (duty->isShort() ? u"（あと "_s + days(duty->shortHalfDays()) + u"）"_s : QString()));
-    if (const auto opened = isoMoment(m_period.openedAt)) {
+    // The days the payroll pays in the open period, counted as it counts them.
+    Result periodRead;
+    const int halfDays = periodLeaveOf(m_ctx.store, m_period, today, periodRead).value(slot);
+    if (loaded(periodRead)) {
         const qint64 wage = wholeYen(lenientNumber(m_wages[size_t(slot - 1)])).value_or(0);
-        const PeriodLeave leave =
-            periodLeave(shownSheet, opened->date(), today, employee.schedule.minutesPerDay, wage);
-        if (leave.halfDays > 0)
-            summary.append(
-                u"今の期間の有給休暇："_s + days(leave.halfDays) + u"、"_s +
-                hoursMinutesText(leave.minutes) + u"、"_s +
-                (leave.yen ? yenText(*leave.yen) + u"円"_s : overflowText()) +
-                u"（時給 × 1日の所定時間、割増なし。人件費概要の金額には入っていません）"_s);
+        const int perDay = employee.schedule.minutesPerDay;
+        const std::optional<qint64> yen = leavePayYen(wage, perDay, halfDays);
+        if (halfDays > 0)
+            summary.append(u"今の期間の有給休暇："_s + days(halfDays) + u"、"_s +
+                           hoursMinutesText(leaveMinutes(perDay, halfDays)) + u"、"_s +
+                           (yen ? yenText(*yen) + u"円"_s : overflowText()) +
+                           u"（時給 × 1日の所定時間、割増なし。人件費概要の給料計に入ります）"_s);
     }
     summaryLabel->setText(summary.join(u'\n'));
 

@@ -123,19 +123,9 @@ LeaveSheet leaveSheet(const SettingsStore& store, int slot, const EmployeeSchedu
     return sheet;
 }
 
-PeriodLeave periodLeave(const LeaveSheet& sheet, const QDate& from, const QDate& until,
-                        int minutesPerDay, qint64 hourlyWageYen) {
-    PeriodLeave leave;
-    for (const LeaveTaken& day : sheet.taken)
-        if (day.date >= from && day.date <= until)
-            leave.halfDays += day.halfDays;
-    leave.minutes = leaveMinutes(minutesPerDay, leave.halfDays);
-    leave.yen = leavePayYen(hourlyWageYen, minutesPerDay, leave.halfDays);
-    return leave;
-}
-
 QMap<int, QMap<QDate, int>> leaveDaysBySlot(const SettingsStore& store, const QDate& from,
-                                            const QDate& until, Result& status) {
+                                            const QDate& until, Result& status,
+                                            const PeriodEdges& edges) {
     QMap<int, QMap<QDate, int>> days;
     const QMap<int, EmployeeSchedule> schedules = employeeSchedules(store, status);
     for (const LeaveRecord& record : store.leave().records(0, status)) {
@@ -143,15 +133,20 @@ QMap<int, QMap<QDate, int>> leaveDaysBySlot(const SettingsStore& store, const QD
         if (record.withdrawn || record.kind != LeaveKind::Taken || record.day < from ||
             record.day > until || (hired.isValid() && record.day < hired))
             continue;
+        const auto recorded = isoMoment(record.recordedAt);
+        if (recorded &&
+            ((record.day == from && edges.opened.isValid() && *recorded < edges.opened) ||
+             (record.day == until && edges.closed.isValid() && *recorded >= edges.closed)))
+            continue;
         days[record.slot][record.day] += record.halfDays;
     }
     return status ? days : QMap<int, QMap<QDate, int>>();
 }
 
 QMap<int, int> periodLeaveHalfDays(const SettingsStore& store, const QDate& from,
-                                   const QDate& until, Result& status) {
+                                   const QDate& until, Result& status, const PeriodEdges& edges) {
     QMap<int, int> halfDays;
-    const QMap<int, QMap<QDate, int>> days = leaveDaysBySlot(store, from, until, status);
+    const QMap<int, QMap<QDate, int>> days = leaveDaysBySlot(store, from, until, status, edges);
     for (auto slot = days.begin(); slot != days.end(); ++slot)
         for (const int taken : *slot)
             halfDays[slot.key()] += taken;

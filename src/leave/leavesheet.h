@@ -14,6 +14,7 @@
 #include "store/settingsstore.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <optional>
@@ -55,24 +56,25 @@ WorkedDays workedDays(const SettingsStore& store, int slot, const QDate& from, R
 LeaveSheet leaveSheet(const SettingsStore& store, int slot, const EmployeeSchedule& employee,
                       const QDate& asOf, Result& status);
 
-// The leave of a pay period: the days taken from `from` to `until` (both
-// included), their minutes (the day's scheduled minutes each, half for a half
-// day) and their pay at the hourly wage, with no premium.
-struct PeriodLeave {
-    int halfDays = 0;
-    qint64 minutes = 0;
-    std::optional<qint64> yen; // nothing when too large to compute
+// Where a pay period shares its first or last day with the period before or
+// after it: leave of its first day counts when recorded from `opened` on, of
+// its last when recorded before `closed` (an invalid moment sets no limit).
+// The day's leave is then the period's that was open when the owner recorded
+// it, which is the one whose figures held it: never paid twice, never lost.
+struct PeriodEdges {
+    QDateTime opened;
+    QDateTime closed;
 };
-PeriodLeave periodLeave(const LeaveSheet& sheet, const QDate& from, const QDate& until,
-                        int minutesPerDay, qint64 hourlyWageYen);
 
 // Every slot's days of leave taken from `from` to `until` (both included),
 // by day and in all, in half days; records before an employee's hire date
 // count for nobody.
 QMap<int, QMap<QDate, int>> leaveDaysBySlot(const SettingsStore& store, const QDate& from,
-                                            const QDate& until, Result& status);
+                                            const QDate& until, Result& status,
+                                            const PeriodEdges& edges = {});
 QMap<int, int> periodLeaveHalfDays(const SettingsStore& store, const QDate& from,
-                                   const QDate& until, Result& status);
+                                   const QDate& until, Result& status,
+                                   const PeriodEdges& edges = {});
 
 // The five-day duty on the day, as the sheet gives it, but reading the
 // ledger only from the year that decides the current grant: a clock-in and

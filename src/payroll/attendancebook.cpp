@@ -48,14 +48,16 @@ QString minutesCell(const std::optional<ShiftPremiums>& m, int ShiftPremiums::*f
 
 } // namespace
 
-AttendanceBook readAttendanceBook(const SettingsStore& store, const QList<BookPart>& parts,
-                                  const PeriodDays& days, bool onlyWithin) {
+namespace {
+
+AttendanceBook readBook(const SettingsStore& store, const QList<BookPart>& parts,
+                        const PeriodDays& days, bool onlyWithin, const PeriodEdges& edges) {
     AttendanceBook book;
     Result& status = book;
     book.days = days;
     book.shopName = store.readValue(keys::shopName(), status);
     book.details = store.employees().all(status);
-    book.leave = leaveDaysBySlot(store, days.first, days.last, status);
+    book.leave = leaveDaysBySlot(store, days.first, days.last, status, edges);
     const PremiumOptions options = readLabourOptions(store, status);
     const QList<DayRange> holidays = readLongHolidays(store, status);
     const auto within = [&](const QDate& day) {
@@ -119,9 +121,18 @@ AttendanceBook readAttendanceBook(const SettingsStore& store, const QList<BookPa
     return book;
 }
 
+} // namespace
+
+AttendanceBook readAttendanceBook(const SettingsStore& store, const QList<BookPart>& parts,
+                                  const PeriodDays& days, bool onlyWithin) {
+    return readBook(store, parts, days, onlyWithin, {});
+}
+
+// A period's book holds the leave its pay holds: of a day it shares with the
+// period before or after, what was recorded while it was open.
 AttendanceBook readAttendanceBook(const SettingsStore& store, const PayrollGrid& grid,
                                   const Period& period, const QDate& today) {
-    return readAttendanceBook(store, {{period, grid}}, periodDays(period, today), false);
+    return readBook(store, {{period, grid}}, periodDays(period, today), false, leaveEdges(period));
 }
 
 AttendanceBook readMonthBook(const SettingsStore& store, const QDate& month, const QDate& today,

@@ -49,7 +49,7 @@ Document payrollImportOfPeriod(const ExportSource& source) {
     if (!read)
         return {read, {}};
     const PeriodDays days = periodDays(source.period, source.today);
-    const QMap<int, int> leave = periodLeaveHalfDays(source.store, days.first, days.last, read);
+    const QMap<int, int> leave = periodLeaveOf(source.store, source.period, days.last, read);
     if (!read)
         return {read, {}};
     const ImportRows made = payrollImportRows(source.grid, details, source.period, source.today,

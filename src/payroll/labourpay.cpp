@@ -2,6 +2,7 @@
 
 #include "common/datetimetext.h"
 #include "common/textconv.h"
+#include "leave/balance.h"
 #include "payroll/payrollgrid.h"
 #include "store/labouroptions.h"
 
@@ -146,6 +147,32 @@ LedgerShifts readPeriodShifts(const Ledger& ledger, const Period& period,
     return read;
 }
 
+namespace {
+
+bool anyLeave(const PaySheet& grid) {
+    return std::any_of(grid.bySlot.begin(), grid.bySlot.end(), [](const SlotFigures& f) {
+        return !f.name.isEmpty() && f.numbers.leaveHalfDays > 0;
+    });
+}
+
+} // namespace
+
+QStringList leaveBreakdownLines(const PayrollGrid& grid) {
+    if (!anyLeave(grid))
+        return {};
+    QStringList lines{u"有給休暇（時給 × 1日の所定時間、割増なし。勤務時間には含みません）"_s,
+                      row({u"氏名"_s, u"日数"_s, u"時間"_s, u"金額"_s})};
+    for (const SlotFigures& f : grid.bySlot) {
+        const PayNumbers& n = f.numbers;
+        if (f.name.isEmpty() || n.leaveHalfDays <= 0)
+            continue;
+        lines << row({f.name, leaveDaysText(n.leaveHalfDays) + u"日"_s,
+                      hoursMinutesText(n.leaveMinutes),
+                      f.pay == overflowText() ? overflowText() : yenText(n.leaveYen)});
+    }
+    return lines;
+}
+
 QStringList breakdownLines(const PayrollGrid& grid) {
     QStringList lines{u"割増賃金の内訳（時間）"_s,
                       row({u"氏名"_s, u"勤務時間"_s, u"通常"_s, u"時間外"_s, u"60時間超"_s,
@@ -175,9 +202,14 @@ QStringList breakdownLines(const PayrollGrid& grid) {
          hoursMinutesText(sum.lateNightMinutes), hoursMinutesText(sum.lateNightOvertimeMinutes),
          hoursMinutesText(sum.holidayMinutes), hoursMinutesText(sum.lateNightHolidayMinutes)});
 
-    lines << QString() << u"割増賃金の内訳（円）"_s
-          << row({u"氏名"_s, u"時給"_s, u"基本給"_s, u"時間外割増"_s, u"60時間超割増"_s,
-                  u"深夜割増"_s, u"休日割増"_s, u"割増計"_s, u"給料計"_s});
+    // Leave pay is a column of its own where the period has any, so that each
+    // row adds up to the pay.
+    const bool leave = anyLeave(grid);
+    QStringList heading{u"氏名"_s,         u"時給"_s,     u"基本給"_s,   u"時間外割増"_s,
+                        u"60時間超割増"_s, u"深夜割増"_s, u"休日割増"_s, u"割増計"_s};
+    if (leave)
+        heading << u"有給休暇"_s;
+    lines << QString() << u"割増賃金の内訳（円）"_s << row(heading << u"給料計"_s);
     for (const SlotFigures& f : grid.bySlot) {
         if (f.name.isEmpty())
             continue;
@@ -186,12 +218,24 @@ QStringList breakdownLines(const PayrollGrid& grid) {
             lines << row({f.name, f.wage, overflowText()});
             continue;
         }
-        lines << row({f.name, yenText(n.wageYen), yenText(n.baseYen), yenText(n.overtimeYen),
-                      yenText(n.overSixtyYen), yenText(n.lateNightYen), yenText(n.holidayYen),
-                      yenText(n.premiumYen()), f.pay});
+        QStringList cells{f.name,
+                          yenText(n.wageYen),
+                          yenText(n.baseYen),
+                          yenText(n.overtimeYen),
+                          yenText(n.overSixtyYen),
+                          yenText(n.lateNightYen),
+                          yenText(n.holidayYen),
+                          yenText(n.premiumYen())};
+        if (leave)
+            cells << yenText(n.leaveYen);
+        lines << row(cells << f.pay);
     }
-    lines << row({u"合計"_s, QString(), QString(), QString(), QString(), QString(), QString(),
-                  QString(), grid.totalPay});
+    QStringList totals(heading.size());
+    totals.first() = u"合計"_s;
+    totals.last() = grid.totalPay;
+    lines << row(totals);
+    if (leave)
+        lines << QString() << leaveBreakdownLines(grid);
 
     lines << QString() << u"時間外・休日労働（36協定）"_s
           << (grid.agreement.filed

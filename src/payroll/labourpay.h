@@ -59,6 +59,12 @@ LedgerShifts readPeriodShifts(const Ledger& ledger, const Period& period,
 // columns). Only named employees, and the period's totals.
 QStringList breakdownLines(const PayrollGrid& grid);
 
+// The paid leave of the period as a table of the same kind: per named
+// employee with leave the days, the hours and the pay; none without leave.
+// A part of the breakdown, and the whole of it with every labour-law option
+// off.
+QStringList leaveBreakdownLines(const PayrollGrid& grid);
+
 // One slot's overtime and holiday work of the month and the year against the
 // agreement on overtime, said plainly at 80%, over the limit or with none
 // filed: "月12:00・年40:00（…）".

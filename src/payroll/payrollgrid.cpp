@@ -2,6 +2,7 @@
 
 #include "common/datetimetext.h"
 #include "common/textconv.h"
+#include "leave/leavesheet.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
 
@@ -10,6 +11,7 @@
 #include <QtNumeric>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -65,12 +67,34 @@ std::optional<qint64> wagesFor(qint64 wageYen, qint64 minutes) {
     return sixtieths / 60 + (sixtieths % 60 >= 30);
 }
 
-// The Parts' grid: texts from texts.
-void legacyFigures(PayrollGrid& grid) {
+// The leave of a slot at the wage in whole yen; nothing when too large.
+std::optional<qint64> leaveFigures(const SlotInputs& in, qint64 wageYen, PayNumbers& n) {
+    n.leaveHalfDays = in.leaveHalfDays;
+    n.leaveMinutes = int(std::min<qint64>(leaveMinutes(in.minutesPerDay, in.leaveHalfDays),
+                                          std::numeric_limits<int>::max()));
+    return leavePayYen(wageYen, in.minutesPerDay, in.leaveHalfDays);
+}
+
+// The Parts' grid: texts from texts. Paid leave, where the period has some,
+// is added to the pay in whole yen, an item of its own beside the hours.
+void legacyFigures(PayrollGrid& grid, const PayrollInputs& inputs) {
     for (SlotFigures& row : grid.bySlot)
         row.hours = hoursCell(row.minutes, row.days, grid.breakChoice);
     for (SlotFigures& row : grid.bySlot)
         row.pay = figure(lenientNumber(row.hours) * lenientNumber(row.wage), {row.hours});
+    for (int i = 0; i < keys::kSlotCount; ++i) {
+        const SlotInputs& in = inputs.bySlot[size_t(i)];
+        SlotFigures& row = grid.bySlot[size_t(i)];
+        if (in.leaveHalfDays <= 0)
+            continue;
+        const std::optional<qint64> wage = wholeYen(std::max(lenientNumber(row.wage), 0.0));
+        std::optional<qint64> leave = leaveFigures(in, wage.value_or(0), row.numbers);
+        if (!wage)
+            leave.reset();
+        row.numbers.leaveYen = leave.value_or(0);
+        row.pay =
+            leave ? figure(lenientNumber(row.pay) + double(*leave), {row.pay}) : overflowText();
+    }
     for (SlotFigures& row : grid.bySlot)
         row.transport = transportCell(row.days, row.dailyTransport, row.monthlyTransport);
     for (SlotFigures& row : grid.bySlot)
@@ -182,12 +206,17 @@ void priceSlot(const PayrollInputs& inputs, const SlotPayShifts& ledger, const S
     row.minutes = numberToText(n.workedMinutes);
     row.hours = hoursMinutesText(n.workedMinutes);
 
+    // Leave is neither worked time nor laid out among the shifts: no minute
+    // of it counts toward overtime or earns a premium.
+    std::optional<qint64> leave = leaveFigures(in, wageYen.value_or(0), n);
+    if (!wageYen)
+        leave.reset();
     const std::optional<qint64> base = wageYen ? wagesFor(*wageYen, n.workedMinutes) : std::nullopt;
     const std::optional<qint64> transport = days == 0
                                                 ? std::optional<qint64>(0)
                                                 : wholeYen(days * lenientNumber(in.dailyTransport) +
                                                            lenientNumber(in.monthlyTransport));
-    if (!base || !p.yen || !transport) {
+    if (!base || !p.yen || !transport || !leave) {
         row.pay = row.transport = row.total = overflowText();
         return;
     }
@@ -197,7 +226,8 @@ void priceSlot(const PayrollInputs& inputs, const SlotPayShifts& ledger, const S
     n.overtimeYen = p.yen->overtime;
     n.overSixtyYen = p.yen->overSixty;
     n.holidayYen = p.yen->holiday;
-    n.payYen = n.baseYen + n.premiumYen();
+    n.leaveYen = *leave;
+    n.payYen = n.baseYen + n.premiumYen() + n.leaveYen;
     n.transportYen = *transport;
     n.totalYen = n.payYen + n.transportYen;
     row.pay = yenText(n.payYen);
@@ -230,7 +260,31 @@ PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf) {
     const Period open = ledger.openPeriod(inputs.read);
     inputs.ledger =
         readPeriodShifts(ledger, open, earliestCounted(inputs.labour, open, asOf), inputs.read);
+    readPeriodLeave(store, open, asOf, inputs);
     return inputs;
+}
+
+PeriodEdges leaveEdges(const Period& period) {
+    return {isoMoment(period.openedAt).value_or(QDateTime()),
+            isoMoment(period.closedAt).value_or(QDateTime())};
+}
+
+QMap<int, int> periodLeaveOf(const SettingsStore& store, const Period& period, const QDate& until,
+                             Result& status) {
+    const PeriodEdges edges = leaveEdges(period);
+    if (!edges.opened.isValid())
+        return {};
+    return periodLeaveHalfDays(store, edges.opened.date(), until, status, edges);
+}
+
+void readPeriodLeave(const SettingsStore& store, const Period& period, const QDate& until,
+                     PayrollInputs& inputs) {
+    const QMap<int, int> taken = periodLeaveOf(store, period, until, inputs.read);
+    const QMap<int, EmployeeSchedule> schedules = employeeSchedules(store, inputs.read);
+    for (int k = 1; k <= keys::kSlotCount; ++k) {
+        inputs.bySlot[size_t(k - 1)].leaveHalfDays = taken.value(k);
+        inputs.bySlot[size_t(k - 1)].minutesPerDay = schedules.value(k).schedule.minutesPerDay;
+    }
 }
 
 PayrollGrid computeGrid(const PayrollInputs& inputs) {
@@ -267,7 +321,7 @@ PayrollGrid computeGrid(const PayrollInputs& inputs) {
         for (int i = 0; i < keys::kSlotCount; ++i)
             priceSlot(inputs, inputs.ledger[i], inputs.bySlot[i], grid.bySlot[i], grid.detail[i]);
     else
-        legacyFigures(grid);
+        legacyFigures(grid, inputs);
     addTotals(grid);
     return grid;
 }

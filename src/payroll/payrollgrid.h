@@ -13,6 +13,7 @@
 // way, 50 sen and over up), and cells show whole yen with digit grouping and
 // hours as h:mm.
 
+#include "leave/leavesheet.h"
 #include "payroll/labourpay.h"
 #include "store/choices.h"
 #include "store/keys.h"
@@ -20,6 +21,7 @@
 #include "store/paysheets.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <array>
 
@@ -35,6 +37,10 @@ struct SlotInputs {
     QString dailyTransport;
     QString workedMinutes;
     QString workedDays;
+    // Paid leave taken in the period, and the scheduled minutes of the
+    // employee's day, which a day of leave pays at the wage.
+    int leaveHalfDays = 0;
+    int minutesPerDay = 0;
 };
 
 struct PayrollInputs {
@@ -90,6 +96,20 @@ std::optional<qint64> wholeYen(double yen);
 // Reads every input of the payroll screen with the defaults it passes, for
 // the open period as of the given day.
 PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf);
+
+// Each slot's days of paid leave (in half days) the period holds, from the
+// day it opened to `until`; a day it shares with the period before or after
+// is the one's that was open when the owner recorded the leave, so no day is
+// paid twice or lost. leaveEdges gives the moments that split such a day:
+// the period's opening and its close.
+PeriodEdges leaveEdges(const Period& period);
+QMap<int, int> periodLeaveOf(const SettingsStore& store, const Period& period, const QDate& until,
+                             Result& status);
+
+// The paid leave the period pays, into the inputs: its days up to `until`,
+// and each employee's scheduled day.
+void readPeriodLeave(const SettingsStore& store, const Period& period, const QDate& until,
+                     PayrollInputs& inputs);
 
 PayrollGrid computeGrid(const PayrollInputs& inputs);
 

@@ -741,13 +741,15 @@ void Form6::toSettings() {
 }
 
 void Form6::showBreakdown() {
-    if (!m_grid.labourPay) {
+    const QStringList lines =
+        m_grid.labourPay ? breakdownLines(m_grid) : leaveBreakdownLines(m_grid);
+    if (lines.isEmpty()) {
         m_ctx.messages.notice(
             u"深夜割増・時間外割増・休日割増・法定休憩はどれも設定されていません。"
             u"設定画面で選べます。"_s);
         return;
     }
-    m_ctx.messages.report(u"内訳"_s, breakdownLines(m_grid));
+    m_ctx.messages.report(u"内訳"_s, lines);
 }
 
 void Form6::copyRecordsToFolder() {

@@ -2,6 +2,7 @@
 
 #include "common/datetimetext.h"
 #include "common/textconv.h"
+#include "leave/balance.h"
 #include "payroll/csvexport.h"
 #include "payroll/labourpay.h"
 #include "payroll/premiums.h"
@@ -87,6 +88,9 @@ PayrollGrid periodGrid(const SettingsStore& store, const Period& period, const Q
             inputs.bySlot[k - 1].workedMinutes = numberToText(minutes);
             inputs.bySlot[k - 1].workedDays = numberToText(slot.days);
         }
+        readPeriodLeave(store, period, closed, inputs);
+        if (!inputs.read && status)
+            status = inputs.read;
     }
     PayrollGrid grid = computeGrid(inputs);
     // A closed period shows what was paid: its sheet's cells and numbers. The
@@ -139,29 +143,14 @@ void labourShiftRows(const PayrollGrid& grid, QList<QStringList>& rows) {
 }
 
 void labourSlotRows(const PayrollGrid& grid, QList<QStringList>& rows, bool withTotals) {
-    rows.append({u"欄"_s,
-                 u"氏名"_s,
-                 u"日数"_s,
-                 u"勤務分"_s,
-                 u"勤務時間"_s,
-                 u"時給"_s,
-                 u"基本給"_s,
-                 u"通常分"_s,
-                 u"時間外分"_s,
-                 u"60時間超分"_s,
-                 u"深夜分"_s,
-                 u"深夜時間外分"_s,
-                 u"休日分"_s,
-                 u"深夜休日分"_s,
-                 u"時間外割増"_s,
-                 u"60時間超割増"_s,
-                 u"深夜割増"_s,
-                 u"休日割増"_s,
-                 u"給与"_s,
-                 u"交通費（月額）"_s,
-                 u"交通費（日額）"_s,
-                 u"交通費"_s,
-                 u"合計"_s});
+    const qsizetype headerAt = rows.size();
+    rows.append({u"欄"_s,       u"氏名"_s,       u"日数"_s,           u"勤務分"_s,
+                 u"勤務時間"_s, u"時給"_s,       u"基本給"_s,         u"通常分"_s,
+                 u"時間外分"_s, u"60時間超分"_s, u"深夜分"_s,         u"深夜時間外分"_s,
+                 u"休日分"_s,   u"深夜休日分"_s, u"時間外割増"_s,     u"60時間超割増"_s,
+                 u"深夜割増"_s, u"休日割増"_s,   u"有給日数"_s,       u"有給分"_s,
+                 u"有給賃金"_s, u"給与"_s,       u"交通費（月額）"_s, u"交通費（日額）"_s,
+                 u"交通費"_s,   u"合計"_s});
     const auto number = [](qint64 value) { return QString::number(value); };
     for (int k = 1; k <= keys::kSlotCount; ++k) {
         const SlotFigures& f = grid.bySlot[k - 1];
@@ -171,6 +160,8 @@ void labourSlotRows(const PayrollGrid& grid, QList<QStringList>& rows, bool with
         // A figure too large to compute says so rather than give a wrong number.
         const bool priced = f.pay != overflowText();
         const auto yen = [&](qint64 value) { return priced ? number(value) : overflowText(); };
+        // A sheet closed before the leave was kept does not know it.
+        const auto leave = [&](const QString& text) { return grid.leaveKept ? text : QString(); };
         rows.append({number(k),
                      f.name,
                      f.days,
@@ -189,6 +180,9 @@ void labourSlotRows(const PayrollGrid& grid, QList<QStringList>& rows, bool with
                      yen(n.overSixtyYen),
                      yen(n.lateNightYen),
                      yen(n.holidayYen),
+                     leave(leaveDaysText(n.leaveHalfDays)),
+                     leave(number(n.leaveMinutes)),
+                     leave(yen(n.leaveYen)),
                      yen(n.payYen),
                      f.monthlyTransport,
                      f.dailyTransport,
@@ -198,11 +192,12 @@ void labourSlotRows(const PayrollGrid& grid, QList<QStringList>& rows, bool with
     if (!withTotals)
         return;
     const bool priced = !grid.overflowed();
-    QStringList totals(23);
+    const QStringList heading = rows[headerAt];
+    QStringList totals(heading.size());
     totals[0] = u"合計"_s;
-    totals[18] = priced ? number(grid.totalPayYen) : overflowText();
-    totals[21] = priced ? number(grid.totalTransportYen) : overflowText();
-    totals[22] = priced ? number(grid.totalAllYen) : overflowText();
+    totals[heading.indexOf(u"給与"_s)] = priced ? number(grid.totalPayYen) : overflowText();
+    totals[heading.indexOf(u"交通費"_s)] = priced ? number(grid.totalTransportYen) : overflowText();
+    totals[heading.indexOf(u"合計"_s)] = priced ? number(grid.totalAllYen) : overflowText();
     rows.append(totals);
 }
 

@@ -57,7 +57,7 @@ QStringList printoutLines(const QString& periodStart, const QString& periodEnd,
 }
 
 QStringList printedBreakdown(const PayrollGrid& computed) {
-    return computed.labourPay ? breakdownLines(computed) : QStringList();
+    return computed.labourPay ? breakdownLines(computed) : leaveBreakdownLines(computed);
 }
 
 } // namespace quillo

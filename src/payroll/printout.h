@@ -21,7 +21,8 @@ QStringList printoutLines(const QString& periodStart, const QString& periodEnd,
                           const PayrollGrid& shown, const QStringList& breakdown = {});
 
 // The breakdown a computed grid prints after its 58 lines: its own when a
-// labour-law rule priced it, none otherwise.
+// labour-law rule priced it, otherwise the period's paid leave (none without
+// leave).
 QStringList printedBreakdown(const PayrollGrid& computed);
 
 } // namespace quillo

@@ -2,6 +2,7 @@
 
 #include "common/datetimetext.h"
 #include "common/textconv.h"
+#include "leave/balance.h"
 #include "payroll/payrollimport.h"
 #include "payroll/recordpages.h"
 #include "store/keys.h"
@@ -19,6 +20,8 @@ constexpr int kPeriodsPerPage = 12;
 const QString kDeductionsNote =
     u"控除額（社会保険料・所得税など）はこのプログラムでは計算しないため、空欄です。"_s;
 const QString kOpenNote = u"＊ 締めていない期間：今日までの見込みです。"_s;
+const QString kLeaveUnknownNote =
+    u"有給休暇の「—」：有給休暇を給与の記録に残す前に締めた期間で、記録にありません。"_s;
 
 // The roster that appear in any period, and the name each last had.
 QMap<int, QString> employees(const WageLedger& ledger) {
@@ -48,13 +51,16 @@ PeriodYen yenOf(const PayrollGrid& grid, int index) {
         yen.overSixty = n.overSixtyYen;
         yen.holiday = n.holidayYen;
         yen.lateNight = n.lateNightYen;
+        yen.leave = n.leaveYen;
         yen.transport = n.transportYen;
         yen.total = n.totalYen;
         return yen;
     }
     // Without the labour-law rules no premium is paid, and the cells are the
-    // figures; whole yen as the owner pays them.
-    yen.base = wholeYen(lenientNumber(row.pay)).value_or(0);
+    // figures; whole yen as the owner pays them. The pay holds the leave, in
+    // whole yen.
+    yen.leave = row.numbers.leaveYen;
+    yen.base = wholeYen(lenientNumber(row.pay)).value_or(0) - yen.leave;
     yen.transport = wholeYen(lenientNumber(row.transport)).value_or(0);
     yen.total = wholeYen(lenientNumber(row.total)).value_or(0);
     return yen;
@@ -97,12 +103,14 @@ QList<QStringList> wageLedgerRows(const WageLedger& ledger) {
                              u"うち月60時間超（分）"_s,
                              u"休日労働（分）"_s,
                              u"深夜労働（分）"_s,
+                             u"有給休暇日数"_s,
                              u"時給"_s,
                              u"基本給"_s,
                              u"時間外割増"_s,
                              u"月60時間超割増"_s,
                              u"休日割増"_s,
                              u"深夜割増"_s,
+                             u"有給休暇賃金"_s,
                              u"通勤手当"_s,
                              u"総支給額"_s,
                              u"控除額"_s}};
@@ -120,6 +128,8 @@ QList<QStringList> wageLedgerRows(const WageLedger& ledger) {
             const auto yen = [&](qint64 value) {
                 return y.priced ? number(value) : overflowText();
             };
+            // A sheet closed before the leave was kept does not know it.
+            const bool leaveKnown = period.grid.leaveKept;
             rows.append({details.code,
                          row.name.isEmpty() ? *employee : row.name,
                          sexCaption(details.sex),
@@ -132,12 +142,14 @@ QList<QStringList> wageLedgerRows(const WageLedger& ledger) {
                          number(h.overSixty),
                          number(h.holiday),
                          number(h.lateNight),
+                         leaveKnown ? leaveDaysText(row.numbers.leaveHalfDays) : QString(),
                          row.wage,
                          yen(y.base),
                          yen(y.overtime),
                          yen(y.overSixty),
                          yen(y.holiday),
                          yen(y.lateNight),
+                         leaveKnown ? yen(y.leave) : QString(),
                          yen(y.transport),
                          yen(y.total),
                          QString()});
@@ -183,12 +195,15 @@ QStringList wageLedgerLines(const WageLedger& ledger) {
         printed.append({title, {u"期間：　"_s + covered, who, QString()}, {}});
         QStringList& lines = printed.last().body;
         lines
-            << u"期間開始日\t終了日\t労働日数\t労働時間\t時間外\tうち60時間超\t休日労働\t深夜労働"_s;
+            << u"期間開始日\t終了日\t労働日数\t労働時間\t時間外\tうち60時間超\t休日労働\t深夜労働\t有給休暇"_s;
         bool anyOpen = false;
+        bool anyUnknown = false;
         for (const LedgerPeriod* period : page.periods) {
             const PeriodHours h = periodHours(period->grid, i);
             const bool open = period->period.isOpen();
+            const SlotFigures& row = period->grid.bySlot[size_t(i)];
             anyOpen = anyOpen || open;
+            anyUnknown = anyUnknown || !period->grid.leaveKept;
             lines << QStringList{shortDay(period->days.first) + (open ? u"＊"_s : QString()),
                                  shortDay(period->days.last),
                                  numberToText(h.days) + u"日"_s,
@@ -196,12 +211,15 @@ QStringList wageLedgerLines(const WageLedger& ledger) {
                                  hoursMinutesText(h.overtime),
                                  hoursMinutesText(h.overSixty),
                                  hoursMinutesText(h.holiday),
-                                 hoursMinutesText(h.lateNight)}
+                                 hoursMinutesText(h.lateNight),
+                                 period->grid.leaveKept
+                                     ? leaveDaysText(row.numbers.leaveHalfDays) + u"日"_s
+                                     : u"—"_s}
                          .join(u'\t');
         }
         lines
             << QString()
-            << u"期間開始日\t基本給\t時間外割増\t60時間超割増\t休日割増\t深夜割増\t通勤手当\t総支給額\t控除額"_s;
+            << u"期間開始日\t基本給\t時間外割増\t60時間超割増\t休日割増\t深夜割増\t有給休暇\t通勤手当\t総支給額\t控除額"_s;
         for (const LedgerPeriod* period : page.periods) {
             const PeriodYen y = yenOf(period->grid, i);
             const auto yen = [&](qint64 value) {
@@ -214,6 +232,7 @@ QStringList wageLedgerLines(const WageLedger& ledger) {
                                  yen(y.overSixty),
                                  yen(y.holiday),
                                  yen(y.lateNight),
+                                 period->grid.leaveKept ? yen(y.leave) : u"—"_s,
                                  yen(y.transport),
                                  yen(y.total),
                                  u"—"_s}
@@ -222,6 +241,8 @@ QStringList wageLedgerLines(const WageLedger& ledger) {
         lines << QString() << kDeductionsNote;
         if (anyOpen)
             lines << kOpenNote;
+        if (anyUnknown)
+            lines << kLeaveUnknownNote;
     }
     if (printed.isEmpty())
         printed.append({title,

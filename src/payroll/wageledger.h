@@ -3,8 +3,9 @@
 // each employee: one line per pay period, every closed period from the sheet
 // written when it closed and the open one as computed today, marked as not
 // closed. Its columns are those the ordinance lists: the period, the days and
-// hours worked, the overtime, holiday and late-night hours, the base pay,
-// the transport allowance and each premium as items of their own, the total,
+// hours worked, the overtime, holiday and late-night hours, the days of paid
+// leave, the base pay, the transport allowance, each premium and the leave
+// pay as items of their own, the total,
 // and the deductions, which this program does not compute and leaves empty.
 // As a CSV for programs (plain minutes and yen) and as pages for people (one
 // employee to a page or more, whole yen with grouping, hours as h:mm).
@@ -39,8 +40,8 @@ struct WageLedger : Result {
 // labour-law pay's own, or without it the cells rounded to the yen.
 struct PeriodYen {
     bool priced = false; // false: a figure too large to compute
-    qint64 base = 0, overtime = 0, overSixty = 0, holiday = 0, lateNight = 0, transport = 0,
-           total = 0;
+    qint64 base = 0, overtime = 0, overSixty = 0, holiday = 0, lateNight = 0, leave = 0,
+           transport = 0, total = 0;
 };
 PeriodYen yenOf(const PayrollGrid& grid, int slotIndex);
 

@@ -1,6 +1,7 @@
 #include "outbox.h"
 
 #include <QByteArray>
+#include <QScopeGuard>
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -151,7 +152,12 @@ Result Outbox::makeTriggers(sqlite::Connection& db, const QString& table) {
 
 Outbox::State Outbox::state() const {
     State state;
-    sqlite::Statement query(m_db.handle(), kState);
+    if (!m_stateQuery.valid())
+        m_stateQuery = sqlite::Statement(m_db.handle(), kState);
+    sqlite::Statement& query = m_stateQuery;
+    // Reset on every way out: a statement left on its row would hold the
+    // file's snapshot open.
+    const auto done = qScopeGuard([&query] { query.reset(); });
     if (!query.valid() || query.step() != SQLITE_ROW) {
         static_cast<Result&>(state) =
             Result::failed(Failure::StoreUnreadable,

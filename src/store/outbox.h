@@ -71,6 +71,8 @@ private:
     Result run(const char* sql, const std::function<bool(sqlite::Statement&)>& bind) const;
 
     sqlite::Connection& m_db;
+    // Kept prepared: the control panel asks for the state at every load.
+    mutable sqlite::Statement m_stateQuery;
 };
 
 } // namespace quillo

@@ -58,8 +58,22 @@ const struct {
     {"total_yen", &PayNumbers::totalYen},
 };
 
-// Every column after the row's own, in one order for the table, the insert
-// and the read.
+// Kept from the store's eleventh version on: null in a sheet written before.
+const struct {
+    const char* name;
+    qint64 (*get)(const PayNumbers&);
+    void (*set)(PayNumbers&, qint64);
+} kLeaveColumns[] = {
+    {"leave_half_days", [](const PayNumbers& n) { return qint64(n.leaveHalfDays); },
+     [](PayNumbers& n, qint64 v) { n.leaveHalfDays = int(v); }},
+    {"leave_minutes", [](const PayNumbers& n) { return qint64(n.leaveMinutes); },
+     [](PayNumbers& n, qint64 v) { n.leaveMinutes = int(v); }},
+    {"leave_yen", [](const PayNumbers& n) { return n.leaveYen; },
+     [](PayNumbers& n, qint64 v) { n.leaveYen = v; }},
+};
+
+// Every column after the row's own, in one order for the insert and the
+// read (the schema's steps make them).
 template <typename Each> void forEachColumn(Each each) {
     each("labour_pay");
     each("below_minimum_wage");
@@ -68,6 +82,8 @@ template <typename Each> void forEachColumn(Each each) {
     for (const auto& column : kMinuteColumns)
         each(column.name);
     for (const auto& column : kYenColumns)
+        each(column.name);
+    for (const auto& column : kLeaveColumns)
         each(column.name);
 }
 
@@ -100,24 +116,6 @@ int at(const sqlite::Statement& statement, const char* name) {
 
 } // namespace
 
-QByteArray paySheetsTable() {
-    QByteArray table = "CREATE TABLE pay_sheets ("
-                       " id TEXT PRIMARY KEY,"
-                       " period_id TEXT NOT NULL REFERENCES periods (id),"
-                       " slot INTEGER NOT NULL,"
-                       " revision INTEGER NOT NULL DEFAULT 1";
-    forEachColumn([&table](const char* name) {
-        table +=
-            ", " + QByteArray(name) +
-            (QByteArrayView(name).endsWith("_minutes") || QByteArrayView(name).endsWith("_yen") ||
-                     QByteArrayView(name) == "labour_pay" ||
-                     QByteArrayView(name) == "below_minimum_wage"
-                 ? " INTEGER NOT NULL"
-                 : " TEXT NOT NULL");
-    });
-    return table + ", UNIQUE (period_id, slot))";
-}
-
 std::optional<PaySheet> Ledger::paySheet(const QString& periodId, Result& status) const {
     if (const int code = m_file.injected(StoreOperation::Read); code != SQLITE_OK) {
         if (status)
@@ -147,6 +145,10 @@ std::optional<PaySheet> Ledger::paySheet(const QString& periodId, Result& status
             row.numbers.*each.minutes = int(query.columnInteger(column++));
         for (const auto& each : kYenColumns)
             row.numbers.*each.yen = query.columnInteger(column++);
+        for (const auto& each : kLeaveColumns) {
+            sheet.leaveKept = sheet.leaveKept && !query.columnIsNull(column);
+            each.set(row.numbers, query.columnInteger(column++));
+        }
         any = true;
     }
     query.reset();
@@ -184,6 +186,8 @@ void Ledger::writePaySheet(SettingsStore::Batch& batch, const QString& periodId,
                 bound = bound && integer(each.name, row.numbers.*each.minutes);
             for (const auto& each : kYenColumns)
                 bound = bound && integer(each.name, row.numbers.*each.yen);
+            for (const auto& each : kLeaveColumns)
+                bound = bound && integer(each.name, each.get(row.numbers));
             if (!bound)
                 return m_file.writeFailure();
             if (const Result written = m_file.run(write); !written)

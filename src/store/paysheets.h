@@ -12,7 +12,6 @@
 #include "store/keys.h"
 #include "store/settingsstore.h"
 
-#include <QByteArray>
 #include <QString>
 #include <array>
 #include <optional>
@@ -38,7 +37,13 @@ struct PayNumbers {
     qint64 overSixtyYen = 0;
     qint64 holidayYen = 0;
     qint64 transportYen = 0;
-    qint64 payYen = 0; // base and premiums
+    // Paid leave, an item of its own: the days taken, the scheduled minutes
+    // of those days (never worked time: no overtime, no premium) and their
+    // pay at the wage.
+    int leaveHalfDays = 0;
+    int leaveMinutes = 0;
+    qint64 leaveYen = 0;
+    qint64 payYen = 0; // base, premiums and leave
     qint64 totalYen = 0;
     int agreementMonthMinutes = 0; // overtime and holiday work
     int agreementYearMinutes = 0;
@@ -71,6 +76,9 @@ struct SlotFigures {
 struct PaySheet {
     // Whether the labour-law options priced it: whole yen, h:mm, premiums.
     bool labourPay = false;
+    // Whether the sheet holds the leave: one written before the store kept
+    // it holds none, and its leave is not known (not 0).
+    bool leaveKept = true;
     std::array<SlotFigures, keys::kSlotCount> bySlot;
     QString totalPay;
     QString totalTransport;
@@ -79,10 +87,5 @@ struct PaySheet {
     qint64 totalTransportYen = 0;
     qint64 totalAllYen = 0;
 };
-
-// The pay_sheets table as the schema's step makes it: one row per period and
-// slot, a UUID and a revision for a database shared by several shops, the
-// cells as texts and the numbers as integers, each column named once here.
-QByteArray paySheetsTable();
 
 } // namespace quillo

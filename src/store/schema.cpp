@@ -5,7 +5,6 @@
 #include "store/keys.h"
 #include "store/ledger.h"
 #include "store/outbox.h"
-#include "store/paysheets.h"
 #include "store/shiftcolumns.h"
 #include "store/storetexts.h"
 
@@ -291,9 +290,33 @@ QString logOutbox(StoreFile& file, const QString&) {
 
 // --- 5: the pay sheets ---
 
+// One row per period and slot, a UUID and a revision for a database shared
+// by several shops, the cells as texts and the numbers as integers. The
+// columns as they were at this version: later ones are added by their own
+// steps (store/paysheets.cpp reads and writes them all).
 QString paySheets(StoreFile& file, const QString&) {
-    const QByteArray table = paySheetsTable();
-    return execAll(file, {table.constData()});
+    return execAll(file,
+                   {"CREATE TABLE pay_sheets (id TEXT PRIMARY KEY,"
+                    " period_id TEXT NOT NULL REFERENCES periods (id),"
+                    " slot INTEGER NOT NULL, revision INTEGER NOT NULL DEFAULT 1,"
+                    " labour_pay INTEGER NOT NULL, below_minimum_wage INTEGER NOT NULL,"
+                    " name TEXT NOT NULL, days TEXT NOT NULL, minutes TEXT NOT NULL,"
+                    " hours TEXT NOT NULL, wage TEXT NOT NULL, pay TEXT NOT NULL,"
+                    " monthly_transport TEXT NOT NULL, daily_transport TEXT NOT NULL,"
+                    " transport TEXT NOT NULL, total TEXT NOT NULL,"
+                    " worked_minutes INTEGER NOT NULL, break_minutes INTEGER NOT NULL,"
+                    " normal_minutes INTEGER NOT NULL, overtime_minutes INTEGER NOT NULL,"
+                    " over_sixty_minutes INTEGER NOT NULL, late_night_minutes INTEGER NOT NULL,"
+                    " late_night_overtime_minutes INTEGER NOT NULL,"
+                    " holiday_minutes INTEGER NOT NULL,"
+                    " late_night_holiday_minutes INTEGER NOT NULL,"
+                    " agreement_month_minutes INTEGER NOT NULL,"
+                    " agreement_year_minutes INTEGER NOT NULL, wage_yen INTEGER NOT NULL,"
+                    " base_yen INTEGER NOT NULL, late_night_yen INTEGER NOT NULL,"
+                    " overtime_yen INTEGER NOT NULL, over_sixty_yen INTEGER NOT NULL,"
+                    " holiday_yen INTEGER NOT NULL, transport_yen INTEGER NOT NULL,"
+                    " pay_yen INTEGER NOT NULL, total_yen INTEGER NOT NULL,"
+                    " UNIQUE (period_id, slot))"});
 }
 
 // --- 6: the employees' details ---
@@ -370,6 +393,23 @@ QString sendLeave(StoreFile& file, const QString&) {
     return {};
 }
 
+// --- 11: the pay sheets keep paid leave ---
+
+// Sheets written before hold no leave: their columns stay null, which reads
+// as not known rather than as no leave. The head office's triggers are made
+// again so that a sheet's payload carries the new columns; the rows already
+// queued or sent are not queued again, since none of them changed.
+QString paySheetsLeave(StoreFile& file, const QString&) {
+    if (const QString failed =
+            execAll(file, {"ALTER TABLE pay_sheets ADD COLUMN leave_half_days INTEGER",
+                           "ALTER TABLE pay_sheets ADD COLUMN leave_minutes INTEGER",
+                           "ALTER TABLE pay_sheets ADD COLUMN leave_yen INTEGER"});
+        !failed.isEmpty())
+        return failed;
+    const Result made = Outbox::makeTriggers(file.connection(), u"pay_sheets"_s);
+    return made ? QString() : made.error;
+}
+
 struct Step {
     int version; // the version the step brings the file to
     Apply apply;
@@ -379,7 +419,7 @@ struct Step {
 const Step kSteps[] = {
     {1, &settingsTable}, {2, &firstLedger},    {3, &sharedReady},      {4, &logOutbox},
     {5, &paySheets},     {6, &employeesTable}, {7, &headOfficeOutbox}, {8, &correctionRequests},
-    {9, &leaveRecords},  {10, &sendLeave},
+    {9, &leaveRecords},  {10, &sendLeave},     {11, &paySheetsLeave},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 

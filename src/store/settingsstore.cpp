@@ -54,7 +54,13 @@ bool configure(sqlite::Connection& db) {
 
 // A file that SQLite cannot read as a database, or whose pages are damaged.
 bool looksDamaged(sqlite::Connection& db) {
+    // The check reads every page once and needs none of them again: through a
+    // small cache, so that a store of many years does not fill the full one
+    // with pages nothing asks for. The usual size is back for what follows.
+    const QByteArray usual = db.queryText("PRAGMA cache_size").value_or(u"-2000"_s).toLatin1();
+    db.exec("PRAGMA cache_size = 16");
     const auto check = db.queryText("PRAGMA quick_check");
+    db.exec(QByteArray("PRAGMA cache_size = " + usual).constData());
     if (check)
         return *check != u"ok"_s;
     const int code = db.errorCode() & 0xff;

@@ -2,7 +2,7 @@
 
 #include "ui/uikit.h"
 
-#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -19,8 +19,17 @@ PassingNotice::PassingNotice(QWidget* window, const QString& text, int shownMs)
     setMargin(px(60));
     setBordered(this, colour::white);
     setFont(gothicFont(11, true));
-    setFocusPolicy(Qt::StrongFocus);
     setGeometry(window->rect());
+
+    // A label that takes the focus itself lays its text out as a whole
+    // document on every paint; plain text drawn once is all a notice needs,
+    // so an empty child holds the focus for it and hands it the keys.
+    auto* keys = new QWidget(this);
+    keys->setObjectName(u"passingNoticeKeys"_s);
+    keys->setFocusPolicy(Qt::StrongFocus);
+    keys->setGeometry(0, 0, 0, 0);
+    keys->installEventFilter(this);
+    setFocusProxy(keys);
 
     m_timer->setObjectName(u"passingNoticeTimer"_s);
     m_timer->setSingleShot(true);
@@ -37,9 +46,14 @@ void PassingNotice::mousePressEvent(QMouseEvent* event) {
     goAway();
 }
 
-void PassingNotice::keyPressEvent(QKeyEvent* event) {
-    event->accept();
-    goAway();
+bool PassingNotice::eventFilter(QObject* watched, QEvent* event) {
+    // Every key, Tab included, is the touch that takes the notice away.
+    if (event->type() == QEvent::KeyPress) {
+        event->accept();
+        goAway();
+        return true;
+    }
+    return QLabel::eventFilter(watched, event);
 }
 
 void PassingNotice::goAway() {

@@ -3,6 +3,7 @@
 #include "clock/attendancelog.h"
 #include "common/textconv.h"
 #include "store/labouroptions.h"
+#include "store/sqlite.h"
 #include "support/workspace.h"
 
 #include <QCheckBox>
@@ -125,6 +126,13 @@ private slots:
         QCOMPARE(screen->returnFlag, u"0"_s);
         QVERIFY(ws.messages.messages.isEmpty());
 
+        // The schema's steps may have filled the log up to a checkpoint, after
+        // which the next commit would start it anew: empty it first.
+        {
+            sqlite::Connection db;
+            QVERIFY(db.open(ws.storePath()));
+            QVERIFY(db.exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
         const int commitsBefore = walCommits(ws.storePath());
         pressOk(screen);
         QCOMPARE(walCommits(ws.storePath()) - commitsBefore, 1);

@@ -5,6 +5,7 @@
 // once, in each shop's order, and the head office's figures are the shop's.
 
 #include "app/headofficeplugin.h"
+#include "common/textconv.h"
 #include "headoffice/headofficelink.h"
 #include "headoffice/sender.h"
 #include "store/paysheets.h"
@@ -514,8 +515,9 @@ private:
                                           row.roundedOut,
                                           row.open ? u"1"_s : u"0"_s};
             QCOMPARE(got, expected);
-            QCOMPARE(record[u"minutes"_s].toDouble(), row.minutes);
-            QCOMPARE(record[u"days"_s].toDouble(), row.days);
+            // Plain numbers, as the shop writes them: 465, not 465.0.
+            QCOMPARE(record[u"minutes"_s], numberToText(row.minutes));
+            QCOMPARE(record[u"days"_s], numberToText(row.days));
         }
     }
 
@@ -537,9 +539,10 @@ private:
                 QCOMPARE(record[u"closed_at"_s], period.closedAt);
                 const SlotFigures& f = sheet->bySlot[size_t(record[u"slot"_s].toInt() - 1)];
                 const QStringList got = {
-                    record[u"name"_s],    record[u"days"_s],        record[u"hours"_s],
-                    record[u"wage"_s],    record[u"pay"_s],         record[u"total"_s],
-                    record[u"pay_yen"_s], record[u"premium_yen"_s], record[u"total_yen"_s]};
+                    record[u"name"_s],       record[u"days"_s],        record[u"hours"_s],
+                    record[u"wage"_s],       record[u"pay"_s],         record[u"total"_s],
+                    record[u"pay_yen"_s],    record[u"premium_yen"_s], record[u"total_yen"_s],
+                    record[u"leave_days"_s], record[u"leave_yen"_s]};
                 const QStringList expected = {f.name,
                                               f.days,
                                               f.hours,
@@ -548,7 +551,9 @@ private:
                                               f.total,
                                               QString::number(f.numbers.payYen),
                                               QString::number(f.numbers.premiumYen()),
-                                              QString::number(f.numbers.totalYen)};
+                                              QString::number(f.numbers.totalYen),
+                                              numberToText(f.numbers.leaveHalfDays / 2.0),
+                                              QString::number(f.numbers.leaveYen)};
                 QCOMPARE(got, expected);
             }
         }

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -144,6 +146,41 @@ private slots:
         // Every character once, in order, over all pages: nothing lost at a
         // page break or at the right edge of the narrow paper.
         QCOMPARE(printed, comparableLines(lines).join(QString()));
+    }
+
+    // A table's cell too wide for its column is set smaller, and never runs
+    // into the cell before it: the words stay apart on the page.
+    void aWideCellKeepsToItsColumn() {
+        if (!havePdfToText())
+            QSKIP("pdftotext is not installed; the printed words were not measured");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"wide.pdf"_s);
+        auto printer = pdfPrinter(path, QPageSize(QPageSize::A4));
+        const QString wide = u"とても長い見出しの欄"_s;
+        QPainter painter;
+        QVERIFY(painter.begin(printer.get()));
+        const PrintResult result = paintLines(
+            painter, *printer,
+            {u"期間\t基本給\t時間外割増\t"_s + wide + u"\t休日\t深夜\t有給\t交通\t総額\t控除"_s},
+            gothic());
+        QVERIFY(painter.end());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QProcess tool;
+        tool.start(u"pdftotext"_s, {u"-bbox"_s, u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
+        QVERIFY(tool.waitForFinished(30000) && tool.exitCode() == 0);
+        const QString boxes = QString::fromUtf8(tool.readAllStandardOutput());
+        // <word xMin="…" yMin="…" xMax="…" yMax="…">text</word>, left to right;
+        // a long text may come in pieces, which touch but never overlap.
+        static const QRegularExpression word(
+            uR"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"_s);
+        QString texts;
+        double lastRight = -1;
+        for (const QRegularExpressionMatch& m : word.globalMatch(boxes)) {
+            QVERIFY2(m.captured(1).toDouble() > lastRight - 0.01, qPrintable(m.captured(3)));
+            lastRight = m.captured(2).toDouble();
+            texts += m.captured(3);
+        }
+        QVERIFY2(texts.contains(u"時間外割増"_s + wide), qPrintable(texts));
     }
 
     // A form-feed line puts the breakdown on a page of its own even where the

@@ -116,12 +116,12 @@ private slots:
         QCOMPARE(ledger.periods.size(), 4);
         const QList<QStringList> rows = wageLedgerRows(ledger);
         QCOMPARE(rows.size(), 1 + 4 + 4); // 山田 and 佐藤 in each period, no empty slot
-        QCOMPARE(rows[0][13], u"基本給"_s);
+        QCOMPARE(rows[0][14], u"基本給"_s);
         const auto columns = [](const QStringList& row) {
             // code, name, sex, closed, days, minutes, overtime, late night,
             // wage, base, overtime premium, late-night premium, total, deductions
             return QStringList{row[0],  row[1],  row[2],  row[5],  row[6],  row[7],  row[8],
-                               row[11], row[12], row[13], row[14], row[17], row[19], row[20]};
+                               row[11], row[13], row[14], row[15], row[18], row[21], row[22]};
         };
         QCOMPARE(columns(rows[1]), (QStringList{u"001"_s, u"山田"_s, u"女"_s, u"済"_s, u"1"_s,
                                                 u"600"_s, u"120"_s, u"0"_s, u"1000"_s, u"10000"_s,

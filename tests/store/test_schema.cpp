@@ -8,6 +8,7 @@
 #include "store/employees.h"
 #include "store/keys.h"
 #include "store/ledger.h"
+#include "store/paysheets.h"
 #include "store/schema.h"
 #include "store/settingsstore.h"
 #include "store/sqlite.h"
@@ -99,6 +100,7 @@ private slots:
         QTest::newRow("with the head office's outbox") << u"store-v7.sql"_s << 7;
         QTest::newRow("with the correction requests") << u"store-v8.sql"_s << 8;
         QTest::newRow("with paid leave") << u"store-v9.sql"_s << 9;
+        QTest::newRow("sending paid leave") << u"store-v10.sql"_s << 10;
     }
     void olderStoresComeUpToThisVersion() {
         QFETCH(QString, fixtureName);
@@ -214,6 +216,49 @@ private slots:
                  u"leave_records:2026-04-10:1;leave_records:2026-04-10:2"_s);
     }
 
+    // A sheet kept before the sheets held paid leave keeps its figures and
+    // reads its leave as not known; a shop that already sent it to the head
+    // office does not send it again, and the next sheet's payload carries
+    // the leave.
+    void sheetsKeptBeforeHoldNoLeave() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"quillo.db"_s);
+        makeStore(path, fixture(u"store-v10.sql"_s),
+                  "UPDATE outbox_state SET enabled = 1;"
+                  " INSERT INTO outbox (table_name, row_id, revision, payload, queued_at)"
+                  " SELECT 'pay_sheets', id, 1, '{}', '2026-03-31 09:00:00' FROM pay_sheets");
+        if (QTest::currentTestFailed())
+            return;
+        auto store = openOrFail(path);
+        Result read;
+        const auto old = store->ledger().paySheet(kClosedPeriod, read);
+        QVERIFY2(read, qPrintable(read.error));
+        QVERIFY(old);
+        QVERIFY(!old->leaveKept);
+        QCOMPARE(old->bySlot[0].pay, u"4950"_s);
+        QCOMPARE(old->bySlot[0].numbers.workedMinutes, 300);
+        QCOMPARE(old->bySlot[0].numbers.leaveHalfDays, 0);
+        const char* const queuedSheets =
+            "SELECT group_concat(leave, ';') FROM (SELECT coalesce(json_extract(payload,"
+            " '$.leave_yen'), 'none') AS leave FROM outbox WHERE table_name = 'pay_sheets'"
+            " ORDER BY seq)";
+        QCOMPARE(query(path, queuedSheets), u"none"_s);
+
+        PaySheet sheet;
+        sheet.bySlot[1].name = u"佐藤"_s;
+        sheet.bySlot[1].numbers.leaveHalfDays = 2;
+        sheet.bySlot[1].numbers.leaveMinutes = 360;
+        sheet.bySlot[1].numbers.leaveYen = 5940;
+        SettingsStore::Batch batch(*store);
+        store->ledger().writePaySheet(batch, kOpenPeriod, sheet);
+        commitOrFail(batch);
+        const auto kept = store->ledger().paySheet(kOpenPeriod, read);
+        QVERIFY(kept && kept->leaveKept);
+        QCOMPARE(kept->bySlot[1].numbers, sheet.bySlot[1].numbers);
+        // The old sheet once, and the ten rows of the new one.
+        QCOMPARE(query(path, queuedSheets), u"none;0;5940;0;0;0;0;0;0;0;0"_s);
+    }
+
     // A step that fails is rolled back whole: the file keeps its version and
     // its bytes, the notice names the version it could not reach and why,
     // and the next opening takes the step.
@@ -247,6 +292,8 @@ private slots:
             << u"store-v8.sql"_s << QByteArray() << 1 << 9 << u"disk I/O error"_s;
         QTest::newRow("version 9, the commit that sends paid leave")
             << u"store-v9.sql"_s << QByteArray() << 1 << 10 << u"disk I/O error"_s;
+        QTest::newRow("version 10, the commit that keeps leave on the sheets")
+            << u"store-v10.sql"_s << QByteArray() << 1 << 11 << u"disk I/O error"_s;
     }
     void aFailedStepLeavesTheFileAsItWas() {
         QFETCH(QString, fixtureName);

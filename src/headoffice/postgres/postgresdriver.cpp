@@ -50,7 +50,10 @@ const Prepared kShopKnown{"quillo_shop_known", "SELECT 1 FROM shops WHERE shop_i
 const Prepared kShiftRecords{
     "quillo_shift_records",
     "SELECT shop_id, shift_id, revision, period_id, slot, name, kind, clock_in, clock_out,"
-    " rounded_in, rounded_out, unit_in, unit_out, minutes, days, open::integer AS open,"
+    " rounded_in, rounded_out, unit_in, unit_out,"
+    // The shop's minutes and days are kept as real numbers; written as the
+    // shop writes them, 465 and not 465.0.
+    " trim_scale(minutes) AS minutes, trim_scale(days) AS days, open::integer AS open,"
     " over_long::integer AS over_long, corrected::integer AS corrected,"
     " withdrawn::integer AS withdrawn"
     " FROM shifts WHERE $1::uuid IS NULL OR shop_id = $1::uuid"
@@ -62,7 +65,12 @@ const Prepared kPaySheetRecords{
     " labour_pay::integer AS labour_pay, days, hours, wage, pay, transport, total,"
     " worked_minutes, overtime_minutes, late_night_minutes, holiday_minutes, base_yen,"
     " overtime_yen, over_sixty_yen, late_night_yen, holiday_yen, premium_yen, pay_yen,"
-    " transport_yen, total_yen"
+    " transport_yen, total_yen,"
+    // The paid leave rides in the sheet itself; a sheet kept before the shop
+    // knew it has none, and its cells stay empty.
+    " trim_scale((sheet->>'leave_half_days')::numeric / 2) AS leave_days,"
+    " (sheet->>'leave_minutes')::integer AS leave_minutes,"
+    " (sheet->>'leave_yen')::bigint AS leave_yen"
     " FROM pay_sheets WHERE $1::uuid IS NULL OR shop_id = $1::uuid"
     " ORDER BY opened_utc, shop_id, slot"};
 

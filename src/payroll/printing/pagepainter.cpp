@@ -48,7 +48,9 @@ QStringList fitted(const QString& line, const QFontMetricsF& metrics, qreal widt
 
 // A row of a table: its cells separated by tabs, the first (a name) on the
 // left in a column of its own, the figures right-aligned in equal columns
-// across the rest of the page, in a smaller size so that nine of them fit.
+// across the rest of the page, in a smaller size so that nine of them fit; a
+// cell too wide for its column is set smaller still rather than run into the
+// next.
 void paintRow(QPainter& painter, const QString& line, qreal top, qreal ascent, qreal width) {
     const QStringList cells = line.split(u'\t');
     const QFont font = painter.font();
@@ -58,10 +60,18 @@ void paintRow(QPainter& painter, const QString& line, qreal top, qreal ascent, q
     const qreal nameWidth = width * 0.16;
     const qreal cellWidth = cells.size() > 1 ? (width - nameWidth) / qreal(cells.size() - 1) : 0;
     painter.drawText(QPointF(0.0, top + ascent), cells.front());
+    const QFontMetricsF metrics(small, painter.device());
     for (qsizetype i = 1; i < cells.size(); ++i) {
         const QRectF box(nameWidth + cellWidth * qreal(i - 1), top, cellWidth, ascent * 2);
         // A long text in a row of two (a sentence, not a figure) runs from the left.
         const Qt::Alignment align = cells.size() == 2 ? Qt::AlignLeft : Qt::AlignRight;
+        const qreal wide = metrics.horizontalAdvance(cells[i]);
+        QFont fitted = small;
+        // A tenth of the column keeps it apart from its neighbour.
+        const qreal room = cellWidth * 0.9;
+        if (cells.size() > 2 && wide > room)
+            fitted.setPointSizeF(small.pointSizeF() * room / wide);
+        painter.setFont(fitted);
         painter.drawText(box, int(align | Qt::AlignTop), cells[i]);
     }
     painter.setFont(font);
