@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -54,11 +55,28 @@ qsizetype numberLength(const QString& text, qsizetype pos) {
     return i - pos;
 }
 
-std::optional<double> toFiniteDouble(const QString& number) {
-    // QString::toDouble reads the C locale's form whatever the process locale.
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+// A number of numberLength's form, or QString::number's, read as the C
+// locale writes it, whatever the process locale; nothing for a text of any
+// other form, or out of a double's range (a value too small to be told from
+// zero included, as QString::toDouble tells it). The figures of a grid read
+// some hundreds of these at every open, where toDouble's checks for the names
+// of infinity took most of the time.
+std::optional<double> toFiniteDouble(QStringView number) {
+    if (!number.empty() && number.front() == u'+')
+        number = number.sliced(1);
+    char ascii[64];
+    if (number.empty() || number.size() > qsizetype(sizeof ascii))
+        return std::nullopt;
+    for (qsizetype i = 0; i < number.size(); ++i) {
+        const char16_t c = number[i].unicode();
+        if (!(isDigit(c) || c == u'.' || c == u'e' || c == u'E' || c == u'+' || c == u'-'))
+            return std::nullopt;
+        ascii[i] = char(c);
+    }
+    double value = 0;
+    const char* end = ascii + number.size();
+    const auto [stop, error] = std::from_chars(ascii, end, value);
+    if (error != std::errc() || stop != end || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -74,7 +92,7 @@ double lenientNumber(const QString& text) {
     const qsizetype len = numberLength(compact, 0);
     if (len == 0)
         return 0.0;
-    return toFiniteDouble(compact.left(len)).value_or(0.0);
+    return toFiniteDouble(QStringView(compact).left(len)).value_or(0.0);
 }
 
 bool readsAsShown(const QString& text) {
@@ -82,7 +100,7 @@ bool readsAsShown(const QString& text) {
     while (begin < text.size() && isBlank(text[begin]))
         ++begin;
     const qsizetype len = numberLength(text, begin);
-    if (len > 0 && !toFiniteDouble(text.mid(begin, len)))
+    if (len > 0 && !toFiniteDouble(QStringView(text).mid(begin, len)))
         return false;
     // A digit of any script after the number belongs to a number the reading
     // stopped short of, or to a second one.
@@ -100,7 +118,7 @@ std::optional<double> strictNumber(const QString& text) {
     const qsizetype len = numberLength(text, begin);
     if (len == 0 || begin + len != end)
         return std::nullopt;
-    return toFiniteDouble(text.mid(begin, len));
+    return toFiniteDouble(QStringView(text).mid(begin, len));
 }
 
 std::optional<int> wholeNumberIn(const QString& text, int low, int high) {

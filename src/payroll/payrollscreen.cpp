@@ -19,6 +19,7 @@
 #include "ui/linelist.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
+#include "ui/shapedtext.h"
 #include "ui/uikit.h"
 
 #include <QComboBox>
@@ -177,12 +178,19 @@ QLabel* addCell(QWidget* parent, const char* name, const ui::Twips& at, const QC
 // ends cut off, where 1416.66666666667 would read as .666666.
 void setCellText(QLabel* cell, const QString& text) {
     cell->setText(text);
-    const bool fits = cell->fontMetrics().horizontalAdvance(text) <= cell->contentsRect().width();
+    const bool fits = ui::shapedAdvance(cell->font(), text) <= cell->contentsRect().width();
     cell->setAlignment(fits ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     // A tooltip that looks like markup is read as markup; such a text (an
     // amount is stored as typed) goes in escaped, to show as it stands.
     const QString tip = Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
     cell->setToolTip(fits ? QString() : tip);
+}
+
+// A cell's colour, changed only where it differs: each cell was given its
+// colour when made, and a palette set anew is a hundred colours copied.
+void showBackground(QLabel* cell, const QColor& colour) {
+    if (ui::background(cell) != colour)
+        ui::setBackground(cell, colour);
 }
 
 } // namespace
@@ -449,10 +457,10 @@ void Form6::showGrid(const PayrollGrid& grid) {
         if (grid.labourPay && !figures.name.isEmpty())
             row.marks->setToolTip(u"時間外・休日労働 "_s + agreementUseText(grid, i));
         // What the owner must look at stands out, as on 勤務記録.
-        ui::setBackground(row.marks, marks.isEmpty() ? colour::white : colour::lightRed);
+        showBackground(row.marks, marks.isEmpty() ? colour::white : colour::lightRed);
         // A wage under the minimum is marked where it shows, too.
-        ui::setBackground(row.wage,
-                          figures.numbers.belowMinimumWage ? colour::lightRed : colour::white);
+        showBackground(row.wage,
+                       figures.numbers.belowMinimumWage ? colour::lightRed : colour::white);
     }
     setCellText(Label104, grid.totalPay);
     setCellText(Label105, grid.totalTransport);

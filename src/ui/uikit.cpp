@@ -1,6 +1,9 @@
 #include "uikit.h"
 
+#include "ui/shapedtext.h"
+
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QBackingStore>
 #include <QButtonGroup>
@@ -61,6 +64,21 @@ public:
                             QPainter* painter, const QWidget* widget) const override {
         const Shared shared(option);
         QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+    // As the platform style draws a text, in the role's colour, with the
+    // line shaped once for the whole run (ui/shapedtext.h).
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                      bool enabled, const QString& text,
+                      QPalette::ColorRole textRole) const override {
+        if (text.isEmpty())
+            return;
+        const QPen pen = painter->pen();
+        if (textRole != QPalette::NoRole)
+            painter->setPen(QPen(palette.brush(textRole), pen.widthF()));
+        if (!drawShapedText(painter, rect, flags, text))
+            QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text,
+                                      QPalette::NoRole);
+        painter->setPen(pen);
     }
 
 private:
@@ -137,13 +155,31 @@ public:
         const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
         if (element == CE_ShapedFrame && frame && frame->frameShape == QFrame::Box &&
             !(frame->state & (State_Sunken | State_Raised))) {
-            qDrawPlainRect(painter, frame->rect, usualLine(widget), frame->lineWidth);
+            drawBox(painter, frame->rect, usualLine(widget), frame->lineWidth);
             return;
         }
         SharedPaletteStyle::drawControl(element, option, painter, widget);
     }
 
 private:
+    // The box as qDrawPlainRect draws it, its four sides filled in the
+    // colour; without the pen and brush the painter would otherwise change
+    // and restore twice for each of the grids' hundred boxes.
+    static void drawBox(QPainter* painter, const QRect& r, const QColor& colour, int width) {
+        if (painter->device()->devicePixelRatio() != 1.0 ||
+            painter->transform().type() > QTransform::TxTranslate) {
+            qDrawPlainRect(painter, r, colour, width);
+            return;
+        }
+        if (r.isEmpty() || width <= 0)
+            return;
+        painter->fillRect(r.x(), r.y(), r.width(), width, colour);
+        painter->fillRect(r.x(), r.y() + r.height() - width, r.width(), width, colour);
+        painter->fillRect(r.x(), r.y() + width, width, r.height() - 2 * width, colour);
+        painter->fillRect(r.x() + r.width() - width, r.y() + width, width, r.height() - 2 * width,
+                          colour);
+    }
+
     // What a frame is drawn in when nobody chose a colour: the application's
     // text colour, not the one a label was given.
     static QColor usualLine(const QWidget* widget) {
@@ -380,6 +416,13 @@ void centreOnScreen(QWidget* window) {
 }
 
 void prepareAhead(QWidget* window) {
+#if QT_CONFIG(accessibility)
+    // A widget's accessibility interface is made the first time the widget
+    // tells of a change, listened to or not: at a load's every new text.
+    const QList<QWidget*> children = window->findChildren<QWidget*>();
+    for (QWidget* child : children)
+        QAccessible::queryAccessibleInterface(child);
+#endif
     window->winId();
     QBackingStore* store = window->backingStore();
     const QRect all(QPoint(), window->size());

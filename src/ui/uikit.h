@@ -109,8 +109,10 @@ void centreOnScreen(QWidget* window);
 // mapped), and one drawing into its own backing store, which styles the
 // widgets, hands them the geometry they were given and allocates and touches
 // the window's shared pixel buffer (the buffer alone is most of a large
-// window's first paint). Nothing drawn here reaches the screen: a show
-// repaints the whole window before its first flush.
+// window's first paint), and the widgets' accessibility interfaces, which the
+// platform otherwise makes at a load's first new text for each. Nothing drawn
+// here reaches the screen: a show repaints the whole window before its first
+// flush.
 void prepareAhead(QWidget* window);
 // Tells the window manager that the window offers no minimise, maximise or
 // close button, only a title bar with its caption (done by the two set-ups
