@@ -1,5 +1,6 @@
 #include "grants.h"
 
+#include <QHash>
 #include <algorithm>
 #include <array>
 
@@ -78,8 +79,16 @@ Attendance attendanceOf(const WorkSchedule& schedule, const QDate& from, const Q
     const qint64 spanDays = from.daysTo(until);
     a.scheduledDays = schedule.daysPerWeek > 0 ? int(spanDays * schedule.daysPerWeek / 7)
                                                : int(spanDays * schedule.daysPerYear / 365);
+    // A day worked beyond the week's scheduled days is work on a day off,
+    // which the rate leaves out: each calendar week (Monday first) counts at
+    // most its scheduled days, and the span at most all of them.
+    QHash<QDate, int> byWeek;
     for (const QDate& day : attended)
-        a.attendedDays += day >= from && day < until;
+        if (day >= from && day < until)
+            ++byWeek[day.addDays(1 - day.dayOfWeek())];
+    for (const int days : std::as_const(byWeek))
+        a.attendedDays += schedule.daysPerWeek > 0 ? std::min(days, schedule.daysPerWeek) : days;
+    a.attendedDays = std::min(a.attendedDays, a.scheduledDays);
     return a;
 }
 

@@ -10,7 +10,9 @@
 //   from the last 基準日). A day of paid leave counts as attended (art. 39
 //   para. 10). The scheduled days of a span are the weekly days × the span's
 //   days / 7 (or the yearly days × the span's days / 365), rounded down: in
-//   doubt the smaller count, which favours the employee.
+//   doubt the smaller count, which favours the employee. Days worked on days
+//   off are left out: a calendar week counts at most its scheduled days, and
+//   the span at most the scheduled days, so the rate never passes 100%.
 // - When the records do not reach back to the start of the span (service
 //   before the program), the program cannot know the rate and grants
 //   nothing for that date; the owner records what was granted.

@@ -104,18 +104,30 @@ private slots:
         QTest::addColumn<int>("attended");
         QTest::addColumn<int>("halfDays");
         QTest::addColumn<int>("perMille");
-        QTest::newRow("63 of 78") << 63 << 10 << 807;
-        QTest::newRow("62 of 78") << 62 << 0 << 794;
-        QTest::newRow("every day and more") << 79 << 10 << 1012;
-        QTest::newRow("none") << 0 << 0 << 0;
+        QTest::addColumn<QList<int>>("weekdays");
+        QTest::addColumn<int>("counted");
+        QTest::newRow("63 of 78") << 63 << 10 << 807 << QList<int>{1, 3, 5} << 63;
+        QTest::newRow("62 of 78") << 62 << 0 << 794 << QList<int>{1, 3, 5} << 62;
+        QTest::newRow("none") << 0 << 0 << 0 << QList<int>{1, 3, 5} << 0;
+        // Saturdays too are work on a day off: at most three days a week
+        // count, and never more than the 78 scheduled.
+        QTest::newRow("a fourth day each week")
+            << 104 << 10 << 1000 << QList<int>{1, 3, 5, 6} << 78;
+        // Five days a week for the first 17 weeks, then nothing: 82 days
+        // worked, 51 of them counted; the busy weeks do not make up for the
+        // weeks missed.
+        QTest::newRow("days off do not make up")
+            << 82 << 0 << 653 << QList<int>{1, 3, 5, 6, 7} << 51;
     }
     void eightyPercentAtItsEdge() {
         QFETCH(int, attended);
         QFETCH(int, halfDays);
         QFETCH(int, perMille);
+        QFETCH(QList<int>, weekdays);
+        QFETCH(int, counted);
         const QDate hired(2025, 4, 1);
         const WorkSchedule schedule{3, 0, 360};
-        const QSet<QDate> days = daysOn(hired, QDate(2025, 10, 1), {1, 3, 5, 6}, attended);
+        const QSet<QDate> days = daysOn(hired, QDate(2025, 10, 1), weekdays, attended);
         QCOMPARE(days.size(), attended);
         const QList<ComputedGrant> grants =
             computedGrants(hired, schedule, QDate(2025, 10, 1), days, hired);
@@ -123,7 +135,7 @@ private slots:
         QCOMPARE(grants[0].date, QDate(2025, 10, 1));
         QVERIFY(grants[0].attendance.known);
         QCOMPARE(grants[0].attendance.scheduledDays, 78);
-        QCOMPARE(grants[0].attendance.attendedDays, attended);
+        QCOMPARE(grants[0].attendance.attendedDays, counted);
         QCOMPARE(grants[0].attendance.perMille(), perMille);
         QCOMPARE(grants[0].halfDays, halfDays);
     }
