@@ -112,6 +112,12 @@ SettingsStore::Opened SettingsStore::open(const QString& path, FaultHook faults)
     StoreFile& file = store->m_file;
     sqlite::Connection& db = file.connection();
     bool opened = db.open(file.path());
+    // No lookaside memory: SQLite fills a 120 KB pool of small blocks at the
+    // start for parsing statements, which the store prepares once each and
+    // keeps; the program's whole start-up is the cost of it and none of the
+    // benefit.
+    if (opened)
+        sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_LOOKASIDE, nullptr, 0, 0);
     if (opened && info.exists() && looksDamaged(db)) {
         db.close();
         result.keptAside = keepAside(file.path());
