@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QScopeGuard>
+#include <array>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -97,6 +99,20 @@ QByteArray queuedRows(const QString& table, const QStringList& columns) {
            quoted(table) + ".id";
 }
 
+// The table's two triggers, on insert and on update.
+std::array<QByteArray, 2> triggerNames(const QString& table) {
+    return {quoted(u"outbox_"_s + table + u"_insert"_s),
+            quoted(u"outbox_"_s + table + u"_update"_s)};
+}
+
+// Whether the outbox is on, or nothing when it cannot be read.
+std::optional<bool> isOn(sqlite::Connection& db) {
+    const std::optional<QString> enabled = db.queryText(kEnabled);
+    if (!enabled)
+        return std::nullopt;
+    return *enabled == u"1"_s;
+}
+
 } // namespace
 
 const QStringList& Outbox::sentTables() {
@@ -106,38 +122,60 @@ const QStringList& Outbox::sentTables() {
     return tables;
 }
 
-Result Outbox::create(sqlite::Connection& db, const QStringList& tables) {
+Result Outbox::create(sqlite::Connection& db) {
     if (!db.exec(kSchema))
         return failure(db, u"作れません"_s);
-    for (const QString& table : tables) {
-        if (Result made = makeTriggers(db, table); !made)
-            return made;
-    }
     return {};
 }
 
 Result Outbox::startSending(sqlite::Connection& db, const QString& table) {
-    if (Result made = makeTriggers(db, table); !made)
+    const std::optional<bool> on = isOn(db);
+    if (!on)
+        return failure(db, u"読めません"_s);
+    if (!*on)
+        return {};
+    if (Result made = writeTriggers(db, table); !made)
         return made;
-    const QByteArray sql = "INSERT INTO outbox (table_name, row_id, revision, payload, queued_at)"
-                           " SELECT * FROM (" +
-                           queuedRows(table, columnsOf(db, table)) +
-                           ") WHERE (SELECT enabled FROM outbox_state WHERE id = 1) = 1;";
+    const QByteArray sql =
+        "INSERT INTO outbox (table_name, row_id, revision, payload, queued_at) " +
+        queuedRows(table, columnsOf(db, table)) + ";";
     if (!db.exec(sql.constData()))
         return failure(db, u"作れません"_s);
     return {};
 }
 
 Result Outbox::makeTriggers(sqlite::Connection& db, const QString& table) {
+    const std::optional<bool> on = isOn(db);
+    if (!on)
+        return failure(db, u"読めません"_s);
+    return *on ? writeTriggers(db, table) : Result{};
+}
+
+Result Outbox::dropTriggersWhileOff(sqlite::Connection& db) {
+    const std::optional<bool> on = isOn(db);
+    if (!on)
+        return failure(db, u"読めません"_s);
+    if (*on)
+        return {};
+    QByteArray sql;
+    for (const QString& table : sentTables())
+        for (const QByteArray& name : triggerNames(table))
+            sql += "DROP TRIGGER IF EXISTS " + name + ";";
+    if (!db.exec(sql.constData()))
+        return failure(db, u"作れません"_s);
+    return {};
+}
+
+Result Outbox::writeTriggers(sqlite::Connection& db, const QString& table) {
     const QStringList columns = columnsOf(db, table);
     if (!columns.contains(u"id"_s))
         return Result::failed(Failure::StoreNotWritable, u"本社への送信待ちを作れません（表 "_s +
                                                              table + u" に id がありません）"_s);
     const RowSql row = rowSql(table, columns, "NEW");
     QByteArray sql;
+    const std::array<QByteArray, 2> names = triggerNames(table);
     for (const char* event : {"INSERT", "UPDATE"}) {
-        const QByteArray name =
-            quoted(u"outbox_"_s + table + u"_"_s + QString::fromLatin1(event).toLower());
+        const QByteArray& name = names[event[0] == 'I' ? 0 : 1];
         sql += "DROP TRIGGER IF EXISTS " + name + ";";
         sql += "CREATE TRIGGER " + name + " AFTER " + event + " ON " + quoted(table) +
                " WHEN (SELECT enabled FROM outbox_state WHERE id = 1) = 1 BEGIN"
@@ -194,6 +232,9 @@ Result Outbox::enable() {
         return {};
     }
     enabled = {};
+    for (const QString& table : sentTables())
+        if (Result made = writeTriggers(m_db, table); !made)
+            return rollBack(made);
     QByteArray sql;
     for (const QString& table : sentTables())
         sql += "INSERT INTO outbox (table_name, row_id, revision, payload, queued_at) " +

@@ -6,10 +6,12 @@
 // those the server has committed; rows are kept after they are sent (what a
 // later revision of the same row is numbered from).
 //
-// The triggers queue nothing until the outbox is enabled, which happens the
-// first time the shop has a head office: then every row the tables already
-// hold is queued once, in the same transaction that turns the triggers on,
-// so the head office gets the shop's whole past and every change after it.
+// The triggers exist only once the outbox is enabled, which happens the
+// first time the shop has a head office: then they are made, and every row
+// the tables already hold is queued once, in the same transaction, so the
+// head office gets the shop's whole past and every change after it. A shop
+// that never sends carries no triggers: nothing to parse at every start and
+// nothing to run at every punch.
 //
 // Tables:
 //   outbox        seq (the order), table_name, row_id, revision, payload (a
@@ -33,16 +35,20 @@ public:
     // queues them: a row after the rows it refers to.
     static const QStringList& sentTables();
 
-    // Makes the outbox's tables and the triggers on the sent tables the
-    // file had then; run once, inside a schema step's transaction.
-    static Result create(sqlite::Connection& db, const QStringList& tables);
-    // Starts sending a table a later schema step made: its triggers, and,
-    // when the outbox is already on, its rows so far, which the first
-    // filling could not queue.
+    // Makes the outbox's tables, off; run once, inside a schema step's
+    // transaction.
+    static Result create(sqlite::Connection& db);
+    // Starts sending a table a later schema step made, when the outbox is
+    // on: its triggers, and its rows so far, which the first filling could
+    // not queue. Off, the enabling does both.
     static Result startSending(sqlite::Connection& db, const QString& table);
-    // Makes the table's triggers anew from its columns as they now are: a
-    // schema step that changes a sent table's columns runs it after.
+    // Makes the table's triggers anew from its columns as they now are, when
+    // the outbox is on: a schema step that changes a sent table's columns
+    // runs it after.
     static Result makeTriggers(sqlite::Connection& db, const QString& table);
+    // Takes the triggers away while the outbox is off: the files made before
+    // they waited for the enabling had them from the start.
+    static Result dropTriggersWhileOff(sqlite::Connection& db);
 
     explicit Outbox(sqlite::Connection& db) : m_db(db) {}
 
@@ -68,6 +74,8 @@ public:
     Result recordFailure(const QString& at, const QString& error);
 
 private:
+    // The table's triggers as its columns now are, on or off.
+    static Result writeTriggers(sqlite::Connection& db, const QString& table);
     Result run(const char* sql, const std::function<bool(sqlite::Statement&)>& bind) const;
 
     sqlite::Connection& m_db;

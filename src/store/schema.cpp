@@ -338,12 +338,11 @@ QString employeesTable(StoreFile& file, const QString&) {
 
 // --- 7: the head office's outbox ---
 
+// Off: its triggers are made when the shop first has a head office. Files
+// that took this step before then had the triggers from the start, until
+// step 12.
 QString headOfficeOutbox(StoreFile& file, const QString&) {
-    // The tables the file had at this version; later ones start sending in
-    // the step that follows their own.
-    const Result made =
-        Outbox::create(file.connection(), {u"periods"_s, u"shifts"_s, u"corrections"_s,
-                                           u"pay_sheets"_s, u"employees"_s});
+    const Result made = Outbox::create(file.connection());
     return made ? QString() : made.error;
 }
 
@@ -410,6 +409,15 @@ QString paySheetsLeave(StoreFile& file, const QString&) {
     return made ? QString() : made.error;
 }
 
+// --- 12: the head office's triggers only while the shop sends ---
+
+// A shop that never had a head office parsed fourteen triggers at every
+// start and ran two at every punch, each to find the outbox off.
+QString outboxTriggersWhileSending(StoreFile& file, const QString&) {
+    const Result dropped = Outbox::dropTriggersWhileOff(file.connection());
+    return dropped ? QString() : dropped.error;
+}
+
 struct Step {
     int version; // the version the step brings the file to
     Apply apply;
@@ -417,9 +425,10 @@ struct Step {
 
 // One row per version, in order; the last one's is kVersion.
 const Step kSteps[] = {
-    {1, &settingsTable}, {2, &firstLedger},    {3, &sharedReady},      {4, &logOutbox},
-    {5, &paySheets},     {6, &employeesTable}, {7, &headOfficeOutbox}, {8, &correctionRequests},
-    {9, &leaveRecords},  {10, &sendLeave},     {11, &paySheetsLeave},
+    {1, &settingsTable},    {2, &firstLedger},        {3, &sharedReady},
+    {4, &logOutbox},        {5, &paySheets},          {6, &employeesTable},
+    {7, &headOfficeOutbox}, {8, &correctionRequests}, {9, &leaveRecords},
+    {10, &sendLeave},       {11, &paySheetsLeave},    {12, &outboxTriggersWhileSending},
 };
 static_assert(std::size(kSteps) == kVersion, "one step per version, the last one kVersion");
 

@@ -32,7 +32,7 @@
 namespace quillo::schema {
 
 // The version this program reads and writes.
-inline constexpr int kVersion = 11;
+inline constexpr int kVersion = 12;
 
 // The file's version, or the read's failure.
 struct Version : Result {

@@ -8,6 +8,7 @@
 #include "store/employees.h"
 #include "store/keys.h"
 #include "store/ledger.h"
+#include "store/outbox.h"
 #include "store/paysheets.h"
 #include "store/schema.h"
 #include "store/settingsstore.h"
@@ -101,6 +102,7 @@ private slots:
         QTest::newRow("with the correction requests") << u"store-v8.sql"_s << 8;
         QTest::newRow("with paid leave") << u"store-v9.sql"_s << 9;
         QTest::newRow("sending paid leave") << u"store-v10.sql"_s << 10;
+        QTest::newRow("sheets with paid leave") << u"store-v11.sql"_s << 11;
     }
     void olderStoresComeUpToThisVersion() {
         QFETCH(QString, fixtureName);
@@ -216,6 +218,61 @@ private slots:
                  u"leave_records:2026-04-10:1;leave_records:2026-04-10:2"_s);
     }
 
+    // The head office's triggers live only while the shop sends: a shop that
+    // never had a head office loses the ones its file was made with, one that
+    // sends keeps them all, and the first enabling makes them, queuing the
+    // rows kept so far once.
+    void theTriggersLiveOnlyWhileTheShopSends_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("triggers");
+        QTest::newRow("never sent") << QByteArray() << QString();
+        QTest::newRow("sending") << QByteArray("UPDATE outbox_state SET enabled = 1") << u"14"_s;
+    }
+    void theTriggersLiveOnlyWhileTheShopSends() {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, triggers);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"quillo.db"_s);
+        makeStore(path, fixture(u"store-v11.sql"_s), before.constData());
+        if (QTest::currentTestFailed())
+            return;
+        auto store = openOrFail(path);
+        QVERIFY(store);
+        const char* const countTriggers =
+            "SELECT nullif(count(*), 0) FROM sqlite_master WHERE type = 'trigger'"
+            " AND name LIKE 'outbox\\_%' ESCAPE '\\'";
+        QCOMPARE(query(path, countTriggers).value_or(QString()), triggers);
+        if (!triggers.isEmpty())
+            return;
+
+        // A punch of the shop that never sent queues nothing.
+        const char* const queued = "SELECT count(*) FROM outbox";
+        const QString queuedBefore = query(path, queued).value_or(QString());
+        {
+            sqlite::Connection db;
+            QVERIFY(db.open(path));
+            QVERIFY(db.exec("UPDATE shifts SET revision = revision + 1"));
+        }
+        QCOMPARE(query(path, queued), queuedBefore);
+        // Its first head office: every sent table's triggers, and its rows
+        // queued once.
+        {
+            sqlite::Connection db;
+            QVERIFY(db.open(path));
+            Outbox outbox(db);
+            QVERIFY(outbox.enable());
+        }
+        QCOMPARE(query(path, countTriggers), u"14"_s);
+        const QString queuedOnce = query(path, queued).value_or(QString());
+        QVERIFY(queuedOnce.toInt() > queuedBefore.toInt());
+        {
+            sqlite::Connection db;
+            QVERIFY(db.open(path));
+            QVERIFY(db.exec("UPDATE shifts SET revision = revision + 1"));
+        }
+        QVERIFY(query(path, queued).value_or(QString()).toInt() > queuedOnce.toInt());
+    }
+
     // A sheet kept before the sheets held paid leave keeps its figures and
     // reads its leave as not known; a shop that already sent it to the head
     // office does not send it again, and the next sheet's payload carries
@@ -294,6 +351,8 @@ private slots:
             << u"store-v9.sql"_s << QByteArray() << 1 << 10 << u"disk I/O error"_s;
         QTest::newRow("version 10, the commit that keeps leave on the sheets")
             << u"store-v10.sql"_s << QByteArray() << 1 << 11 << u"disk I/O error"_s;
+        QTest::newRow("version 11, the commit that takes the idle triggers away")
+            << u"store-v11.sql"_s << QByteArray() << 1 << 12 << u"disk I/O error"_s;
     }
     void aFailedStepLeavesTheFileAsItWas() {
         QFETCH(QString, fixtureName);
