@@ -57,10 +57,16 @@ void pressKey(Qt::Key key) {
     QTest::keyClick(focus, key);
 }
 
-// Typed as the keyboard gives it, into the box once it holds the focus.
+// Typed as the keyboard gives it, into the box once it holds the focus. A
+// click that reaches a dialog the window manager is still settling can be
+// lost, as a person's would be, who then clicks again.
 void typeInto(QWidget* box, const QString& text) {
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTRY_COMPARE(QApplication::focusWidget(), box);
+    for (int tries = 0; tries < 3; ++tries) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        if (QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }, 1000))
+            break;
+    }
+    QCOMPARE(QApplication::focusWidget(), box);
     QTest::keyClicks(QApplication::focusWidget(), text);
 }
 
