@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
@@ -59,6 +60,39 @@ QString gothic() {
 QByteArray bytesOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A word as pdftotext reads it off the page: its box in points, and its text.
+struct PrintedWord {
+    double left, top, right, bottom;
+    QString text;
+};
+
+// The words of an A4 page painted from the lines, in reading order; nothing
+// when the page could not be painted or read back.
+std::optional<QList<PrintedWord>> printedWords(const QStringList& lines) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"words.pdf"_s);
+    auto printer = pdfPrinter(path, QPageSize(QPageSize::A4));
+    QPainter painter;
+    if (!painter.begin(printer.get()))
+        return std::nullopt;
+    const PrintResult result = paintLines(painter, *printer, lines, gothic());
+    if (!painter.end() || !result.ok)
+        return std::nullopt;
+    QProcess tool;
+    tool.start(u"pdftotext"_s, {u"-bbox"_s, u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+        return std::nullopt;
+    // <word xMin="…" yMin="…" xMax="…" yMax="…">text</word>
+    static const QRegularExpression word(
+        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
+    QList<PrintedWord> words;
+    for (const QRegularExpressionMatch& m :
+         word.globalMatch(QString::fromUtf8(tool.readAllStandardOutput())))
+        words.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                      m.captured(4).toDouble(), m.captured(5)});
+    return words;
 }
 
 } // namespace
@@ -153,32 +187,16 @@ private slots:
     void aRowsCellsShareOneLine() {
         if (!havePdfToText())
             QSKIP("pdftotext is not installed; the printed words were not measured");
-        QTemporaryDir dir;
-        const QString path = dir.filePath(u"row.pdf"_s);
-        auto printer = pdfPrinter(path, QPageSize(QPageSize::A4));
-        QPainter painter;
-        QVERIFY(painter.begin(printer.get()));
-        const PrintResult result =
-            paintLines(painter, *printer, {u"2026/03/31\t13日\t98:30\t6,600"_s}, gothic());
-        QVERIFY(painter.end());
-        QVERIFY2(result.ok, qPrintable(result.error));
-        QProcess tool;
-        tool.start(u"pdftotext"_s, {u"-bbox"_s, u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
-        QVERIFY(tool.waitForFinished(30000) && tool.exitCode() == 0);
-        static const QRegularExpression word(
-            uR"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re"_s);
+        const auto words = printedWords({u"2026/03/31\t13日\t98:30\t6,600"_s});
+        QVERIFY(words);
         QStringList texts;
-        QList<std::pair<double, double>> lines; // each word's top and bottom
-        for (const QRegularExpressionMatch& m :
-             word.globalMatch(QString::fromUtf8(tool.readAllStandardOutput()))) {
-            texts << m.captured(3);
-            lines.append({m.captured(1).toDouble(), m.captured(2).toDouble()});
-        }
+        for (const PrintedWord& w : *words)
+            texts << w.text;
         QCOMPARE(texts, (QStringList{u"2026/03/31"_s, u"13日"_s, u"98:30"_s, u"6,600"_s}));
         // One size of type throughout, so one top and one bottom.
-        for (const auto& [top, bottom] : lines) {
-            QVERIFY2(qAbs(top - lines[0].first) < 0.05, qPrintable(QString::number(top)));
-            QVERIFY2(qAbs(bottom - lines[0].second) < 0.05, qPrintable(QString::number(bottom)));
+        for (const PrintedWord& w : *words) {
+            QVERIFY2(qAbs(w.top - words->first().top) < 0.05, qPrintable(w.text));
+            QVERIFY2(qAbs(w.bottom - words->first().bottom) < 0.05, qPrintable(w.text));
         }
     }
 
@@ -187,32 +205,18 @@ private slots:
     void aWideCellKeepsToItsColumn() {
         if (!havePdfToText())
             QSKIP("pdftotext is not installed; the printed words were not measured");
-        QTemporaryDir dir;
-        const QString path = dir.filePath(u"wide.pdf"_s);
-        auto printer = pdfPrinter(path, QPageSize(QPageSize::A4));
         const QString wide = u"とても長い見出しの欄"_s;
-        QPainter painter;
-        QVERIFY(painter.begin(printer.get()));
-        const PrintResult result = paintLines(
-            painter, *printer,
-            {u"期間\t基本給\t時間外割増\t"_s + wide + u"\t休日\t深夜\t有給\t交通\t総額\t控除"_s},
-            gothic());
-        QVERIFY(painter.end());
-        QVERIFY2(result.ok, qPrintable(result.error));
-        QProcess tool;
-        tool.start(u"pdftotext"_s, {u"-bbox"_s, u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
-        QVERIFY(tool.waitForFinished(30000) && tool.exitCode() == 0);
-        const QString boxes = QString::fromUtf8(tool.readAllStandardOutput());
-        // <word xMin="…" yMin="…" xMax="…" yMax="…">text</word>, left to right;
-        // a long text may come in pieces, which touch but never overlap.
-        static const QRegularExpression word(
-            uR"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"_s);
+        const auto words = printedWords(
+            {u"期間\t基本給\t時間外割増\t"_s + wide + u"\t休日\t深夜\t有給\t交通\t総額\t控除"_s});
+        QVERIFY(words);
+        // Left to right; a long text may come in pieces, which touch but
+        // never overlap.
         QString texts;
         double lastRight = -1;
-        for (const QRegularExpressionMatch& m : word.globalMatch(boxes)) {
-            QVERIFY2(m.captured(1).toDouble() > lastRight - 0.01, qPrintable(m.captured(3)));
-            lastRight = m.captured(2).toDouble();
-            texts += m.captured(3);
+        for (const PrintedWord& w : *words) {
+            QVERIFY2(w.left > lastRight - 0.01, qPrintable(w.text));
+            lastRight = w.right;
+            texts += w.text;
         }
         QVERIFY2(texts.contains(u"時間外割増"_s + wide), qPrintable(texts));
     }
