@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QScopeGuard>
-#include <array>
 #include <optional>
 #include <sqlite3.h>
 
@@ -99,10 +98,12 @@ QByteArray queuedRows(const QString& table, const QStringList& columns) {
            quoted(table) + ".id";
 }
 
-// The table's two triggers, on insert and on update.
-std::array<QByteArray, 2> triggerNames(const QString& table) {
-    return {quoted(u"outbox_"_s + table + u"_insert"_s),
-            quoted(u"outbox_"_s + table + u"_update"_s)};
+// The changes a sent table's triggers queue.
+const char* const kEvents[] = {"INSERT", "UPDATE"};
+
+// The table's trigger for the change: outbox_<table>_insert or _update.
+QByteArray triggerName(const QString& table, const char* event) {
+    return quoted(u"outbox_"_s + table + u"_"_s + QString::fromLatin1(event).toLower());
 }
 
 // Whether the outbox is on, or nothing when it cannot be read.
@@ -159,8 +160,8 @@ Result Outbox::dropTriggersWhileOff(sqlite::Connection& db) {
         return {};
     QByteArray sql;
     for (const QString& table : sentTables())
-        for (const QByteArray& name : triggerNames(table))
-            sql += "DROP TRIGGER IF EXISTS " + name + ";";
+        for (const char* event : kEvents)
+            sql += "DROP TRIGGER IF EXISTS " + triggerName(table, event) + ";";
     if (!db.exec(sql.constData()))
         return failure(db, u"作れません"_s);
     return {};
@@ -173,9 +174,8 @@ Result Outbox::writeTriggers(sqlite::Connection& db, const QString& table) {
                                                              table + u" に id がありません）"_s);
     const RowSql row = rowSql(table, columns, "NEW");
     QByteArray sql;
-    const std::array<QByteArray, 2> names = triggerNames(table);
-    for (const char* event : {"INSERT", "UPDATE"}) {
-        const QByteArray& name = names[event[0] == 'I' ? 0 : 1];
+    for (const char* event : kEvents) {
+        const QByteArray name = triggerName(table, event);
         sql += "DROP TRIGGER IF EXISTS " + name + ";";
         sql += "CREATE TRIGGER " + name + " AFTER " + event + " ON " + quoted(table) +
                " WHEN (SELECT enabled FROM outbox_state WHERE id = 1) = 1 BEGIN"

@@ -25,12 +25,27 @@ namespace {
 
 const char* const kRead = "SELECT value FROM settings WHERE section = ?1 AND key = ?2";
 const char* const kReadAll = "SELECT section, key, value FROM settings";
-// Screens write back every key they hold, most of them unchanged; a row
-// whose value stays is not rewritten, which spares a punch the work of
-// rewriting its thirty running-state rows for the three that change.
-const char* const kWrite = "INSERT INTO settings (section, key, value) VALUES (?1, ?2, ?3)"
-                           " ON CONFLICT (section, key) DO UPDATE SET value = excluded.value"
-                           " WHERE settings.value <> excluded.value";
+// The write of as many keys, one row a single key's: each row a write of its
+// own, a later one over an earlier one of the same key. Screens write back
+// every key they hold, most of them unchanged; a row whose value stays is not
+// rewritten, which spares a punch the work of rewriting its thirty
+// running-state rows for the three that change. Kept for the program's life,
+// as the statements prepared from it are keyed by its address.
+const char* writeRowsSql(qsizetype rows) {
+    static std::map<qsizetype, QByteArray> texts;
+    QByteArray& text = texts[rows];
+    if (text.isEmpty()) {
+        text = "INSERT INTO settings (section, key, value) VALUES ";
+        for (qsizetype row = 0; row < rows; ++row) {
+            const QByteArray first = QByteArray::number(row * 3 + 1);
+            text += (row ? ", (?" : "(?") + first + ", ?" + QByteArray::number(row * 3 + 2) +
+                    ", ?" + QByteArray::number(row * 3 + 3) + ')';
+        }
+        text += " ON CONFLICT (section, key) DO UPDATE SET value = excluded.value"
+                " WHERE settings.value <> excluded.value";
+    }
+    return text.constData();
+}
 
 bool configure(sqlite::Connection& db) {
     // A small write-ahead log that is checkpointed often and kept on disk
@@ -140,7 +155,7 @@ SettingsStore::Opened SettingsStore::open(const QString& path, FaultHook faults)
         !upgraded)
         return failed(upgraded);
     file.setFaultHook({});
-    if (!file.statement(kRead).valid() || !file.statement(kWrite).valid())
+    if (!file.statement(kRead).valid() || !file.statement(writeRowsSql(1)).valid())
         return failed(storetexts::cannotOpen(file.path(), file.reason()));
     store->m_ledger = std::make_unique<Ledger>(file);
     store->m_requests = std::make_unique<RequestBook>(file);
@@ -174,7 +189,7 @@ SettingsStore::Opened SettingsStore::openReadOnly(const QString& path) {
         return failed(storetexts::newerVersion(file.path(), found.version, schema::kVersion));
     if (found.version < schema::kVersion)
         return failed(storetexts::olderVersion(file.path(), found.version, schema::kVersion));
-    if (!file.statement(kRead).valid() || !file.statement(kWrite).valid())
+    if (!file.statement(kRead).valid() || !file.statement(writeRowsSql(1)).valid())
         return failed(file.readFailure());
     store->m_ledger = std::make_unique<Ledger>(file);
     store->m_requests = std::make_unique<RequestBook>(file);
@@ -236,36 +251,13 @@ Result SettingsStore::put(const QString& section, const QString& key, const QStr
     m_held.reset();
     if (const int code = m_file.injected(Operation::Write); code != SQLITE_OK)
         return m_file.writeFailure(code);
-    sqlite::Statement& write = m_file.statement(kWrite);
+    sqlite::Statement& write = m_file.statement(writeRowsSql(1));
     const bool ok = write.bind(1, section) && write.bind(2, key) && write.bind(3, value) &&
                     write.step() == SQLITE_DONE;
     const Result status = ok ? Result{} : m_file.writeFailure();
     write.reset();
     return status;
 }
-
-namespace {
-
-// kWrite with as many rows: SQLite takes each row as a write of its own, a
-// later one over an earlier one of the same key. Kept for the program's life,
-// as the statements prepared from it are keyed by its address.
-const char* writeRowsSql(qsizetype rows) {
-    static std::map<qsizetype, QByteArray> texts;
-    QByteArray& text = texts[rows];
-    if (text.isEmpty()) {
-        text = "INSERT INTO settings (section, key, value) VALUES ";
-        for (qsizetype row = 0; row < rows; ++row) {
-            const QByteArray first = QByteArray::number(row * 3 + 1);
-            text += (row ? ", (?" : "(?") + first + ", ?" + QByteArray::number(row * 3 + 2) +
-                    ", ?" + QByteArray::number(row * 3 + 3) + ')';
-        }
-        text += " ON CONFLICT (section, key) DO UPDATE SET value = excluded.value"
-                " WHERE settings.value <> excluded.value";
-    }
-    return text.constData();
-}
-
-} // namespace
 
 Result SettingsStore::putAll(const QList<std::pair<StoreKey, QString>>& values) {
     if (values.isEmpty())
