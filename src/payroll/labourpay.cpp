@@ -80,18 +80,18 @@ std::optional<QDate> earliestCounted(const PremiumOptions& options, const Period
 namespace {
 
 // The row counted in, as the latest of the slot's rows so far.
-void countIn(SlotPayShifts& slot, const ShiftRow& row) {
-    slot.rows.append(row);
-    if (row.withdrawn)
-        return;
-    slot.days += row.days;
-    if (const auto shift = workedShift(row)) {
-        slot.shifts.append(row);
-        slot.moments.append(*shift);
-    } else if (!row.open) {
-        slot.untimedMinutes += row.minutes;
-        slot.untimedDays += row.days;
+void countIn(SlotPayShifts& slot, ShiftRow row) {
+    if (!row.withdrawn) {
+        slot.days += row.days;
+        if (const auto shift = workedShift(row)) {
+            slot.shifts.append(row);
+            slot.moments.append(*shift);
+        } else if (!row.open) {
+            slot.untimedMinutes += row.minutes;
+            slot.untimedDays += row.days;
+        }
     }
+    slot.rows.append(std::move(row));
 }
 
 } // namespace
@@ -124,10 +124,10 @@ LedgerShifts readPeriodShifts(const Ledger& ledger, const Period& period,
         return row.slot >= 1 && row.slot <= keys::kSlotCount ? &read[row.slot - 1] : nullptr;
     };
     QList<ShiftRow> rows = ledger.shifts(period.id, status);
-    std::reverse(rows.begin(), rows.end()); // the ledger gives each slot's newest first
-    for (const ShiftRow& row : std::as_const(rows))
-        if (SlotPayShifts* slot = slotOf(row))
-            countIn(*slot, row);
+    // The ledger gives each slot's newest first.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        if (SlotPayShifts* slot = slotOf(*row))
+            countIn(*slot, std::move(*row));
     if (!earlierFrom)
         return read;
     // Back through the closed periods until one closed before the day.

@@ -4,7 +4,9 @@
 #include "store/shiftcolumns.h"
 
 #include <QUuid>
+#include <algorithm>
 #include <sqlite3.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -86,12 +88,20 @@ const char* periodShiftsSql() {
     return sql.constData();
 }
 
+// Every slot's rows in the index's order, with the two instants the rows of a
+// slot are then put in order by, as periodShiftsSql orders them: a sort in
+// SQL would copy every column of every row into its sorter and read it back.
 const char* allPeriodShiftsSql() {
-    static const QByteArray sql = selectShifts() +
-                                  " WHERE period_id = :period_id ORDER BY slot,"
-                                  " coalesce(clock_in_utc, clock_out_utc, recorded_at_utc) DESC,"
-                                  " recorded_at_utc DESC";
+    static const QByteArray sql =
+        "SELECT " + shiftcolumns::readList() +
+        ", coalesce(clock_in_utc, clock_out_utc, recorded_at_utc), recorded_at_utc FROM shifts"
+        " WHERE period_id = :period_id ORDER BY slot, rowid";
     return sql.constData();
+}
+
+// An instant as an order key: a null comes before every number, as in SQL.
+std::pair<bool, qint64> orderKey(const sqlite::Statement& query, int index) {
+    return {!query.columnIsNull(index), query.columnInteger(index)};
 }
 
 const char* const kSums = "SELECT coalesce(sum(minutes), 0), coalesce(sum(days), 0) FROM shifts"
@@ -172,7 +182,8 @@ Result Ledger::writeCorrection(const Correction& entry) {
     return m_file.run(write);
 }
 
-bool Ledger::readShifts(sqlite::Statement& query, QList<ShiftRow>& rows, Result& status) const {
+bool Ledger::readShifts(sqlite::Statement& query, QList<ShiftRow>& rows, Result& status,
+                        const std::function<void(const sqlite::Statement&)>& alsoRead) const {
     int code = SQLITE_ERROR;
     if (const int injected = m_file.injected(StoreOperation::Read); injected != SQLITE_OK) {
         query.reset();
@@ -180,8 +191,12 @@ bool Ledger::readShifts(sqlite::Statement& query, QList<ShiftRow>& rows, Result&
             status = m_file.readFailure(injected);
         return false;
     }
-    while (query.valid() && (code = query.step()) == SQLITE_ROW)
-        rows.append(shiftcolumns::read(query));
+    const ShiftRow none;
+    while (query.valid() && (code = query.step()) == SQLITE_ROW) {
+        rows.append(shiftcolumns::read(query, rows.isEmpty() ? none : rows.constLast()));
+        if (alsoRead)
+            alsoRead(query);
+    }
     query.reset();
     if (code != SQLITE_DONE) {
         if (status.ok)
@@ -249,9 +264,35 @@ QList<ShiftRow> Ledger::shifts(const QString& periodId, int slot, Result& status
 QList<ShiftRow> Ledger::shifts(const QString& periodId, Result& status) const {
     sqlite::Statement& query = m_file.statement(allPeriodShiftsSql());
     QList<ShiftRow> rows;
-    if (query.bind(parameter(query, ":period_id"), periodId))
-        readShifts(query, rows, status);
-    return rows;
+    struct Order {
+        int slot;
+        std::pair<bool, qint64> worked;   // the clock-in, else the clock-out, else the recording
+        std::pair<bool, qint64> recorded; // then the recording
+        qsizetype row;
+    };
+    std::vector<Order> order;
+    const int keys = int(std::ranges::count_if(shiftcolumns::columns(),
+                                               [](const auto& column) { return column.read; }));
+    if (!query.bind(parameter(query, ":period_id"), periodId) ||
+        !readShifts(query, rows, status, [&](const sqlite::Statement& row) {
+            order.push_back({rows.constLast().slot, orderKey(row, keys), orderKey(row, keys + 1),
+                             rows.size() - 1});
+        }))
+        return rows;
+    // Newest first within each slot; rows alike in both stay in the index's
+    // order, as SQL's sorter leaves them.
+    std::ranges::stable_sort(order, [](const Order& a, const Order& b) {
+        if (a.slot != b.slot)
+            return a.slot < b.slot;
+        if (a.worked != b.worked)
+            return a.worked > b.worked;
+        return a.recorded > b.recorded;
+    });
+    QList<ShiftRow> sorted;
+    sorted.reserve(rows.size());
+    for (const Order& o : order)
+        sorted.append(std::move(rows[o.row]));
+    return sorted;
 }
 
 LedgerSums Ledger::sums(const QString& periodId, int slot, Result& status) const {

@@ -35,6 +35,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace quillo {
@@ -195,8 +196,10 @@ public:
     static QString newId(); // a UUID without braces
 
 private:
-    // A read statement's rows into the list; false and the status set on failure.
-    bool readShifts(sqlite::Statement& query, QList<ShiftRow>& rows, Result& status) const;
+    // A read statement's rows into the list, alsoRead given the statement on
+    // each row once it is in; false and the status set on failure.
+    bool readShifts(sqlite::Statement& query, QList<ShiftRow>& rows, Result& status,
+                    const std::function<void(const sqlite::Statement&)>& alsoRead = {}) const;
     Result writeShift(const char* sql, const ShiftRow& row, const QString& at = {});
     Result writeCorrection(const Correction& entry);
     Result change(const ShiftRow& changed, const QString& at, const QString& reason);
@@ -206,3 +209,7 @@ private:
 };
 
 } // namespace quillo
+
+// A row is moved as its bytes (QString is), so a list of them grows without
+// moving each row's texts one by one.
+Q_DECLARE_TYPEINFO(quillo::ShiftRow, Q_RELOCATABLE_TYPE);

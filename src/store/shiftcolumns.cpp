@@ -13,9 +13,33 @@ template <QString ShiftRow::*member> Value text(const ShiftRow& row) {
     return (row.*member).isEmpty() ? Value() : Value(row.*member);
 }
 
+// The column's text, or `like` itself where they are the same.
+QString textLike(const sqlite::Statement& query, int index, const QString& like) {
+    const QUtf8StringView text = query.columnUtf8(index);
+    if (text.isNull())
+        return {};
+    // An empty text is decoded, so that it stays empty and not null.
+    if (!text.isEmpty() && QAnyStringView::equal(like, text))
+        return like;
+    return text.toString();
+}
+
 template <QString ShiftRow::*member>
-void readText(ShiftRow& row, const sqlite::Statement& query, int index) {
+void readText(ShiftRow& row, const ShiftRow&, const sqlite::Statement& query, int index) {
     row.*member = query.columnText(index);
+}
+
+// A text most rows share with the row before.
+template <QString ShiftRow::*member>
+void readRepeated(ShiftRow& row, const ShiftRow& previous, const sqlite::Statement& query,
+                  int index) {
+    row.*member = textLike(query, index, previous.*member);
+}
+
+// A moment most rows share with another of their own, read before it.
+template <QString ShiftRow::*member, QString ShiftRow::*twin>
+void readTwin(ShiftRow& row, const ShiftRow&, const sqlite::Statement& query, int index) {
+    row.*member = textLike(query, index, row.*twin);
 }
 
 template <bool ShiftRow::*member> Value flag(const ShiftRow& row) {
@@ -23,7 +47,7 @@ template <bool ShiftRow::*member> Value flag(const ShiftRow& row) {
 }
 
 template <bool ShiftRow::*member>
-void readFlag(ShiftRow& row, const sqlite::Statement& query, int index) {
+void readFlag(ShiftRow& row, const ShiftRow&, const sqlite::Statement& query, int index) {
     row.*member = query.columnInteger(index) != 0;
 }
 
@@ -32,7 +56,7 @@ template <int ShiftRow::*member> Value unit(const ShiftRow& row) {
 }
 
 template <int ShiftRow::*member>
-void readUnit(ShiftRow& row, const sqlite::Statement& query, int index) {
+void readUnit(ShiftRow& row, const ShiftRow&, const sqlite::Statement& query, int index) {
     row.*member = query.columnIsNull(index) ? kUnknownUnit : int(query.columnInteger(index));
 }
 
@@ -41,7 +65,7 @@ template <double ShiftRow::*member> Value real(const ShiftRow& row) {
 }
 
 template <double ShiftRow::*member>
-void readReal(ShiftRow& row, const sqlite::Statement& query, int index) {
+void readReal(ShiftRow& row, const ShiftRow&, const sqlite::Statement& query, int index) {
     row.*member = query.columnReal(index);
 }
 
@@ -49,32 +73,32 @@ const Column kColumns[] = {
     {"id", "TEXT PRIMARY KEY", 2, 0, nullptr, false, &text<&ShiftRow::id>,
      &readText<&ShiftRow::id>},
     {"period_id", "TEXT NOT NULL REFERENCES periods (id)", 2, 0, u"期間", false,
-     &text<&ShiftRow::periodId>, &readText<&ShiftRow::periodId>},
+     &text<&ShiftRow::periodId>, &readRepeated<&ShiftRow::periodId>},
     {"slot", "INTEGER NOT NULL", 2, 0, nullptr, false,
      [](const ShiftRow& row) { return Value(qint64(row.slot)); },
-     [](ShiftRow& row, const sqlite::Statement& query, int index) {
+     [](ShiftRow& row, const ShiftRow&, const sqlite::Statement& query, int index) {
          row.slot = int(query.columnInteger(index));
      }},
     // The name may be empty (a slot cleared while its shift was open), never null.
     {"name", "TEXT NOT NULL", 2, 0, u"氏名", false,
      [](const ShiftRow& row) { return Value(row.name.isNull() ? u""_s : row.name); },
-     &readText<&ShiftRow::name>},
+     &readRepeated<&ShiftRow::name>},
     {"kind", "TEXT NOT NULL CHECK (kind IN ('worked', 'opening'))", 2, 0, nullptr, false,
      [](const ShiftRow& row) {
          return Value(row.kind == ShiftKind::Worked ? u"worked"_s : u"opening"_s);
      },
-     [](ShiftRow& row, const sqlite::Statement& query, int index) {
-         row.kind = query.columnText(index) == u"opening"_s ? ShiftKind::OpeningBalance
-                                                            : ShiftKind::Worked;
+     [](ShiftRow& row, const ShiftRow&, const sqlite::Statement& query, int index) {
+         row.kind =
+             query.columnUtf8(index) == "opening" ? ShiftKind::OpeningBalance : ShiftKind::Worked;
      }},
     {"clock_in", "TEXT", 2, 3, u"出勤", false, &text<&ShiftRow::clockIn>,
      &readText<&ShiftRow::clockIn>},
     {"clock_out", "TEXT", 2, 3, u"退勤", true, &text<&ShiftRow::clockOut>,
      &readText<&ShiftRow::clockOut>},
     {"rounded_in", "TEXT", 2, 3, u"出勤（丸め）", false, &text<&ShiftRow::roundedIn>,
-     &readText<&ShiftRow::roundedIn>},
+     &readTwin<&ShiftRow::roundedIn, &ShiftRow::clockIn>},
     {"rounded_out", "TEXT", 2, 3, u"退勤（丸め）", true, &text<&ShiftRow::roundedOut>,
-     &readText<&ShiftRow::roundedOut>},
+     &readTwin<&ShiftRow::roundedOut, &ShiftRow::clockOut>},
     {"unit_in", "INTEGER", 2, 0, u"出勤の丸め単位", false, &unit<&ShiftRow::unitIn>,
      &readUnit<&ShiftRow::unitIn>},
     {"unit_out", "INTEGER", 2, 0, u"退勤の丸め単位", true, &unit<&ShiftRow::unitOut>,
@@ -93,7 +117,7 @@ const Column kColumns[] = {
     {"withdrawn", "INTEGER NOT NULL", 2, 0, u"取消", false, &flag<&ShiftRow::withdrawn>,
      &readFlag<&ShiftRow::withdrawn>},
     {"recorded_at", "TEXT NOT NULL", 2, 3, nullptr, false, &text<&ShiftRow::recordedAt>,
-     &readText<&ShiftRow::recordedAt>},
+     &readTwin<&ShiftRow::recordedAt, &ShiftRow::clockIn>},
     // How many times the row was written, and when it last was: a copy of the
     // ledger elsewhere takes a row whose revision is higher than its own.
     {"revision", "INTEGER NOT NULL DEFAULT 1", 3, 0, nullptr, false,
@@ -219,12 +243,12 @@ bool bind(sqlite::Statement& statement, const ShiftRow& row) {
     return true;
 }
 
-ShiftRow read(const sqlite::Statement& query) {
+ShiftRow read(const sqlite::Statement& query, const ShiftRow& previous) {
     ShiftRow row;
     int index = 0;
     for (const Column& column : kColumns) {
         if (column.read)
-            column.read(row, query, index++);
+            column.read(row, previous, query, index++);
     }
     return row;
 }

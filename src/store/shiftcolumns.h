@@ -33,8 +33,10 @@ struct Column {
     bool closes;             // a punch's clock-out writes it
     // What an insert writes; null for a column only the ledger's statements set.
     Value (*value)(const ShiftRow& row);
-    // Reads the column into the row; null for a column no ShiftRow holds.
-    void (*read)(ShiftRow& row, const sqlite::Statement& query, int index);
+    // Reads the column into the row (the row read before it given, whose
+    // texts a repeated one shares); null for a column no ShiftRow holds.
+    void (*read)(ShiftRow& row, const ShiftRow& previous, const sqlite::Statement& query,
+                 int index);
 };
 
 std::span<const Column> columns();
@@ -60,6 +62,10 @@ QString valueText(const Value& value);
 // Binds each column's value of the row to the parameters of the same name
 // the statement has.
 bool bind(sqlite::Statement& statement, const ShiftRow& row);
-ShiftRow read(const sqlite::Statement& query);
+// The row the query stands on. A text equal to the row read before's (the
+// period, the name) or to one of its own (a booked moment that is the real
+// one) shares that text rather than being decoded again: the payroll reads
+// every row of a period at each open.
+ShiftRow read(const sqlite::Statement& query, const ShiftRow& previous = {});
 
 } // namespace quillo::shiftcolumns

@@ -63,6 +63,11 @@ QString Statement::columnText(int index) const {
     return text ? QString::fromUtf8(text, bytes) : QString();
 }
 
+QUtf8StringView Statement::columnUtf8(int index) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+    return text ? QUtf8StringView(text, sqlite3_column_bytes(m_stmt, index)) : QUtf8StringView();
+}
+
 qint64 Statement::columnInteger(int index) const {
     return sqlite3_column_int64(m_stmt, index);
 }

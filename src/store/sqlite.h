@@ -3,6 +3,7 @@
 // that finalize themselves.
 
 #include <QString>
+#include <QUtf8StringView>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,9 @@ public:
     // One step: SQLITE_ROW, SQLITE_DONE or an error code.
     int step();
     QString columnText(int index) const;
+    // The column's text as SQLite holds it, valid until the next step or
+    // reset; a null view for a null column.
+    QUtf8StringView columnUtf8(int index) const;
     qint64 columnInteger(int index) const;
     double columnReal(int index) const;
     bool columnIsNull(int index) const;

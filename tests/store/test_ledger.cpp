@@ -313,6 +313,64 @@ private slots:
     }
 
     // A change of a shift that is not there fails the whole batch.
+    // The whole period's read puts each slot's rows in the order the one
+    // slot's read does, rows alike in their moments included, and gives every
+    // row as it was written: texts repeated from the row before or within a
+    // row (the period, the name, a booked moment that is the real one) too.
+    void periodReadGivesEachSlotsRowsInTheSlotReadsOrder() {
+        QTemporaryDir dir;
+        auto store = openOrFail(dir.filePath(u"quillo.db"_s));
+        Ledger& ledger = store->ledger();
+        const QString period = currentPeriod(*store);
+        const auto row = [&](int slot, const QString& name, const QString& in, const QString& out,
+                             const QString& recorded) {
+            ShiftRow r = closedShift(period, slot, u"2026-04-01"_s, 480);
+            r.name = name;
+            r.clockIn = r.roundedIn = in; // booked as worked, sharing the text
+            r.clockOut = out;
+            r.roundedOut = out.isEmpty() ? QString() : out.left(14) + u"00:00+09:00"_s;
+            r.open = out.isEmpty();
+            r.recordedAt = recorded;
+            return r;
+        };
+        const QString day2 = u"2026-04-02T09:00:00+09:00"_s;
+        const QString day3 = u"2026-04-03T09:00:00+09:00"_s;
+        const QString out3 = u"2026-04-03T17:07:00+09:00"_s;
+        const QString late = u"2026-04-09T20:00:00+09:00"_s;
+        QList<ShiftRow> written{
+            row(2, u"佐藤"_s, day2, out3, day2),      row(1, u"山田"_s, day2, out3, day2),
+            row(2, u"佐藤"_s, day2, out3, day2),      // alike in both instants
+            row(2, u""_s, day3, out3, day3),          // a name cleared
+            row(1, u"山田"_s, QString(), out3, day2), // no clock-in: by its clock-out
+            row(1, u"山田"_s, day2, out3, late),      // same clock-in, written later
+            row(2, u"佐藤"_s, day2, QString(), day2), // still open
+            row(1, u"Yamada"_s, day3, out3, day3),
+        };
+        ShiftRow balance = row(3, u"鈴木"_s, QString(), QString(), day3);
+        balance.kind = ShiftKind::OpeningBalance;
+        written.append(balance);
+        {
+            SettingsStore::Batch batch(*store);
+            for (const ShiftRow& r : std::as_const(written))
+                ledger.insertShift(batch, r);
+            commitOrFail(batch);
+        }
+        Result read;
+        QList<ShiftRow> bySlot;
+        for (int slot = 1; slot <= keys::kSlotCount; ++slot)
+            bySlot += ledger.shifts(period, slot, read);
+        const QList<ShiftRow> whole = ledger.shifts(period, read);
+        QCOMPARE(whole, bySlot);
+        // Newest first by clock-in (else clock-out), then by recording; rows
+        // alike in both in the order they were written.
+        const QList<int> expected{4, 7, 5, 1, 3, 0, 2, 6, 8};
+        QCOMPARE(whole.size(), expected.size());
+        for (qsizetype i = 0; i < whole.size(); ++i)
+            QCOMPARE(whole[i], written[expected[i]]);
+        QVERIFY(whole[4].name.isEmpty() && !whole[4].name.isNull());
+        QVERIFY2(read, qPrintable(read.error));
+    }
+
     void changeOfAnUnknownShiftFailsTheBatch() {
         QTemporaryDir dir;
         auto store = openOrFail(dir.filePath(u"quillo.db"_s));
