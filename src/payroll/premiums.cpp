@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QtNumeric>
 #include <algorithm>
+#include <vector>
 
 namespace quillo {
 namespace {
@@ -42,6 +43,7 @@ QList<Stretch> stretches(qint64 from, qint64 to, bool nightCounts) {
     if (!nightCounts)
         return {{from, to, false}};
     QList<Stretch> out;
+    out.reserve(4); // as many as a shift of up to a day has
     while (from < to) {
         const qint64 dayStart = floorDiv(from, kMinutesPerDay) * kMinutesPerDay;
         const qint64 minute = from - dayStart;
@@ -96,8 +98,11 @@ QList<Stretch> atMidnights(const QList<Stretch>& parts) {
     return out;
 }
 
+// The Julian day of 1970-01-01, from which clock minutes count.
+constexpr qint64 kEpochJulianDay = 2440588;
+
 QDate calendarDay(qint64 clockMinute) {
-    return QDate(1970, 1, 1).addDays(floorDiv(clockMinute, kMinutesPerDay));
+    return QDate::fromJulianDay(kEpochJulianDay + floorDiv(clockMinute, kMinutesPerDay));
 }
 
 QDate weekOf(const QDate& day, Qt::DayOfWeek weekStart) {
@@ -198,19 +203,24 @@ std::optional<qint64> premium(qint64 wageYen, int ratePercent, int minutes) {
 
 PeriodPremiums computePremiums(const QList<WorkedShift>& shifts, const PremiumOptions& options,
                                qint64 hourlyWageYen, const QList<WorkedShift>& earlier) {
-    // Each shift with its place in the answer; the earlier ones count from -1 down.
-    QList<std::pair<const WorkedShift*, qsizetype>> order;
+    // Each shift with its place in the answer, in the order they were worked;
+    // the earlier ones count from -1 down.
+    struct Placed {
+        const WorkedShift* shift;
+        qsizetype index;
+        qint64 start; // the instant the shifts are ordered by, taken once
+    };
+    std::vector<Placed> placed;
+    placed.reserve(size_t(earlier.size() + shifts.size()));
     for (qsizetype i = 0; i < earlier.size(); ++i)
-        order.append({&earlier[i], -1 - i});
+        placed.push_back({&earlier[i], -1 - i, earlier[i].start.toSecsSinceEpoch()});
     for (qsizetype i = 0; i < shifts.size(); ++i)
-        order.append({&shifts[i], i});
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return a.first->start.toSecsSinceEpoch() < b.first->start.toSecsSinceEpoch();
-    });
+        placed.push_back({&shifts[i], i, shifts[i].start.toSecsSinceEpoch()});
+    std::ranges::stable_sort(placed, {}, &Placed::start);
 
     Holidays holidays{options.restDay, options.weekStart, {}, options.holiday};
     if (options.holiday && !options.restDay)
-        for (const auto& [shift, index] : order) {
+        for (const auto& [shift, index, start] : placed) {
             const QDate day = calendarDay(clockMinute(shift->start, shift->start.offsetFromUtc()));
             holidays.workdaysByWeek[weekOf(day, options.weekStart)].insert(day);
         }
@@ -219,7 +229,7 @@ PeriodPremiums computePremiums(const QList<WorkedShift>& shifts, const PremiumOp
     period.byShift.resize(shifts.size());
     period.earlierByShift.resize(earlier.size());
     Tally tally;
-    for (const auto& [shift, index] : order) {
+    for (const auto& [shift, index, start] : placed) {
         const ShiftPremiums figures = layOut(*shift, options, holidays, tally);
         if (index < 0) {
             period.earlierByShift[-1 - index] = figures;
