@@ -98,14 +98,17 @@ std::optional<QDateTime> isoMoment(const QString& text) {
     constexpr qsizetype length = std::size(kForm) - 1;
     if (text.size() != length && !(text.size() == length + 1 && text.back() == u'\n'))
         return std::nullopt;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = text[i].unicode();
-        const bool ok = kForm[i] == u'd'   ? c >= u'0' && c <= u'9'
-                        : kForm[i] == u'?' ? c == u'+' || c == u'-'
-                                           : c == kForm[i];
-        if (!ok)
+    // The form's digits, then its other characters, each at its place.
+    static constexpr int kDigits[] = {0,  1,  2,  3,  5,  6,  8,  9,  11,
+                                      12, 14, 15, 17, 18, 20, 21, 23, 24};
+    for (const int i : kDigits)
+        if (char16_t(text[i].unicode() - u'0') > 9)
             return std::nullopt;
-    }
+    for (const int i : {4, 7, 10, 13, 16, 22})
+        if (text[i] != QChar(kForm[i]))
+            return std::nullopt;
+    if (text[19] != u'+' && text[19] != u'-')
+        return std::nullopt;
     const auto number = [&text](qsizetype from, qsizetype digits) {
         int value = 0;
         for (qsizetype i = from; i < from + digits; ++i)
