@@ -191,9 +191,9 @@ bool Ledger::readShifts(sqlite::Statement& query, QList<ShiftRow>& rows, Result&
             status = m_file.readFailure(injected);
         return false;
     }
-    const ShiftRow none;
+    shiftcolumns::Repeats repeats;
     while (query.valid() && (code = query.step()) == SQLITE_ROW) {
-        rows.append(shiftcolumns::read(query, rows.isEmpty() ? none : rows.constLast()));
+        rows.append(shiftcolumns::read(query, repeats));
         if (alsoRead)
             alsoRead(query);
     }

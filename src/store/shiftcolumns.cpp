@@ -3,6 +3,8 @@
 #include "common/datetimetext.h"
 #include "common/textconv.h"
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace quillo::shiftcolumns {
@@ -13,33 +15,39 @@ template <QString ShiftRow::*member> Value text(const ShiftRow& row) {
     return (row.*member).isEmpty() ? Value() : Value(row.*member);
 }
 
-// The column's text, or `like` itself where they are the same.
-QString textLike(const sqlite::Statement& query, int index, const QString& like) {
-    const QUtf8StringView text = query.columnUtf8(index);
-    if (text.isNull())
-        return {};
-    // An empty text is decoded, so that it stays empty and not null.
-    if (!text.isEmpty() && QAnyStringView::equal(like, text))
-        return like;
-    return text.toString();
-}
-
 template <QString ShiftRow::*member>
-void readText(ShiftRow& row, const ShiftRow&, const sqlite::Statement& query, int index) {
+void readText(ShiftRow& row, Repeats&, const sqlite::Statement& query, int index) {
     row.*member = query.columnText(index);
 }
 
-// A text most rows share with the row before.
-template <QString ShiftRow::*member>
-void readRepeated(ShiftRow& row, const ShiftRow& previous, const sqlite::Statement& query,
-                  int index) {
-    row.*member = textLike(query, index, previous.*member);
+// A text most rows share with the row before: compared as stored, decoded
+// only when it changes.
+template <QString ShiftRow::*member, QByteArray Repeats::*bytes, QString Repeats::*text>
+void readRepeated(ShiftRow& row, Repeats& repeats, const sqlite::Statement& query, int index) {
+    const QUtf8StringView stored = query.columnUtf8(index);
+    const QByteArray& last = repeats.*bytes;
+    if (stored.isEmpty()) { // null stays null, empty empty
+        row.*member = stored.isNull() ? QString() : QString(u""_s);
+        return;
+    }
+    if (last.size() != stored.size() ||
+        std::memcmp(last.constData(), stored.data(), size_t(stored.size())) != 0) {
+        repeats.*bytes = QByteArray(stored.data(), stored.size());
+        repeats.*text = stored.toString();
+    }
+    row.*member = repeats.*text;
 }
 
 // A moment most rows share with another of their own, read before it.
 template <QString ShiftRow::*member, QString ShiftRow::*twin>
-void readTwin(ShiftRow& row, const ShiftRow&, const sqlite::Statement& query, int index) {
-    row.*member = textLike(query, index, row.*twin);
+void readTwin(ShiftRow& row, Repeats&, const sqlite::Statement& query, int index) {
+    const QUtf8StringView stored = query.columnUtf8(index);
+    if (stored.isNull())
+        row.*member = QString();
+    else if (!stored.isEmpty() && QAnyStringView::equal(row.*twin, stored))
+        row.*member = row.*twin;
+    else
+        row.*member = stored.toString();
 }
 
 template <bool ShiftRow::*member> Value flag(const ShiftRow& row) {
@@ -47,7 +55,7 @@ template <bool ShiftRow::*member> Value flag(const ShiftRow& row) {
 }
 
 template <bool ShiftRow::*member>
-void readFlag(ShiftRow& row, const ShiftRow&, const sqlite::Statement& query, int index) {
+void readFlag(ShiftRow& row, Repeats&, const sqlite::Statement& query, int index) {
     row.*member = query.columnInteger(index) != 0;
 }
 
@@ -56,7 +64,7 @@ template <int ShiftRow::*member> Value unit(const ShiftRow& row) {
 }
 
 template <int ShiftRow::*member>
-void readUnit(ShiftRow& row, const ShiftRow&, const sqlite::Statement& query, int index) {
+void readUnit(ShiftRow& row, Repeats&, const sqlite::Statement& query, int index) {
     row.*member = query.columnIsNull(index) ? kUnknownUnit : int(query.columnInteger(index));
 }
 
@@ -65,7 +73,7 @@ template <double ShiftRow::*member> Value real(const ShiftRow& row) {
 }
 
 template <double ShiftRow::*member>
-void readReal(ShiftRow& row, const ShiftRow&, const sqlite::Statement& query, int index) {
+void readReal(ShiftRow& row, Repeats&, const sqlite::Statement& query, int index) {
     row.*member = query.columnReal(index);
 }
 
@@ -73,21 +81,22 @@ const Column kColumns[] = {
     {"id", "TEXT PRIMARY KEY", 2, 0, nullptr, false, &text<&ShiftRow::id>,
      &readText<&ShiftRow::id>},
     {"period_id", "TEXT NOT NULL REFERENCES periods (id)", 2, 0, u"期間", false,
-     &text<&ShiftRow::periodId>, &readRepeated<&ShiftRow::periodId>},
+     &text<&ShiftRow::periodId>,
+     &readRepeated<&ShiftRow::periodId, &Repeats::periodBytes, &Repeats::period>},
     {"slot", "INTEGER NOT NULL", 2, 0, nullptr, false,
      [](const ShiftRow& row) { return Value(qint64(row.slot)); },
-     [](ShiftRow& row, const ShiftRow&, const sqlite::Statement& query, int index) {
+     [](ShiftRow& row, Repeats&, const sqlite::Statement& query, int index) {
          row.slot = int(query.columnInteger(index));
      }},
     // The name may be empty (a slot cleared while its shift was open), never null.
     {"name", "TEXT NOT NULL", 2, 0, u"氏名", false,
      [](const ShiftRow& row) { return Value(row.name.isNull() ? u""_s : row.name); },
-     &readRepeated<&ShiftRow::name>},
+     &readRepeated<&ShiftRow::name, &Repeats::nameBytes, &Repeats::name>},
     {"kind", "TEXT NOT NULL CHECK (kind IN ('worked', 'opening'))", 2, 0, nullptr, false,
      [](const ShiftRow& row) {
          return Value(row.kind == ShiftKind::Worked ? u"worked"_s : u"opening"_s);
      },
-     [](ShiftRow& row, const ShiftRow&, const sqlite::Statement& query, int index) {
+     [](ShiftRow& row, Repeats&, const sqlite::Statement& query, int index) {
          row.kind =
              query.columnUtf8(index) == "opening" ? ShiftKind::OpeningBalance : ShiftKind::Worked;
      }},
@@ -243,12 +252,12 @@ bool bind(sqlite::Statement& statement, const ShiftRow& row) {
     return true;
 }
 
-ShiftRow read(const sqlite::Statement& query, const ShiftRow& previous) {
+ShiftRow read(const sqlite::Statement& query, Repeats& repeats) {
     ShiftRow row;
     int index = 0;
     for (const Column& column : kColumns) {
         if (column.read)
-            column.read(row, previous, query, index++);
+            column.read(row, repeats, query, index++);
     }
     return row;
 }

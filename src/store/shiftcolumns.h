@@ -24,6 +24,15 @@ namespace quillo::shiftcolumns {
 // A value as it is bound: null, an integer, a real or a text.
 using Value = std::variant<std::monostate, qint64, double, QString>;
 
+// What a read of rows one after another keeps of the row before: the texts
+// rows most often repeat (the period, the name), with their bytes as stored.
+struct Repeats {
+    QByteArray periodBytes;
+    QString period;
+    QByteArray nameBytes;
+    QString name;
+};
+
 struct Column {
     const char* name;
     const char* declaration;
@@ -33,10 +42,8 @@ struct Column {
     bool closes;             // a punch's clock-out writes it
     // What an insert writes; null for a column only the ledger's statements set.
     Value (*value)(const ShiftRow& row);
-    // Reads the column into the row (the row read before it given, whose
-    // texts a repeated one shares); null for a column no ShiftRow holds.
-    void (*read)(ShiftRow& row, const ShiftRow& previous, const sqlite::Statement& query,
-                 int index);
+    // Reads the column into the row; null for a column no ShiftRow holds.
+    void (*read)(ShiftRow& row, Repeats& repeats, const sqlite::Statement& query, int index);
 };
 
 std::span<const Column> columns();
@@ -62,10 +69,15 @@ QString valueText(const Value& value);
 // Binds each column's value of the row to the parameters of the same name
 // the statement has.
 bool bind(sqlite::Statement& statement, const ShiftRow& row);
-// The row the query stands on. A text equal to the row read before's (the
-// period, the name) or to one of its own (a booked moment that is the real
-// one) shares that text rather than being decoded again: the payroll reads
-// every row of a period at each open.
-ShiftRow read(const sqlite::Statement& query, const ShiftRow& previous = {});
+// The row the query stands on. A text the row repeats from the one before, or
+// from one of its own (a booked moment that is the real one), shares that
+// text rather than being decoded again: the payroll reads every row of a
+// period at each open.
+ShiftRow read(const sqlite::Statement& query, Repeats& repeats);
+// A row read on its own.
+inline ShiftRow read(const sqlite::Statement& query) {
+    Repeats none;
+    return read(query, none);
+}
 
 } // namespace quillo::shiftcolumns
