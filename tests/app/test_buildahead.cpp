@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <dlfcn.h>
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -31,28 +32,17 @@ Q_DECLARE_METATYPE(quillo::ScreenId)
 
 namespace {
 
-// Every read and every write of the store runs a statement, by one of the two
-// calls below; the test is linked with both wrapped (tests/CMakeLists.txt),
-// and the wrappers count them.
+// Every read and every write of the store runs a statement; this program's
+// own definition stands in front of the library's and counts them.
 int storeStatements = 0;
 
 } // namespace
 
-extern "C" {
-int __real_sqlite3_step(sqlite3_stmt* statement);
-int __real_sqlite3_exec(sqlite3* db, const char* sql, int (*callback)(void*, int, char**, char**),
-                        void* argument, char** error);
-
-int __wrap_sqlite3_step(sqlite3_stmt* statement) {
+extern "C" int sqlite3_step(sqlite3_stmt* statement) {
+    static const auto real =
+        reinterpret_cast<int (*)(sqlite3_stmt*)>(dlsym(RTLD_NEXT, "sqlite3_step"));
     ++storeStatements;
-    return __real_sqlite3_step(statement);
-}
-
-int __wrap_sqlite3_exec(sqlite3* db, const char* sql, int (*callback)(void*, int, char**, char**),
-                        void* argument, char** error) {
-    ++storeStatements;
-    return __real_sqlite3_exec(db, sql, callback, argument, error);
-}
+    return real(statement);
 }
 
 namespace {

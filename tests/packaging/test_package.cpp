@@ -215,11 +215,9 @@ private slots:
 
     void depends_data() {
         QTest::addColumn<QString>("package");
-        // SQLite is linked in from its static archive (CMakeLists.txt): no
-        // package of its own.
         const QStringList always = {
-            u"libqt6widgets6"_s,        u"libqt6gui6"_s, u"libqt6core6"_s,
-            u"libqt6printsupport6"_s,   u"libssl3"_s,
+            u"libqt6widgets6"_s,        u"libqt6gui6"_s,   u"libqt6core6"_s,
+            u"libqt6printsupport6"_s,   u"libsqlite3-0"_s, u"libssl3"_s,
             u"fonts-ipafont-gothic"_s,  // the Japanese Gothic of every screen
             u"fonts-dejavu-core"_s,     // the recorder's Vietnamese
             u"fonts-wqy-microhei"_s,    // its Simplified Chinese
