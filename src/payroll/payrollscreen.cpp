@@ -359,10 +359,6 @@ void Form6::load() {
 
     Result read;
     const QList<Period> periods = m_ctx.store.ledger().periods(read);
-    const auto day = [](const QString& iso) {
-        const auto moment = isoMoment(iso);
-        return moment ? shortDateText(moment->date()) : QString();
-    };
     const QSignalBlocker quiet(periodCombo);
     m_periods.clear();
     periodCombo->clear();
@@ -374,8 +370,7 @@ void Form6::load() {
     for (auto it = periods.crbegin(); it != periods.crend(); ++it)
         if (!it->isOpen()) {
             m_periods.append(*it);
-            periodCombo->addItem(day(it->openedAt) + u"～"_s + day(it->closedAt) +
-                                 u"（締め済み）"_s);
+            periodCombo->addItem(closedPeriodCaption(*it));
         }
     periodCombo->setCurrentIndex(0);
     showChosenPeriod();
