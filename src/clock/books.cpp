@@ -102,6 +102,9 @@ Result deliverLogRecord(SettingsStore& store, const QDir& logDir, const OwedLogR
     if (!written)
         if (const Result appended = log.appendLines(record.lines); !appended)
             return appended;
+    // Nobody waits for this: the log's checkpoint and its restart are done
+    // here, before the note below, rather than in the next punch's commit.
+    store.checkpointAhead();
     SettingsStore::Batch batch(store);
     store.ledger().markLogRecordWritten(batch, record.id);
     return batch.commit();

@@ -47,7 +47,21 @@ const char* writeRowsSql(qsizetype rows) {
     return text.constData();
 }
 
-bool configure(sqlite::Connection& db) {
+// The log is checkpointed at the commit that takes it to this many pages (as
+// PRAGMA wal_autocheckpoint would), and from half of it on at
+// SettingsStore::checkpointAhead, where no one waits.
+constexpr int kCheckpointPages = 64;
+constexpr int kCheckpointAheadPages = kCheckpointPages / 2;
+
+// After every commit: the log's size in pages, kept for checkpointAhead.
+int logCommitted(void* pages, sqlite3* db, const char* name, int count) {
+    *static_cast<int*>(pages) = count;
+    if (count >= kCheckpointPages)
+        sqlite3_wal_checkpoint(db, name);
+    return SQLITE_OK;
+}
+
+bool configure(sqlite::Connection& db, int* logPages) {
     // A small write-ahead log that is checkpointed often and kept on disk
     // between runs: its blocks are then allocated once and reused, so a commit
     // syncs data without growing the file, which costs about a third less.
@@ -62,10 +76,12 @@ bool configure(sqlite::Connection& db) {
     // the program runs.
     // busy_timeout only matters for a second process that slipped past the
     // single-instance lock (tests, tools); the program itself is the only writer.
+    // The checkpoints are this store's own (logCommitted), in place of
+    // SQLite's automatic ones.
+    sqlite3_wal_hook(db.handle(), &logCommitted, logPages);
     return db.exec("PRAGMA busy_timeout = 2000") && db.exec("PRAGMA foreign_keys = ON") &&
            db.queryText("PRAGMA journal_mode = WAL").value_or(QString()) == u"wal"_s &&
-           db.exec("PRAGMA synchronous = FULL") && db.exec("PRAGMA wal_autocheckpoint = 64") &&
-           db.exec("PRAGMA journal_size_limit = 1048576");
+           db.exec("PRAGMA synchronous = FULL") && db.exec("PRAGMA journal_size_limit = 1048576");
 }
 
 // A file that SQLite cannot read as a database, or whose pages are damaged.
@@ -148,7 +164,7 @@ SettingsStore::Opened SettingsStore::open(const QString& path, FaultHook faults)
         if (found.version > schema::kVersion)
             return failed(storetexts::newerVersion(file.path(), found.version, schema::kVersion));
     }
-    if (!opened || !configure(db))
+    if (!opened || !configure(db, &store->m_logPages))
         return failed(storetexts::cannotOpen(file.path(), file.reason()));
     file.setFaultHook(std::move(faults));
     if (const Result upgraded = schema::upgrade(file, isoMomentText(QDateTime::currentDateTime()));
@@ -285,6 +301,15 @@ Result SettingsStore::writeValue(const QString& section, const QString& key, con
     if (written && !m_inBatch)
         committed();
     return written;
+}
+
+void SettingsStore::checkpointAhead() {
+    if (m_logPages < kCheckpointAheadPages || m_inBatch)
+        return;
+    // A checkpoint that cannot finish (a reader of the log beside the
+    // program) loses nothing: the pages stay in the log for the next one.
+    sqlite3_wal_checkpoint(m_file.connection().handle(), "main");
+    m_logPages = 0;
 }
 
 Result SettingsStore::backupTo(const QString& file) const {
