@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <cerrno>
 #include <map>
 #include <sqlite3.h>
@@ -282,12 +283,25 @@ Result SettingsStore::putAll(const QList<std::pair<StoreKey, QString>>& values) 
     if (const int code = m_file.injected(Operation::Write); code != SQLITE_OK)
         return m_file.writeFailure(code);
     sqlite::Statement& write = m_file.statement(writeRowsSql(values.size()));
+    // Every row's texts in UTF-8 in one buffer, each bound where it lies: for
+    // the punch's thirty keys that is one allocation, not ninety copies of
+    // ninety conversions.
+    QStringEncoder toUtf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    qsizetype room = 0;
+    for (const auto& [key, value] : values)
+        room += toUtf8.requiredSpace(key.section.size() + key.key.size() + value.size());
+    QByteArray utf8(room, Qt::Uninitialized);
+    char* end = utf8.data();
+    const auto bindText = [&](int index, const QString& text) {
+        char* const start = end;
+        end = toUtf8.appendToBuffer(start, text);
+        return write.bindInPlace(index, QByteArrayView(start, end));
+    };
     bool ok = write.valid();
     for (qsizetype row = 0; ok && row < values.size(); ++row) {
         const int first = int(row) * 3 + 1;
-        ok = write.bind(first, values[row].first.section) &&
-             write.bind(first + 1, values[row].first.key) &&
-             write.bind(first + 2, values[row].second);
+        ok = bindText(first, values[row].first.section) &&
+             bindText(first + 1, values[row].first.key) && bindText(first + 2, values[row].second);
     }
     ok = ok && write.step() == SQLITE_DONE;
     const Result status = ok ? Result{} : m_file.writeFailure();

@@ -159,6 +159,36 @@ private slots:
             QCOMPARE(test::readOrDie(*later, keys::workedDays(slot)), QString::number(slot));
     }
 
+    // The many-key write lays every text side by side before it binds them:
+    // texts of other scripts, empty ones and a key written twice must still
+    // land as the writes one by one would leave them.
+    void manyKeysInOneWriteLandAsWrittenOneByOne() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"q.db"_s);
+        auto store = openStore(path);
+        QVERIFY(store->writeValue(keys::openShift(1), u"9:07"_s));
+        QVERIFY(store->writeValue(keys::workedDays(2), u"5"_s));
+        const QList<std::pair<StoreKey, QString>> values{
+            {keys::name(1), u"山田 太郎"_s},
+            {keys::openShift(1), QString()},
+            {{u"区分"_s, u"キー"_s}, u"Nguyễn 𠮷"_s},
+            {keys::workedDays(2), u"5"_s},
+            {keys::name(1), u"鈴木"_s},
+            {keys::workedMinutes(3), u"480.5"_s},
+        };
+        {
+            SettingsStore::Batch batch(*store);
+            batch.write(values);
+            QVERIFY(batch.commit());
+        }
+        auto later = openStore(path);
+        QCOMPARE(test::readOrDie(*later, keys::name(1)), u"鈴木"_s);
+        QCOMPARE(test::readOrDie(*later, keys::openShift(1), u"absent"_s), QString());
+        QCOMPARE(test::readOrDie(*later, {u"区分"_s, u"キー"_s}), u"Nguyễn 𠮷"_s);
+        QCOMPARE(test::readOrDie(*later, keys::workedDays(2)), u"5"_s);
+        QCOMPARE(test::readOrDie(*later, keys::workedMinutes(3)), u"480.5"_s);
+    }
+
     void failedReadIsAnErrorNotAnAbsentKey() {
         QTemporaryDir dir;
         auto store = openStore(dir.filePath(u"q.db"_s));
