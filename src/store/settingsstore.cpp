@@ -26,6 +26,9 @@ namespace {
 
 const char* const kRead = "SELECT value FROM settings WHERE section = ?1 AND key = ?2";
 const char* const kReadAll = "SELECT section, key, value FROM settings";
+// A batch's ends, prepared once like the statements between them.
+const char* const kBegin = "BEGIN IMMEDIATE";
+const char* const kCommit = "COMMIT";
 // The write of as many keys, one row a single key's: each row a write of its
 // own, a later one over an earlier one of the same key. Screens write back
 // every key they hold, most of them unchanged; a row whose value stays is not
@@ -347,7 +350,7 @@ Result SettingsStore::backupTo(const QString& file) const {
 
 SettingsStore::Batch::Batch(SettingsStore& store) : m_store(store) {
     Q_ASSERT(!store.m_inBatch);
-    if (store.m_file.connection().exec("BEGIN IMMEDIATE")) {
+    if (store.m_file.run(store.m_file.statement(kBegin))) {
         m_open = true;
         store.m_inBatch = true;
     } else {
@@ -389,8 +392,9 @@ Result SettingsStore::Batch::commit() {
     if (m_status.ok) {
         if (const int code = m_store.m_file.injected(Operation::Commit); code != SQLITE_OK)
             m_status = m_store.m_file.writeFailure(code);
-        else if (!m_store.m_file.connection().exec("COMMIT"))
-            m_status = m_store.m_file.writeFailure();
+        else if (const Result committed = m_store.m_file.run(m_store.m_file.statement(kCommit));
+                 !committed)
+            m_status = committed;
     }
     if (!m_status.ok)
         m_store.m_file.connection().exec("ROLLBACK");
