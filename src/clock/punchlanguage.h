@@ -6,7 +6,6 @@
 // Linguist file under translations/, built into the program.
 
 #include <QString>
-#include <memory>
 
 class QTranslator;
 
@@ -17,8 +16,12 @@ inline const QString kJapanese;
 // The stored code when it is one of the languages, else Japanese.
 QString punchLanguageOf(const QString& stored);
 
-// While it lives, tr() in the recorder's texts answers in the language: its
-// translator is installed for the application and removed again at the end.
+// While it lives, tr() in the recorder's texts answers in the language, and
+// in Japanese again once it is gone. The application keeps one translator of
+// the recorder's for the whole run, put in at the first other language and
+// answering only while a translation lives: putting a translator in or out
+// tells every widget of every window of a language change, and each of them
+// repaints, at every punch.
 class PunchTranslation {
 public:
     explicit PunchTranslation(const QString& code);
@@ -26,15 +29,16 @@ public:
     PunchTranslation(const PunchTranslation&) = delete;
     PunchTranslation& operator=(const PunchTranslation&) = delete;
 
-    // Whether a translator is in place (never for Japanese).
-    bool installed() const { return m_translator != nullptr; }
+    // Whether a translation is in force (never for Japanese).
+    bool installed() const { return m_speaking != nullptr; }
 
     // The translations built into the program, one file per language but
     // Japanese, named by its code.
     static QString resourceOf(const QString& code);
 
 private:
-    std::unique_ptr<QTranslator> m_translator;
+    const QTranslator* m_speaking = nullptr;
+    const QTranslator* m_before = nullptr;
 };
 
 } // namespace quillo

@@ -1,7 +1,7 @@
 #pragma once
 // What the time recorder tells the employee who punched, through Qt's
 // translations: written here in Japanese, the source language, and read in
-// the employee's own language while their translator is installed (see
+// the employee's own language while their translation is in force (see
 // clock/punchlanguage.h). The shop's own screens stay Japanese and use none
 // of these.
 
