@@ -287,8 +287,8 @@ Result SettingsStore::putAll(const QList<std::pair<StoreKey, QString>>& values) 
         return m_file.writeFailure(code);
     sqlite::Statement& write = m_file.statement(writeRowsSql(values.size()));
     // Every row's texts in UTF-8 in one buffer, each bound where it lies: for
-    // the punch's thirty keys that is one allocation, not ninety copies of
-    // ninety conversions.
+    // the punch's thirty keys one allocation, where each of the ninety texts
+    // took two and a copy.
     QStringEncoder toUtf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     qsizetype room = 0;
     for (const auto& [key, value] : values)
