@@ -5,17 +5,21 @@
 // screen has controls, built ahead the same way, shown and painted: the least
 // any screen of that many widgets costs. Run interleaved with the same idle
 // gap before each round (bench/rounds/comparison.h). Goal: at most 1.5, and
-// under 8 ms with --labour.
+// under 8 ms with --labour. A cell of a grid counts as one of the screen's
+// controls, as the owner and a screen reader see it. The application is set
+// up as the program sets it up (its style and 9-point font); --platform-style
+// leaves Qt's own instead, for the figures taken before it was.
 // For scale it also gives the screen built on the spot and the store reads
 // and the grid alone.
 // With --labour every labour-law option is on and each employee has 31
 // shifts in the ledger's open period, which the screen then reads and lays
 // out at every open.
-// Usage: bench_payroll [--rounds N] [--series N] [--gap-ms N] [--labour]
+// Usage: bench_payroll [--rounds N] [--series N] [--gap-ms N] [--labour] [--platform-style]
 // Run under xvfb-run -a for figures of a real display.
 
 #include "admin/passwordprompt.h"
 #include "app/screens.h"
+#include "app/startup.h"
 #include "common/clock.h"
 #include "common/datetimetext.h"
 #include "payroll/payrollgrid.h"
@@ -26,6 +30,7 @@
 #include "store/ledger.h"
 #include "store/settingsstore.h"
 #include "support/fakes.h"
+#include "ui/cellgrid.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
 #include "ui/uikit.h"
@@ -134,25 +139,32 @@ double showLabelsBuiltAhead(int labels) {
 }
 
 [[noreturn]] void usage() {
-    fail(u"usage: bench_payroll [--rounds N] [--series N] [--gap-ms N] [--labour]"_s);
+    fail(u"usage: bench_payroll [--rounds N] [--series N] [--gap-ms N] [--labour] "
+         u"[--platform-style]"_s);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    ui::installFontSubstitutions();
     bench::RoundOptions options;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!bench::takeRoundOptions(args, options))
         usage();
     bool labour = false;
+    bool platformStyle = false;
     for (const std::string& arg : args) {
         if (arg == "--labour")
             labour = true;
+        else if (arg == "--platform-style")
+            platformStyle = true;
         else
             usage();
     }
+    if (platformStyle)
+        ui::installFontSubstitutions();
+    else
+        prepareApplication(app);
 
     QTemporaryDir dir;
     auto opened = SettingsStore::open(dir.filePath(u"quillo.db"_s));
@@ -171,9 +183,10 @@ int main(int argc, char** argv) {
                           .host = host,
                           .logDir = QDir(dir.path())};
     host.setContext(&context);
-    std::printf("load at start %.2f; %d series of %d rounds, %d ms idle before each%s\n",
+    std::printf("load at start %.2f; %d series of %d rounds, %d ms idle before each%s; %s\n",
                 bench::loadAverage(), options.series, options.rounds, options.gapMs,
-                labour ? "; every labour option on, 31 shifts each" : "");
+                labour ? "; every labour option on, 31 shifts each" : "",
+                platformStyle ? "Qt's own style and font" : "the program's style and font");
 
     std::vector<double> onTheSpot;
     std::vector<double> figures; // the store reads and the grid alone
@@ -192,7 +205,11 @@ int main(int argc, char** argv) {
             fail(u"the payroll screen did not open"_s);
         QCoreApplication::processEvents(); // its first paint
         const double ms = millisSince(timer);
-        controls = int(payroll->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size());
+        controls = 0;
+        for (const QWidget* child : payroll->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const auto* grid = qobject_cast<const ui::CellGrid*>(child);
+            controls += grid ? grid->cellCount() : 1;
+        }
         host.close(payroll);
         settle();
 

@@ -5,6 +5,7 @@
 #include "common/datetimetext.h"
 #include "common/textconv.h"
 #include "payroll/payrollgrid.h"
+#include "payroll/periodexport.h"
 #include "payroll/shiftmarks.h"
 #include "store/requests.h"
 #include "ui/messageservice.h"
@@ -196,18 +197,13 @@ void ShiftLedgerScreen::load() {
     QList<Period> closed = store.ledger().periods(read);
     if (!loaded(read))
         closed.clear();
-    const auto day = [](const QString& iso) {
-        const auto moment = isoMoment(iso);
-        return moment ? shortDateText(moment->date()) : QString();
-    };
     const QSignalBlocker quietPeriods(periodCombo);
     m_periods = {m_period};
-    periodCombo->addItem(u"今の期間（"_s + day(m_period.openedAt) + u"～）"_s);
+    periodCombo->addItem(u"今の期間（"_s + periodDaysCaption(m_period) + u"）"_s);
     for (auto it = closed.crbegin(); it != closed.crend(); ++it)
         if (!it->isOpen()) {
             m_periods.append(*it);
-            periodCombo->addItem(day(it->openedAt) + u"～"_s + day(it->closedAt) +
-                                 u"（締め済み）"_s);
+            periodCombo->addItem(closedPeriodCaption(*it));
         }
 
     // The first employee with a shift still to check comes up first.

@@ -48,7 +48,7 @@ struct GridColumn {
     const char16_t* header;
     int firstNumber;
     QColor background;
-    QLabel* Form6::Row::*cell; // null for the name buttons
+    ui::GridCell* Form6::Row::*cell; // null for the name buttons
 };
 
 const GridColumn kColumns[] = {
@@ -176,21 +176,15 @@ QLabel* addCell(QWidget* parent, const char* name, const ui::Twips& at, const QC
 // A figure wider than its cell shows from its first character, clipped at the
 // right with the whole text in its tooltip, rather than centred with both
 // ends cut off, where 1416.66666666667 would read as .666666.
-void setCellText(QLabel* cell, const QString& text) {
+// A cell is a label or a cell of a grid, in the font given.
+template <typename Cell> void setCellText(Cell* cell, const QFont& font, const QString& text) {
     cell->setText(text);
-    const bool fits = ui::shapedAdvance(cell->font(), text) <= cell->contentsRect().width();
+    const bool fits = ui::shapedAdvance(font, text) <= cell->contentsRect().width();
     cell->setAlignment(fits ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     // A tooltip that looks like markup is read as markup; such a text (an
     // amount is stored as typed) goes in escaped, to show as it stands.
     const QString tip = Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
     cell->setToolTip(fits ? QString() : tip);
-}
-
-// A cell's colour, changed only where it differs: each cell was given its
-// colour when made, and a palette set anew is a hundred colours copied.
-void showBackground(QLabel* cell, const QColor& colour) {
-    if (ui::background(cell) != colour)
-        ui::setBackground(cell, colour);
 }
 
 } // namespace
@@ -202,6 +196,8 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
     Shape2 = new ui::FrameLine(this, "Shape2", colour::blue, 3, kLayout.shape2);
     Shape3 = new ui::FrameLine(this, "Shape3", colour::red, 3, kLayout.shape3);
 
+    // Made before the name buttons, which stand above it.
+    figuresGrid = new ui::CellGrid(this, "figuresGrid");
     for (int c = 0; c < kColumnCount; ++c) {
         const GridColumn& column = kColumns[c];
         QLabel* header = ui::addBorderedLabel(
@@ -220,8 +216,8 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
                 ui::setBackground(row.name, column.background);
                 connect(row.name, &QPushButton::clicked, this, [this, k] { showLog(k); });
             } else {
-                row.*column.cell = addCell(this, ui::controlName("Label", number).constData(), at,
-                                           column.background);
+                row.*column.cell = figuresGrid->addCell(
+                    ui::controlName("Label", number).constData(), at, column.background);
             }
         }
     }
@@ -231,9 +227,9 @@ Form6::Form6(ScreenContext& context) : Screen(context, ScreenId::Payroll) {
                              {kLayout.marksHeaderLeft, kLayout.headerTop, 0, 0}, colour::lightRed);
     marksHeaderLabel->adjustSize();
     for (int k = 1; k <= keys::kSlotCount; ++k)
-        rows[k - 1].marks =
-            addCell(this, ui::controlName("marksLabel", k).constData(),
-                    ui::cell(kLayout.marksColumn, kLayout.gridRows, k - 1), colour::white);
+        rows[k - 1].marks = figuresGrid->addCell(
+            ui::controlName("marksLabel", k).constData(),
+            ui::cell(kLayout.marksColumn, kLayout.gridRows, k - 1), colour::white);
 
     Label104 = addCell(this, "Label104", kLayout.label104, colour::lightRed);
     Label105 = addCell(this, "Label105", kLayout.label105, colour::lightRed);
@@ -363,10 +359,6 @@ void Form6::load() {
 
     Result read;
     const QList<Period> periods = m_ctx.store.ledger().periods(read);
-    const auto day = [](const QString& iso) {
-        const auto moment = isoMoment(iso);
-        return moment ? shortDateText(moment->date()) : QString();
-    };
     const QSignalBlocker quiet(periodCombo);
     m_periods.clear();
     periodCombo->clear();
@@ -378,8 +370,7 @@ void Form6::load() {
     for (auto it = periods.crbegin(); it != periods.crend(); ++it)
         if (!it->isOpen()) {
             m_periods.append(*it);
-            periodCombo->addItem(day(it->openedAt) + u"～"_s + day(it->closedAt) +
-                                 u"（締め済み）"_s);
+            periodCombo->addItem(closedPeriodCaption(*it));
         }
     periodCombo->setCurrentIndex(0);
     showChosenPeriod();
@@ -430,20 +421,21 @@ void Form6::showGrid(const PayrollGrid& grid) {
     // the flat choice says.
     if (grid.legalBreak)
         legalBreakOption->setChecked(true);
+    const QFont& font = figuresGrid->font();
     for (int i = 0; i < keys::kSlotCount; ++i) {
         const SlotFigures& figures = grid.bySlot[i];
         Row& row = rows[i];
         slotNames[i] = figures.name;
         ui::setCaption(row.name, figures.name);
-        setCellText(row.days, figures.days);
+        setCellText(row.days, font, figures.days);
         periodMinutes[i] = figures.minutes;
-        setCellText(row.hours, figures.hours);
-        setCellText(row.wage, figures.wage);
-        setCellText(row.pay, figures.pay);
-        setCellText(row.monthlyTransport, figures.monthlyTransport);
-        setCellText(row.dailyTransport, figures.dailyTransport);
-        setCellText(row.transport, figures.transport);
-        setCellText(row.total, figures.total);
+        setCellText(row.hours, font, figures.hours);
+        setCellText(row.wage, font, figures.wage);
+        setCellText(row.pay, font, figures.pay);
+        setCellText(row.monthlyTransport, font, figures.monthlyTransport);
+        setCellText(row.dailyTransport, font, figures.dailyTransport);
+        setCellText(row.transport, font, figures.transport);
+        setCellText(row.total, font, figures.total);
         QString marks = slotMarksText(grid, i);
         // A student over the 28 hours of a week (40 in a long holiday) is
         // named where the owner looks.
@@ -451,20 +443,20 @@ void Form6::showGrid(const PayrollGrid& grid) {
             if (const QString over = studentOverMark(grid, i, m_weekStart, m_longHolidays);
                 !over.isEmpty())
                 marks += (marks.isEmpty() ? QString() : u"・"_s) + over;
-        setCellText(row.marks, marks);
+        setCellText(row.marks, font, marks);
         // The month's and year's overtime and holiday work against the
         // agreement, for whoever looks closer.
         if (grid.labourPay && !figures.name.isEmpty())
             row.marks->setToolTip(u"時間外・休日労働 "_s + agreementUseText(grid, i));
         // What the owner must look at stands out, as on 勤務記録.
-        showBackground(row.marks, marks.isEmpty() ? colour::white : colour::lightRed);
+        row.marks->setBackground(marks.isEmpty() ? colour::white : colour::lightRed);
         // A wage under the minimum is marked where it shows, too.
-        showBackground(row.wage,
-                       figures.numbers.belowMinimumWage ? colour::lightRed : colour::white);
+        row.wage->setBackground(figures.numbers.belowMinimumWage ? colour::lightRed
+                                                                 : colour::white);
     }
-    setCellText(Label104, grid.totalPay);
-    setCellText(Label105, grid.totalTransport);
-    setCellText(Label106, grid.totalAll);
+    setCellText(Label104, Label104->font(), grid.totalPay);
+    setCellText(Label105, Label105->font(), grid.totalTransport);
+    setCellText(Label106, Label106->font(), grid.totalAll);
 }
 
 PayrollGrid Form6::shownGrid() const {

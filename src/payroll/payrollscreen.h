@@ -6,6 +6,7 @@
 #include "payroll/payrollgrid.h"
 #include "store/employees.h"
 #include "store/ledger.h"
+#include "ui/cellgrid.h"
 #include "ui/screen.h"
 
 #include <QSet>
@@ -35,20 +36,23 @@ public:
     void load() override;
 
     // The cells of one slot's row. Slot k holds Command(2+k), Label(10+k),
-    // Label(30+k), Label(40+k) and so on, each control named so.
+    // Label(30+k), Label(40+k) and so on, each named so: the button a
+    // control, the figures cells of figuresGrid.
     struct Row {
         QPushButton* name = nullptr;
-        QLabel* days = nullptr;
-        QLabel* hours = nullptr;
-        QLabel* wage = nullptr;
-        QLabel* pay = nullptr;
-        QLabel* monthlyTransport = nullptr;
-        QLabel* dailyTransport = nullptr;
-        QLabel* transport = nullptr;
-        QLabel* total = nullptr;
+        ui::GridCell* days = nullptr;
+        ui::GridCell* hours = nullptr;
+        ui::GridCell* wage = nullptr;
+        ui::GridCell* pay = nullptr;
+        ui::GridCell* monthlyTransport = nullptr;
+        ui::GridCell* dailyTransport = nullptr;
+        ui::GridCell* transport = nullptr;
+        ui::GridCell* total = nullptr;
         // marksLabel1..10: shifts to check, the minimum wage, the agreement.
-        QLabel* marks = nullptr;
+        ui::GridCell* marks = nullptr;
     };
+    // Every figure of the rows and their marks, painted as one widget.
+    ui::CellGrid* figuresGrid = nullptr;
     std::array<Row, keys::kSlotCount> rows{};
     // The worked minutes of each slot as stored; never shown.
     std::array<QString, keys::kSlotCount> periodMinutes;

@@ -66,6 +66,18 @@ QString periodStartText(const Period& period) {
     return dayOf(period.openedAt).toString(Qt::ISODate);
 }
 
+QString periodDaysCaption(const Period& period) {
+    const auto day = [](const QString& iso) {
+        const QDate date = dayOf(iso);
+        return date.isValid() ? shortDateText(date) : QString();
+    };
+    return day(period.openedAt) + u"～"_s + (period.isOpen() ? QString() : day(period.closedAt));
+}
+
+QString closedPeriodCaption(const Period& period) {
+    return periodDaysCaption(period) + u"（締め済み）"_s;
+}
+
 QString exportFileName(const Period& period, const QString& suffix) {
     return u"quillo-"_s + periodStartText(period) + u'.' + suffix;
 }

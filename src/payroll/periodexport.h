@@ -24,6 +24,11 @@ std::optional<Period> choosePeriod(const Ledger& ledger, const QString& which, R
 
 // The day a period opened (2026-04-01).
 QString periodStartText(const Period& period);
+// A period's days as the owner's lists name them: "2026/03/15～2026/04/14",
+// the open one "2026/04/15～"; a closed one in a list of periods also says
+// that it is closed.
+QString periodDaysCaption(const Period& period);
+QString closedPeriodCaption(const Period& period);
 // The file an export of the period is named by default: quillo-2026-04-01.csv.
 QString exportFileName(const Period& period, const QString& suffix);
 

@@ -87,15 +87,17 @@ Connection::~Connection() {
 bool Connection::open(const QString& path) {
     close();
     const QByteArray file = path.toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc =
+        sqlite3_open_v2(file.constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     return rc == SQLITE_OK;
 }
 
 bool Connection::openReadOnly(const QString& path) {
     close();
     const QByteArray file = path.toUtf8();
-    return sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    return sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                           nullptr) == SQLITE_OK;
 }
 
 void Connection::close() {

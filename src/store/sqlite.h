@@ -41,6 +41,10 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+// A connection is used by one thread at a time (the sender's thread has its
+// own), so it is opened without SQLite's own lock around every call: a read
+// of a month of shifts makes some ten thousand calls, each of which took and
+// gave back the connection's mutex.
 class Connection {
 public:
     Connection() = default;

@@ -118,6 +118,30 @@ private:
     };
 };
 
+// The box as qDrawPlainRect draws it, its four sides filled in the
+// colour; without the pen and brush the painter would otherwise change
+// and restore twice for each of the grids' hundred boxes.
+void drawBox(QPainter* painter, const QRect& r, const QColor& colour, int width) {
+    if (painter->device()->devicePixelRatio() != 1.0 ||
+        painter->transform().type() > QTransform::TxTranslate) {
+        qDrawPlainRect(painter, r, colour, width);
+        return;
+    }
+    if (r.isEmpty() || width <= 0)
+        return;
+    painter->fillRect(r.x(), r.y(), r.width(), width, colour);
+    painter->fillRect(r.x(), r.y() + r.height() - width, r.width(), width, colour);
+    painter->fillRect(r.x(), r.y() + width, width, r.height() - 2 * width, colour);
+    painter->fillRect(r.x() + r.width() - width, r.y() + width, width, r.height() - 2 * width,
+                      colour);
+}
+
+// What a frame is drawn in when nobody chose a colour: the application's
+// text colour, not the one a label was given.
+QColor usualLine(const QWidget* widget) {
+    return QApplication::palette(widget).color(QPalette::WindowText);
+}
+
 // The platform style shades a coloured button face into a gradient and draws
 // a label's box in the label's text colour. Faces given a colour are drawn
 // flat in exactly that colour instead, and boxes in the dark line a frame
@@ -159,31 +183,6 @@ public:
             return;
         }
         SharedPaletteStyle::drawControl(element, option, painter, widget);
-    }
-
-private:
-    // The box as qDrawPlainRect draws it, its four sides filled in the
-    // colour; without the pen and brush the painter would otherwise change
-    // and restore twice for each of the grids' hundred boxes.
-    static void drawBox(QPainter* painter, const QRect& r, const QColor& colour, int width) {
-        if (painter->device()->devicePixelRatio() != 1.0 ||
-            painter->transform().type() > QTransform::TxTranslate) {
-            qDrawPlainRect(painter, r, colour, width);
-            return;
-        }
-        if (r.isEmpty() || width <= 0)
-            return;
-        painter->fillRect(r.x(), r.y(), r.width(), width, colour);
-        painter->fillRect(r.x(), r.y() + r.height() - width, r.width(), width, colour);
-        painter->fillRect(r.x(), r.y() + width, width, r.height() - 2 * width, colour);
-        painter->fillRect(r.x() + r.width() - width, r.y() + width, width, r.height() - 2 * width,
-                          colour);
-    }
-
-    // What a frame is drawn in when nobody chose a colour: the application's
-    // text colour, not the one a label was given.
-    static QColor usualLine(const QWidget* widget) {
-        return QApplication::palette(widget).color(QPalette::WindowText);
     }
 };
 
@@ -309,6 +308,29 @@ private:
 
 QStyle* createApplicationStyle() {
     return new SharedPaletteStyle(QStyleFactory::create(kPlatformStyle));
+}
+
+void drawBorderedCell(QPainter* painter, const QWidget* widget, const QRect& r, const QColor& fill,
+                      const QString& text, Qt::Alignment alignment) {
+    // As a bordered label paints itself: its fill, its box, then its text
+    // inside the box, set in by half an "x" from the side it stands against.
+    painter->fillRect(r, fill);
+    drawBox(painter, r, usualLine(widget), 1);
+    if (text.isEmpty())
+        return;
+    QRect inside = r.adjusted(1, 1, -1, -1);
+    const int indent = painter->fontMetrics().horizontalAdvance(u'x') / 2;
+    if (alignment & Qt::AlignLeft)
+        inside.setLeft(inside.left() + indent);
+    if (alignment & Qt::AlignRight)
+        inside.setRight(inside.right() - indent);
+    if (alignment & Qt::AlignTop)
+        inside.setTop(inside.top() + indent);
+    if (alignment & Qt::AlignBottom)
+        inside.setBottom(inside.bottom() - indent);
+    flatFaceStyle()->drawItemText(
+        painter, inside, int(alignment) | Qt::TextForceLeftToRight | Qt::TextExpandTabs,
+        widget->palette(), widget->isEnabled(), text, QPalette::WindowText);
 }
 
 int px(int twips) {

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QPainter;
 class QStyle;
 
 namespace quillo::ui {
@@ -140,6 +141,10 @@ QRadioButton* addOption(QWidget* parent, const char* objectName, const QString& 
 void setBordered(QLabel* label, const QColor& background);
 QLabel* addBorderedLabel(QWidget* parent, const char* objectName, const QString& text,
                          const Twips& at, const QColor& background);
+// Paints, in the widget's painter, what such a label of the given place,
+// fill, text and alignment paints (ui/cellgrid.h draws its cells so).
+void drawBorderedCell(QPainter* painter, const QWidget* widget, const QRect& r, const QColor& fill,
+                      const QString& text, Qt::Alignment alignment);
 
 // Input hints. Names take Japanese input; amounts prefer Latin digits but
 // accept any text, since amounts are stored as typed; passwords echo "*" and

@@ -463,7 +463,8 @@ private slots:
         QCOMPARE(ws.get(keys::openShift(2)), u"9:00:00"_s);
         QCOMPARE(ws.get(keys::wage(1)), u"850"_s);
         for (const Form6::Row& row : fresh->rows) {
-            for (const QLabel* cell : {row.days, row.hours, row.pay, row.transport, row.total})
+            for (const ui::GridCell* cell :
+                 {row.days, row.hours, row.pay, row.transport, row.total})
                 QCOMPARE(cell->text(), u"0"_s);
         }
         QCOMPARE(fresh->Label106->text(), u"0"_s);

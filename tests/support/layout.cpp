@@ -1,5 +1,7 @@
 #include "layout.h"
 
+#include "ui/cellgrid.h"
+
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,14 +23,31 @@ QString textOf(const QWidget* widget) {
     return widget->windowTitle();
 }
 
+// A cell of one of the screen's grids of that name, or none.
+const ui::GridCell* gridCell(const QWidget* screen, const QString& name) {
+    for (const ui::CellGrid* grid : screen->findChildren<const ui::CellGrid*>())
+        if (const ui::GridCell* cell = grid->cell(name))
+            return cell;
+    return nullptr;
+}
+
 } // namespace
 
 void verifyLayout(const QWidget* screen, const QList<LayoutRow>& rows) {
     for (const auto& row : rows) {
-        const auto* widget = screen->findChild<const QWidget*>(row.objectName);
-        QVERIFY2(widget, qPrintable(u"missing control "_qs + row.objectName));
         const QRect expected(ui::px(row.at.left), ui::px(row.at.top), ui::px(row.at.width),
                              ui::px(row.at.height));
+        // A grid's cell stands in the screen's coordinates as a control would.
+        if (const ui::GridCell* cell = gridCell(screen, row.objectName)) {
+            QCOMPARE(cell->geometry(), expected);
+            if (!row.text.isNull())
+                QCOMPARE(cell->text(), row.text);
+            if (row.background.isValid())
+                QCOMPARE(cell->background(), row.background);
+            continue;
+        }
+        const auto* widget = screen->findChild<const QWidget*>(row.objectName);
+        QVERIFY2(widget, qPrintable(u"missing control "_qs + row.objectName));
         QVERIFY2(widget->geometry() == expected,
                  qPrintable(row.objectName + u" is at "_qs + QString::number(widget->x()) + u',' +
                             QString::number(widget->y()) + u' ' + QString::number(widget->width()) +
