@@ -3,15 +3,15 @@
 # and running need, plus the lists it is given.
 
 # Building and running: the compiler and Qt (with the X11 client library the
-# window hints are written with, and the tools that build the recorder's
-# translations), SQLite and libcrypto, the fonts (the Japanese Gothic, and
-# those the recorder's languages fall back on: Vietnamese, Simplified Chinese,
-# Devanagari),
+# window hints are written with, the font matching library the screens' Gothic
+# is mapped in, and the tools that build the recorder's translations), SQLite
+# and libcrypto, the fonts (the Japanese Gothic, and those the recorder's
+# languages fall back on: Vietnamese, Simplified Chinese, Devanagari),
 # the print server (the shop prints) and, on a machine without a display, the
 # virtual display scripts/run falls back to and its screenshot.
 QUILLO_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libfontconfig-dev qt6-translations-l10n
   qt6-tools-dev qt6-l10n-tools
   qt6-webengine-dev
   libsqlite3-dev libssl-dev libpq-dev

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fontconfig/fontconfig.h>
 #include <qdrawutil.h>
 #include <string_view>
 #include <utility>
@@ -374,8 +375,17 @@ QColor textColour(const QWidget* widget) {
     return widget->palette().color(QPalette::WindowText);
 }
 
+namespace {
+
+// The Japanese proportional Gothic the screens name, and the installed
+// typefaces it stands for, the first one found taken.
+const QString kGothicFamily = u"ＭＳ Ｐゴシック"_s;
+constexpr const char* kGothicFaces[] = {"IPAPGothic", "IPAexGothic", "Noto Sans CJK JP"};
+
+} // namespace
+
 QFont gothicFont(double pointSize, bool bold) {
-    QFont font(u"ＭＳ Ｐゴシック"_s);
+    QFont font(kGothicFamily);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
@@ -386,8 +396,29 @@ QString printFontFamily() {
 }
 
 void installFontSubstitutions() {
-    QFont::insertSubstitutions(u"ＭＳ Ｐゴシック"_s,
-                               {u"IPAPGothic"_s, u"IPAexGothic"_s, u"Noto Sans CJK JP"_s});
+    // Told to the system's font matching rather than to Qt: Qt gives a text
+    // in a substituted family a list of fallbacks of its own, and sorts every
+    // installed font for it once more, for the substitute, in each script a
+    // screen shows. Told here, the named family's one sort per script finds
+    // the Gothic first, and a character the Gothic lacks still falls back on
+    // the system's choice for its script.
+    QByteArray rules = "<?xml version=\"1.0\"?><fontconfig><alias binding=\"same\"><family>" +
+                       kGothicFamily.toUtf8() + "</family><prefer>";
+    for (const char* face : kGothicFaces)
+        rules += "<family>" + QByteArray(face) + "</family>";
+    rules += "</prefer></alias></fontconfig>";
+    FcConfig* config = FcConfigGetCurrent();
+    if (config && FcConfigParseAndLoadFromMemory(
+                      config, reinterpret_cast<const FcChar8*>(rules.constData()), FcTrue)) {
+        // A reload of the configuration, when fonts were installed meanwhile,
+        // would drop the rule; Qt reads the list of fonts once all the same.
+        FcConfigSetRescanInterval(config, 0);
+        return;
+    }
+    QStringList faces;
+    for (const char* face : kGothicFaces)
+        faces.append(QString::fromLatin1(face));
+    QFont::insertSubstitutions(kGothicFamily, faces);
 }
 
 namespace {
