@@ -4,6 +4,7 @@
 #include "common/textconv.h"
 
 #include <QFile>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -13,20 +14,36 @@ namespace {
 // Enough of a log's end to hold its last punch record whole.
 constexpr qint64 kPunchSearchBytes = 4096;
 
+// Every slot's running-state keys in the order a punch writes them back,
+// made once: their texts are the same at every punch.
+const std::array<StoreKey, 3 * keys::kSlotCount>& runningStateKeys() {
+    static const auto made = [] {
+        std::array<StoreKey, 3 * keys::kSlotCount> keyList;
+        for (int k = 1; k <= keys::kSlotCount; ++k) {
+            keyList[size_t(k - 1)] = keys::workedMinutes(k);
+            keyList[size_t(keys::kSlotCount + k - 1)] = keys::openShift(k);
+            keyList[size_t(2 * keys::kSlotCount + k - 1)] = keys::workedDays(k);
+        }
+        return keyList;
+    }();
+    return made;
+}
+
 } // namespace
 
 std::optional<OwedLogRecord> fillPunch(SettingsStore::Batch& batch, Ledger& ledger,
                                        const RecorderBooks& books) {
     // Every slot's running state goes back, in one statement: the clerk waits
     // for it.
+    const auto& keyList = runningStateKeys();
     QList<std::pair<StoreKey, QString>> texts;
     texts.reserve(3 * keys::kSlotCount);
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        texts.append({keys::workedMinutes(k), books.slotTexts[size_t(k - 1)].minutes});
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        texts.append({keys::openShift(k), books.slotTexts[size_t(k - 1)].openShift});
-    for (int k = 1; k <= keys::kSlotCount; ++k)
-        texts.append({keys::workedDays(k), books.slotTexts[size_t(k - 1)].days});
+    for (size_t k = 0; k < keys::kSlotCount; ++k)
+        texts.append({keyList[k], books.slotTexts[k].minutes});
+    for (size_t k = 0; k < keys::kSlotCount; ++k)
+        texts.append({keyList[keys::kSlotCount + k], books.slotTexts[k].openShift});
+    for (size_t k = 0; k < keys::kSlotCount; ++k)
+        texts.append({keyList[2 * keys::kSlotCount + k], books.slotTexts[k].days});
     batch.write(texts);
     if (books.shift) {
         if (books.closesOpenRow)
@@ -102,6 +119,9 @@ Result deliverLogRecord(SettingsStore& store, const QDir& logDir, const OwedLogR
     if (!written)
         if (const Result appended = log.appendLines(record.lines); !appended)
             return appended;
+    // Nobody waits for this: the log's checkpoint and its restart are done
+    // here, before the note below, rather than in the next punch's commit.
+    store.checkpointAhead();
     SettingsStore::Batch batch(store);
     store.ledger().markLogRecordWritten(batch, record.id);
     return batch.commit();

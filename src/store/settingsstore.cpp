@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <cerrno>
 #include <map>
 #include <sqlite3.h>
@@ -25,6 +26,9 @@ namespace {
 
 const char* const kRead = "SELECT value FROM settings WHERE section = ?1 AND key = ?2";
 const char* const kReadAll = "SELECT section, key, value FROM settings";
+// A batch's ends, prepared once like the statements between them.
+const char* const kBegin = "BEGIN IMMEDIATE";
+const char* const kCommit = "COMMIT";
 // The write of as many keys, one row a single key's: each row a write of its
 // own, a later one over an earlier one of the same key. Screens write back
 // every key they hold, most of them unchanged; a row whose value stays is not
@@ -47,7 +51,21 @@ const char* writeRowsSql(qsizetype rows) {
     return text.constData();
 }
 
-bool configure(sqlite::Connection& db) {
+// The log is checkpointed at the commit that takes it to this many pages (as
+// PRAGMA wal_autocheckpoint would), and from half of it on at
+// SettingsStore::checkpointAhead, where no one waits.
+constexpr int kCheckpointPages = 64;
+constexpr int kCheckpointAheadPages = kCheckpointPages / 2;
+
+// After every commit: the log's size in pages, kept for checkpointAhead.
+int logCommitted(void* pages, sqlite3* db, const char* name, int count) {
+    *static_cast<int*>(pages) = count;
+    if (count >= kCheckpointPages)
+        sqlite3_wal_checkpoint(db, name);
+    return SQLITE_OK;
+}
+
+bool configure(sqlite::Connection& db, int* logPages) {
     // A small write-ahead log that is checkpointed often and kept on disk
     // between runs: its blocks are then allocated once and reused, so a commit
     // syncs data without growing the file, which costs about a third less.
@@ -62,10 +80,12 @@ bool configure(sqlite::Connection& db) {
     // the program runs.
     // busy_timeout only matters for a second process that slipped past the
     // single-instance lock (tests, tools); the program itself is the only writer.
+    // The checkpoints are this store's own (logCommitted), in place of
+    // SQLite's automatic ones.
+    sqlite3_wal_hook(db.handle(), &logCommitted, logPages);
     return db.exec("PRAGMA busy_timeout = 2000") && db.exec("PRAGMA foreign_keys = ON") &&
            db.queryText("PRAGMA journal_mode = WAL").value_or(QString()) == u"wal"_s &&
-           db.exec("PRAGMA synchronous = FULL") && db.exec("PRAGMA wal_autocheckpoint = 64") &&
-           db.exec("PRAGMA journal_size_limit = 1048576");
+           db.exec("PRAGMA synchronous = FULL") && db.exec("PRAGMA journal_size_limit = 1048576");
 }
 
 // A file that SQLite cannot read as a database, or whose pages are damaged.
@@ -148,7 +168,7 @@ SettingsStore::Opened SettingsStore::open(const QString& path, FaultHook faults)
         if (found.version > schema::kVersion)
             return failed(storetexts::newerVersion(file.path(), found.version, schema::kVersion));
     }
-    if (!opened || !configure(db))
+    if (!opened || !configure(db, &store->m_logPages))
         return failed(storetexts::cannotOpen(file.path(), file.reason()));
     file.setFaultHook(std::move(faults));
     if (const Result upgraded = schema::upgrade(file, isoMomentText(QDateTime::currentDateTime()));
@@ -266,12 +286,25 @@ Result SettingsStore::putAll(const QList<std::pair<StoreKey, QString>>& values) 
     if (const int code = m_file.injected(Operation::Write); code != SQLITE_OK)
         return m_file.writeFailure(code);
     sqlite::Statement& write = m_file.statement(writeRowsSql(values.size()));
+    // Every row's texts in UTF-8 in one buffer, each bound where it lies: for
+    // the punch's thirty keys one allocation, where each of the ninety texts
+    // took two and a copy.
+    QStringEncoder toUtf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    qsizetype room = 0;
+    for (const auto& [key, value] : values)
+        room += toUtf8.requiredSpace(key.section.size() + key.key.size() + value.size());
+    QByteArray utf8(room, Qt::Uninitialized);
+    char* end = utf8.data();
+    const auto bindText = [&](int index, const QString& text) {
+        char* const start = end;
+        end = toUtf8.appendToBuffer(start, text);
+        return write.bindInPlace(index, QByteArrayView(start, end));
+    };
     bool ok = write.valid();
     for (qsizetype row = 0; ok && row < values.size(); ++row) {
         const int first = int(row) * 3 + 1;
-        ok = write.bind(first, values[row].first.section) &&
-             write.bind(first + 1, values[row].first.key) &&
-             write.bind(first + 2, values[row].second);
+        ok = bindText(first, values[row].first.section) &&
+             bindText(first + 1, values[row].first.key) && bindText(first + 2, values[row].second);
     }
     ok = ok && write.step() == SQLITE_DONE;
     const Result status = ok ? Result{} : m_file.writeFailure();
@@ -285,6 +318,15 @@ Result SettingsStore::writeValue(const QString& section, const QString& key, con
     if (written && !m_inBatch)
         committed();
     return written;
+}
+
+void SettingsStore::checkpointAhead() {
+    if (m_logPages < kCheckpointAheadPages || m_inBatch)
+        return;
+    // A checkpoint that cannot finish (a reader of the log beside the
+    // program) loses nothing: the pages stay in the log for the next one.
+    sqlite3_wal_checkpoint(m_file.connection().handle(), "main");
+    m_logPages = 0;
 }
 
 Result SettingsStore::backupTo(const QString& file) const {
@@ -308,7 +350,7 @@ Result SettingsStore::backupTo(const QString& file) const {
 
 SettingsStore::Batch::Batch(SettingsStore& store) : m_store(store) {
     Q_ASSERT(!store.m_inBatch);
-    if (store.m_file.connection().exec("BEGIN IMMEDIATE")) {
+    if (store.m_file.run(store.m_file.statement(kBegin))) {
         m_open = true;
         store.m_inBatch = true;
     } else {
@@ -350,8 +392,9 @@ Result SettingsStore::Batch::commit() {
     if (m_status.ok) {
         if (const int code = m_store.m_file.injected(Operation::Commit); code != SQLITE_OK)
             m_status = m_store.m_file.writeFailure(code);
-        else if (!m_store.m_file.connection().exec("COMMIT"))
-            m_status = m_store.m_file.writeFailure();
+        else if (const Result committed = m_store.m_file.run(m_store.m_file.statement(kCommit));
+                 !committed)
+            m_status = committed;
     }
     if (!m_status.ok)
         m_store.m_file.connection().exec("ROLLBACK");

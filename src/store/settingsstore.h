@@ -96,6 +96,13 @@ public:
 
     const QString& path() const { return m_file.path(); }
 
+    // For a moment when no one waits (a punch's hand-over is done): copies
+    // the write-ahead log into the file once it is half way to the automatic
+    // checkpoint, so that the commit someone waits for seldom carries one,
+    // and the next commit here, not theirs, starts the log afresh (with a
+    // sync of its own). Does nothing inside a batch.
+    void checkpointAhead();
+
     // Copies the whole store, as it stands, into the file with SQLite's online
     // backup (a live database must not be copied as a file: its latest commits
     // may still be in the write-ahead log). The file is made or replaced; the
@@ -161,6 +168,7 @@ private:
 
     StoreFile m_file;
     bool m_inBatch = false;
+    int m_logPages = 0; // in the write-ahead log at the last commit
     // What a ReadAtOnce holds: every row, or the failure of reading them.
     struct Held {
         QHash<std::pair<QString, QString>, QString> values;

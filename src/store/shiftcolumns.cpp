@@ -3,6 +3,7 @@
 #include "common/datetimetext.h"
 #include "common/textconv.h"
 
+#include <QVarLengthArray>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -75,6 +76,16 @@ template <double ShiftRow::*member> Value real(const ShiftRow& row) {
 template <double ShiftRow::*member>
 void readReal(ShiftRow& row, Repeats&, const sqlite::Statement& query, int index) {
     row.*member = query.columnReal(index);
+}
+
+// The index of the parameter ":name" (":name_utc" with the suffix), its name
+// put together on the stack: a punch binds some thirty of them.
+int parameterOf(const sqlite::Statement& statement, const char* name, const char* suffix = "") {
+    QVarLengthArray<char, 64> parameter;
+    parameter.append(':');
+    parameter.append(name, qsizetype(std::strlen(name)));
+    parameter.append(suffix, qsizetype(std::strlen(suffix)) + 1);
+    return statement.parameterIndex(parameter.constData());
 }
 
 const Column kColumns[] = {
@@ -162,9 +173,8 @@ std::optional<qint64> instant(const QString& moment) {
 }
 
 bool bindMoment(sqlite::Statement& statement, const char* name, const QString& moment) {
-    const QByteArray parameter = QByteArray(":") + name;
-    const int textIndex = statement.parameterIndex(parameter.constData());
-    const int instantIndex = statement.parameterIndex(QByteArray(parameter + "_utc").constData());
+    const int textIndex = parameterOf(statement, name);
+    const int instantIndex = parameterOf(statement, name, "_utc");
     bool ok = textIndex == 0 || (moment.isEmpty() ? statement.bindNull(textIndex)
                                                   : statement.bind(textIndex, moment));
     if (ok && instantIndex != 0) {
@@ -233,8 +243,7 @@ bool bind(sqlite::Statement& statement, const ShiftRow& row) {
                 return false;
             continue;
         }
-        const int index =
-            statement.parameterIndex(QByteArray(QByteArray(":") + column.name).constData());
+        const int index = parameterOf(statement, column.name);
         if (index == 0)
             continue;
         bool ok = true;

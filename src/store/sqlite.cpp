@@ -37,6 +37,11 @@ bool Statement::bind(int index, const QString& text) {
            SQLITE_OK;
 }
 
+bool Statement::bindInPlace(int index, QByteArrayView utf8) {
+    return sqlite3_bind_text(m_stmt, index, utf8.data(), int(utf8.size()), SQLITE_STATIC) ==
+           SQLITE_OK;
+}
+
 bool Statement::bind(int index, qint64 value) {
     return sqlite3_bind_int64(m_stmt, index, value) == SQLITE_OK;
 }

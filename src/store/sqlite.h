@@ -23,6 +23,9 @@ public:
     bool valid() const { return m_stmt != nullptr; }
     void reset();
     bool bind(int index, const QString& text);
+    // Text already in UTF-8, bound where it lies, not copied: the bytes must
+    // stay as they are until the statement is reset.
+    bool bindInPlace(int index, QByteArrayView utf8);
     bool bind(int index, qint64 value);
     bool bind(int index, double value);
     bool bindNull(int index);

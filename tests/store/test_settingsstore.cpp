@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -157,6 +159,82 @@ private slots:
         auto later = openStore(path);
         for (int slot = 1; slot <= keys::kSlotCount; ++slot)
             QCOMPARE(test::readOrDie(*later, keys::workedDays(slot)), QString::number(slot));
+    }
+
+    // The many-key write lays every text side by side before it binds them:
+    // texts of other scripts, empty ones and a key written twice must still
+    // land as the writes one by one would leave them.
+    void manyKeysInOneWriteLandAsWrittenOneByOne() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"q.db"_s);
+        auto store = openStore(path);
+        QVERIFY(store->writeValue(keys::openShift(1), u"9:07"_s));
+        QVERIFY(store->writeValue(keys::workedDays(2), u"5"_s));
+        const QList<std::pair<StoreKey, QString>> values{
+            {keys::name(1), u"山田 太郎"_s},
+            {keys::openShift(1), QString()},
+            {{u"区分"_s, u"キー"_s}, u"Nguyễn 𠮷"_s},
+            {keys::workedDays(2), u"5"_s},
+            {keys::name(1), u"鈴木"_s},
+            {keys::workedMinutes(3), u"480.5"_s},
+        };
+        {
+            SettingsStore::Batch batch(*store);
+            batch.write(values);
+            QVERIFY(batch.commit());
+        }
+        auto later = openStore(path);
+        QCOMPARE(test::readOrDie(*later, keys::name(1)), u"鈴木"_s);
+        QCOMPARE(test::readOrDie(*later, keys::openShift(1), u"absent"_s), QString());
+        QCOMPARE(test::readOrDie(*later, {u"区分"_s, u"キー"_s}), u"Nguyễn 𠮷"_s);
+        QCOMPARE(test::readOrDie(*later, keys::workedDays(2)), u"5"_s);
+        QCOMPARE(test::readOrDie(*later, keys::workedMinutes(3)), u"480.5"_s);
+    }
+
+    // The store checkpoints its write-ahead log itself: at every commit that
+    // takes it to 64 pages, so it never grows without end, and from half of
+    // that when told no one waits, so that the next commit, not a punch's,
+    // starts it afresh. Below half the log is left as it is.
+    void logIsCheckpointedAtItsLimitAndAheadOfIt() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"q.db"_s);
+        auto store = openStore(path);
+        // Pages in the log, as its index (the -shm file) records them.
+        const auto logPages = [&path] {
+            QFile index(path + u"-shm"_s);
+            quint32 pages = 0;
+            if (index.open(QIODevice::ReadOnly)) {
+                const QByteArray header = index.read(20);
+                if (header.size() == 20)
+                    std::memcpy(&pages, header.constData() + 16, sizeof pages);
+            }
+            return pages;
+        };
+        int written = 0;
+        const auto writeOne = [&] {
+            const StoreKey key = keys::workedDays(1 + written % keys::kSlotCount);
+            return store->writeValue(key, QString::number(++written));
+        };
+        quint32 most = 0;
+        for (int n = 0; n < 200; ++n) {
+            QVERIFY(writeOne());
+            most = std::max(most, logPages());
+        }
+        QCOMPARE_GT(most, 32u);
+        QCOMPARE_LE(most, 64u);
+
+        while (logPages() < 40 && written < 400)
+            QVERIFY(writeOne());
+        QCOMPARE_GE(logPages(), 40u);
+        store->checkpointAhead();
+        QVERIFY(writeOne());
+        QCOMPARE(logPages(), 1u);
+
+        store->checkpointAhead();
+        QVERIFY(writeOne());
+        QCOMPARE(logPages(), 2u);
+        QCOMPARE(test::readOrDie(*store, keys::workedDays(1 + (written - 1) % keys::kSlotCount)),
+                 QString::number(written));
     }
 
     void failedReadIsAnErrorNotAnAbsentKey() {
