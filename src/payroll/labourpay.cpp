@@ -83,10 +83,9 @@ namespace {
 void countIn(SlotPayShifts& slot, ShiftRow row) {
     if (!row.withdrawn) {
         slot.days += row.days;
-        if (const auto shift = workedShift(row)) {
-            slot.shifts.append(row);
+        if (const auto shift = workedShift(row))
             slot.moments.append(*shift);
-        } else if (!row.open) {
+        else if (!row.open) {
             slot.untimedMinutes += row.minutes;
             slot.untimedDays += row.days;
         }

@@ -29,8 +29,7 @@ std::optional<WorkedShift> workedShift(const ShiftRow& row);
 
 struct SlotPayShifts {
     QList<ShiftRow> rows;       // every row of the period, withdrawn ones too, oldest first
-    QList<ShiftRow> shifts;     // the period's counted shifts, oldest first
-    QList<WorkedShift> moments; // the same shifts' moments, read once
+    QList<WorkedShift> moments; // the period's counted shifts' moments, oldest first
     QList<WorkedShift> earlier; // counted shifts of the closed periods before, if read
     double untimedMinutes = 0;  // rows that count without moments
     double untimedDays = 0;

@@ -164,7 +164,7 @@ private slots:
         QTEST(grid.bySlot[0].pay, "pay");
         QTEST(grid.totalPay, "pay");
         QTEST(grid.totalAll, "pay");
-        QCOMPARE(grid.ledger[0].shifts.size(), 2);
+        QCOMPARE(grid.ledger[0].moments.size(), 2);
         QCOMPARE(grid.detail[0].premiums.byShift.size(), grid.labourPay ? 2 : 0);
     }
 
