@@ -128,17 +128,11 @@ public:
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const GridCell* cell = grid()->cellAt(grid()->mapFromGlobal(QPoint(x, y)));
-        return cell ? child(cellIndex(*cell)) : nullptr;
+        return cell ? child(cell->index()) : nullptr;
     }
 
 private:
     const CellGrid* grid() const { return static_cast<const CellGrid*>(widget()); }
-    int cellIndex(const GridCell& cell) const {
-        for (int i = 0; i < grid()->cellCount(); ++i)
-            if (&grid()->cellAt(i) == &cell)
-                return i;
-        return -1;
-    }
     mutable QList<QAccessible::Id> m_children;
 };
 
@@ -217,7 +211,7 @@ void CellGrid::cellChanged(const GridCell& cell, bool text) {
 #if QT_CONFIG(accessibility)
     if (text && QAccessible::isActive()) {
         QAccessibleEvent changed(this, QAccessible::NameChanged);
-        changed.setChild(cell.m_index);
+        changed.setChild(cell.index());
         QAccessible::updateAccessibility(&changed);
     }
 #else

@@ -23,6 +23,8 @@ class CellGrid;
 class GridCell {
 public:
     QString objectName() const { return m_name; }
+    // Its place among the grid's cells, in the order they were added.
+    int index() const { return m_index; }
     // In the coordinates of the grid's parent, as a label's would be.
     QRect geometry() const { return m_rect; }
     QString text() const { return m_text; }
