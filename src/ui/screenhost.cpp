@@ -23,6 +23,7 @@ Screen* ScreenHost::show(ScreenId id) {
     // nothing read or written: it simply goes.
     Screen* screen = m_ahead && m_ahead->screenId() == id ? m_ahead.release() : nullptr;
     m_ahead.reset();
+    const bool placed = screen && m_placedOn == ui::screenArea();
     if (!screen)
         screen = m_factory(id, *m_context);
     m_open.append(screen);
@@ -30,7 +31,8 @@ Screen* ScreenHost::show(ScreenId id) {
     if (m_ended)
         return nullptr; // the load step ended the program
     screen->show();
-    ui::centreOnScreen(screen);
+    if (!placed)
+        ui::centreOnScreen(screen);
     emit shown(screen);
     awaitFirstPaint(screen);
     return screen;
@@ -132,6 +134,11 @@ void ScreenHost::buildAheadFor(const QPointer<Screen>& screen) {
     if (!next || (m_ahead && m_ahead->screenId() == *next))
         return;
     m_ahead.reset(m_factory(*next, *m_context));
+    // Placed where it will stand before its window is made: moved once mapped,
+    // it would have the X server report the move and Qt ask the server again
+    // where the window and its frame are, four round trips before its paint.
+    ui::placeAhead(m_ahead.get(), screen.data());
+    m_placedOn = ui::screenArea();
     ui::prepareAhead(m_ahead.get());
 }
 

@@ -7,7 +7,7 @@
 // endProgram(): every screen goes at once and no unload step runs.
 //
 // Building ahead: while a screen is up and has painted, the screen that
-// usually follows it is built, hidden and not loaded, so its hand-over costs
+// usually follows it is built, placed, hidden and not loaded, so its hand-over costs
 // only the load and the show. A screen built ahead that the next show does
 // not ask for goes without its load or unload step.
 //
@@ -20,6 +20,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -83,6 +84,9 @@ private:
     QPointer<Screen> m_awaitingPaint;
     QList<std::function<void()>> m_afterPaint;
     std::unique_ptr<Screen> m_ahead;
+    // The screen area the one built ahead was centred on; when the display
+    // has changed since, its show centres it again.
+    QRect m_placedOn;
     bool m_ended = false;
 };
 

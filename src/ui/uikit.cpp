@@ -459,13 +459,26 @@ void minimise(QWidget* window) {
     window->showMinimized();
 }
 
-void centreOnScreen(QWidget* window) {
+QRect screenArea() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void centreOnScreen(QWidget* window) {
+    const QRect area = screenArea();
+    if (area.isNull())
         return;
     QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
+    frame.moveCenter(area.center());
     window->move(frame.topLeft());
+}
+
+void placeAhead(QWidget* window, const QWidget* framed) {
+    Q_ASSERT(!window->testAttribute(Qt::WA_WState_Created));
+    centreOnScreen(window);
+    if (framed)
+        window->move(window->pos() -
+                     (framed->geometry().topLeft() - framed->frameGeometry().topLeft()));
 }
 
 void prepareAhead(QWidget* window) {
