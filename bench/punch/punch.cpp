@@ -8,12 +8,13 @@
 //             with the same gap before both. Goal at most 1.5. Measured on an
 //             empty ledger and on one holding five years of ten employees'
 //             shifts, which must cost the same.
-//   handover  from the press of 出勤 or 退勤 until the control panel is shown
-//             and painted with the punch's confirmation over it, in the
-//             employee's language, the panel built ahead while the recorder is
-//             up as in the program, against the same punch's durable work on a
-//             store of its own plus showing a bare window of the panel's size
-//             built ahead the same way. Goal at most 1.3.
+//   handover  from the press of 出勤 or 退勤, the pointer on the button, until
+//             the control panel is shown and painted with the punch's
+//             confirmation over it, in the employee's language, the panel
+//             built and placed ahead while the recorder is up as in the
+//             program, against the same punch's durable work on a store of its
+//             own plus showing a bare window of the panel's size built and
+//             placed ahead the same way. Goal at most 1.3.
 //   idle      CPU time of the recorder and of the control panel left open;
 //             goal under 1% of one core each.
 // Usage: bench_punch [--rounds N] [--series N] [--gap-ms N] [--idle-seconds S]
@@ -39,6 +40,7 @@
 #include "ui/uikit.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -268,18 +270,35 @@ struct Shop {
     }
 };
 
-// A bare window of the control panel's client size, built ahead as the host
-// builds the panel, shown and painted: the timed part.
+// A bare window of the control panel's client size, built and placed ahead
+// as the host builds the panel, shown and painted: the timed part.
 double showBareWindowBuiltAhead() {
     QWidget window;
     window.setFixedSize(ui::px(3840), ui::px(2115));
+    ui::placeAhead(&window, nullptr);
     ui::prepareAhead(&window);
     QElapsedTimer timer;
     timer.start();
     window.show();
-    ui::centreOnScreen(&window);
     QCoreApplication::processEvents();
     return millisSince(timer);
+}
+
+// The clerk's press comes from the pointer on the button (a touch moves it
+// there too). Left where the display put it, at the screen's middle, the
+// pointer would sit inside the control panel as it appears, and Qt would ask
+// the X server twice about the pointer's scrolling on that window's enter,
+// which no press of 出勤 or 退勤 brings.
+void pointAt(QWidget* button) {
+    QCursor::setPos(button->mapToGlobal(button->rect().center()));
+    QElapsedTimer waited;
+    waited.start();
+    while (!button->underMouse()) {
+        if (waited.elapsed() > 5000)
+            fail(u"the pointer did not reach the punch button"_s);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    settle();
 }
 
 void benchHandOver(const bench::RoundOptions& options) {
@@ -299,6 +318,7 @@ void benchHandOver(const bench::RoundOptions& options) {
         recorder->Command1->click();
         QPushButton* punch =
             recorder->Command11->isEnabled() ? recorder->Command11 : recorder->Command12;
+        pointAt(punch);
 
         QElapsedTimer timer;
         timer.start();
