@@ -3,6 +3,8 @@
 #include "ui/uikit.h"
 
 #include <QEvent>
+#include <QWindow>
+#include <utility>
 
 namespace quillo {
 
@@ -13,6 +15,8 @@ ScreenHost::~ScreenHost() {
     // The program is over: the windows go without their unload steps.
     for (const auto& screen : std::as_const(m_open))
         delete screen.data();
+    for (const Leaving& leaving : std::as_const(m_leaving))
+        delete leaving.screen.data();
 }
 
 Screen* ScreenHost::show(ScreenId id) {
@@ -50,8 +54,30 @@ void ScreenHost::close(Screen* screen) {
         if (!m_afterPaint.isEmpty())
             QMetaObject::invokeMethod(this, &ScreenHost::runWorkAfterPaint, Qt::QueuedConnection);
     }
-    screen->hide();
-    screen->deleteLater();
+    // Its input is held back at its window, before any widget of it sees it.
+    if (QWindow* window = screen->windowHandle())
+        window->installEventFilter(this);
+    screen->installEventFilter(this);
+    m_leaving.append({screen});
+    screen->deleteLater(); // deleted from the event loop it was closed in, never deeper
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_awaitingPaint)
+                letLeavingGo();
+        },
+        Qt::QueuedConnection);
+}
+
+void ScreenHost::letLeavingGo() {
+    const QList<Leaving> leaving = std::exchange(m_leaving, {});
+    for (const Leaving& gone : leaving) {
+        if (!gone.screen)
+            continue;
+        gone.screen->hide();
+        if (gone.deletionDue)
+            delete gone.screen.data();
+    }
 }
 
 void ScreenHost::endProgram() {
@@ -60,6 +86,7 @@ void ScreenHost::endProgram() {
     m_ended = true;
     m_ahead.reset();
     m_afterPaint.clear();
+    letLeavingGo();
     const auto open = m_open;
     m_open.clear();
     for (const auto& screen : open) {
@@ -107,6 +134,17 @@ void ScreenHost::runWorkAfterPaint() {
 }
 
 bool ScreenHost::eventFilter(QObject* watched, QEvent* event) {
+    // Only the windows of closed screens have this filter.
+    if (event->isInputEvent() && qobject_cast<QWindow*>(watched))
+        return true;
+    if (event->type() == QEvent::DeferredDelete) {
+        for (Leaving& leaving : m_leaving) {
+            if (leaving.screen == watched) {
+                leaving.deletionDue = true;
+                return true;
+            }
+        }
+    }
     // A window covered whole by a child (a notice laid over it) gets no paint
     // of its own; its backing store's update request stands for it then.
     const bool painted = event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest;
@@ -115,7 +153,10 @@ bool ScreenHost::eventFilter(QObject* watched, QEvent* event) {
         const QPointer<Screen> screen = m_awaitingPaint;
         m_awaitingPaint = nullptr;
         // Queued, so that all of it follows the paint rather than delaying
-        // it; the work first, as the build ahead only saves time.
+        // it; the screens closed before it go first, then the work, and the
+        // build ahead last, as it only saves time.
+        if (!m_leaving.isEmpty())
+            QMetaObject::invokeMethod(this, &ScreenHost::letLeavingGo, Qt::QueuedConnection);
         if (!m_afterPaint.isEmpty())
             QMetaObject::invokeMethod(this, &ScreenHost::runWorkAfterPaint, Qt::QueuedConnection);
         if (m_next && m_next(screen->screenId()))

@@ -3,7 +3,12 @@
 //
 // show(): the screen is created anew, or taken from the one built ahead, and
 // its load step runs as it appears.
-// close(): the unload step runs, then the window goes.
+// close(): the unload step runs, then the window goes: once the screen shown
+// after it has painted, or at the next turn of the event loop when none is.
+// Until then it stays up under the next one and takes no input, so the
+// display never shows the desktop between two screens and the hand-over waits
+// for neither the unmapping nor the leave event Qt makes for the widget under
+// the pointer (a round trip to the X server to ask where the pointer is).
 // endProgram(): every screen goes at once and no unload step runs.
 //
 // Building ahead: while a screen is up and has painted, the screen that
@@ -73,6 +78,7 @@ protected:
 private:
     void awaitFirstPaint(Screen* screen);
     void runWorkAfterPaint();
+    void letLeavingGo();
     void buildAheadFor(const QPointer<Screen>& screen);
 
     Factory m_factory;
@@ -83,6 +89,13 @@ private:
     // and running the work after it: either earlier would hold that paint back.
     QPointer<Screen> m_awaitingPaint;
     QList<std::function<void()>> m_afterPaint;
+    // Closed screens still up. One whose deferred deletion came while it was
+    // up is deleted as it goes; else that deletion, still to come, deletes it.
+    struct Leaving {
+        QPointer<Screen> screen;
+        bool deletionDue = false;
+    };
+    QList<Leaving> m_leaving;
     std::unique_ptr<Screen> m_ahead;
     // The screen area the one built ahead was centred on; when the display
     // has changed since, its show centres it again.

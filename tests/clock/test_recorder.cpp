@@ -273,7 +273,7 @@ private slots:
         press(screen, 1);
         press(screen, 11);
 
-        QVERIFY(!screen->isVisible());
+        QVERIFY(!shop.host.openScreens().contains(screen));
         QVERIFY(shop.panel());
         QCOMPARE(shop.panel()->openShiftsAtLoad.value(0), u"9:15:00"_s);
         QCOMPARE(shop.slot(1), (QStringList{u"12abc"_s, u"9:15:00"_s, u"4"_s}));

@@ -1,5 +1,7 @@
 // The screen host's hand-over rules: a shown screen has run its load step, a
-// closed one its unload step and is gone, the end of the program runs no
+// closed one its unload step and goes once the next one has painted, taking
+// no input meanwhile and never deleted under a message box opened after its
+// close; the end of the program runs no
 // unload step, and the window manager cannot close a screen behind the host's
 // back. A screen built ahead is only built until its hand-over, and one never
 // handed over goes without its steps.
@@ -8,9 +10,11 @@
 #include "ui/screenhost.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
@@ -29,6 +33,9 @@ public:
                      (isVisible() ? u" visible"_s : u" hidden"_s);
     }
     void unload() override { steps << u"unload "_s + QString::number(int(screenId())); }
+
+protected:
+    void hideEvent(QHideEvent*) override { steps << u"hide "_s + QString::number(int(screenId())); }
 };
 
 // Notes a screen's paints among the steps.
@@ -75,18 +82,62 @@ private slots:
     }
     void init() { steps.clear(); }
 
+    // The closed screen stays up under the next one until that one has
+    // painted, and takes no press meanwhile; then it goes.
     void handOverRunsUnloadThenLoad() {
         auto s = make();
         QPointer<Screen> first = s->host.show(ScreenId::Start);
-        QVERIFY(first && first->isVisible());
+        auto* button = new QPushButton(first);
+        button->resize(first->size());
+        button->show();
+        QSignalSpy pressed(button, &QPushButton::clicked);
+        QTRY_VERIFY(first->windowHandle()->isExposed());
         s->host.close(first);
-        QVERIFY(!first->isVisible());
         Screen* second = s->host.show(ScreenId::PowerPanel);
-        QCOMPARE(steps, (QStringList{u"build 0"_s, u"load 0 hidden"_s, u"unload 0"_s, u"build 1"_s,
-                                     u"load 1 hidden"_s}));
+        PaintSpy paints;
+        second->installEventFilter(&paints);
+        QVERIFY(first && first->isVisible());
+        QTest::mouseClick(first->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(s->host.current(), second);
+        QTRY_VERIFY(!first);
+        QCOMPARE(pressed.count(), 0);
+        QCOMPARE(steps, (QStringList{u"build 0"_s, u"load 0 hidden"_s, u"unload 0"_s, u"build 1"_s,
+                                     u"load 1 hidden"_s, u"paint"_s, u"hide 0"_s}));
+    }
+
+    // With nothing shown after it, the closed screen goes at the next turn of
+    // the event loop.
+    void closedScreenWithNoneAfterItGoesAtOnce() {
+        auto s = make();
+        QPointer<Screen> screen = s->host.show(ScreenId::Start);
+        s->host.close(screen);
+        QVERIFY(s->host.openScreens().isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY(screen && !screen->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!first); // gone once the handler that closed it has returned
+        QVERIFY(!screen);
+    }
+
+    // A screen's handler that closes it, shows the next one and then opens a
+    // message box still runs on that screen: it goes from the display under
+    // the box, and from memory only once the handler has returned.
+    void closedScreenOutlivesTheHandlerThatClosedIt() {
+        auto s = make();
+        QPointer<Screen> first = s->host.show(ScreenId::Start);
+        bool aliveUnderTheBox = false;
+        QEventLoop program;
+        QTimer::singleShot(0, &program, [&] {
+            s->host.close(first);
+            Screen* second = s->host.show(ScreenId::PowerPanel);
+            QEventLoop box;
+            QTimer::singleShot(200, &box, &QEventLoop::quit);
+            box.exec();
+            aliveUnderTheBox = first && !first->isVisible() && second->isVisible();
+            QTimer::singleShot(0, &program, &QEventLoop::quit);
+        });
+        program.exec();
+        QVERIFY(aliveUnderTheBox);
+        QTRY_VERIFY(!first);
     }
 
     void endOfProgramRunsNoUnload() {
@@ -98,7 +149,7 @@ private slots:
         QVERIFY(s->host.hasEnded());
         QVERIFY(s->host.openScreens().isEmpty());
         QVERIFY(s->host.show(ScreenId::Start) == nullptr); // nothing opens after the end
-        QCOMPARE(steps, (QStringList{u"build 4"_s, u"load 4 hidden"_s}));
+        QCOMPARE(steps, (QStringList{u"build 4"_s, u"load 4 hidden"_s, u"hide 4"_s}));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!screen);
     }
