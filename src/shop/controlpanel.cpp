@@ -42,6 +42,11 @@ constexpr int kHeightWithHeadOffice = 2355;
 
 constexpr int kTickMs = 1000;
 
+// The panel's caption on the given day.
+QString dayCaption(const QDate& day) {
+    return u"店舗管理   "_s + shortDateText(day);
+}
+
 // "本社へ送信待ち 12件（12/24 9:05 から）", or that nothing waits.
 QString waitingText(const Outbox::State& state) {
     if (state.waiting == 0)
@@ -54,8 +59,10 @@ QString waitingText(const Outbox::State& state) {
 } // namespace
 
 Form5::Form5(ScreenContext& context) : Screen(context, ScreenId::ControlPanel) {
-    // The designed caption; the load step puts the date in it at once.
-    ui::setupFixedWindow(this, u"コントロール"_s, kLayout.width, kLayout.height);
+    // Dated already, so that a panel built ahead and loaded the same day finds
+    // its caption in place and the window system is not told it again while
+    // the clerk waits; the load step dates it again.
+    ui::setupFixedWindow(this, dayCaption(m_ctx.clock.now().date()), kLayout.width, kLayout.height);
 
     Label1 = ui::addBorderedLabel(this, "Label1", QString(), kLayout.label1, ui::colour::darkBlue);
     ui::setTextColour(Label1, ui::colour::green);
@@ -137,7 +144,7 @@ void Form5::showTime() {
 void Form5::showDay(Result& read) {
     const QDate today = m_ctx.clock.now().date();
     m_shownDay = today;
-    setWindowTitle(u"店舗管理   "_s + shortDateText(today));
+    setWindowTitle(dayCaption(today));
     const QString storedDay = m_ctx.store.readValue(keys::openingDay(), read);
     if (read && openingDay(storedDay, today) < today)
         turnOverDay();
