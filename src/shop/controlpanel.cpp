@@ -106,6 +106,9 @@ Form5::Form5(ScreenContext& context) : Screen(context, ScreenId::ControlPanel) {
 void Form5::load() {
     showTime();
     Timer1->start(kTickMs);
+    // Its dozen keys in one statement: the panel is loaded while the clerk
+    // who punched waits for it.
+    const SettingsStore::ReadAtOnce atOnce(m_ctx.store);
     Result read;
     for (int slot = 1; slot <= keys::kSlotCount; ++slot)
         slotClockIns[size_t(slot - 1)] = m_ctx.store.readValue(keys::openShift(slot), read);
