@@ -185,8 +185,11 @@ void Form4::load() {
     for (int k = 1; k <= keys::kSlotCount; ++k)
         work(k).workedDays = store.readValue(keys::workedDays(k), read, u"0"_s);
     const QMap<int, EmployeeDetails> details = store.employees().all(read);
-    for (int k = 1; k <= keys::kSlotCount; ++k)
+    for (int k = 1; k <= keys::kSlotCount; ++k) {
         m_languages[size_t(k - 1)] = punchLanguageOf(details.value(k).language);
+        m_schedules[size_t(k - 1)] =
+            details.contains(k) ? scheduleOf(details[k]) : EmployeeSchedule();
+    }
 
     for (int k = 1; k <= keys::kSlotCount; ++k) {
         ui::setCaption(nameButton(k), nameCaption(nameButton(k), work(k)));
@@ -301,7 +304,9 @@ void Form4::clockOut() {
 // written leaves it to the next clock-in.
 void Form4::tellLeaveDuty() {
     Result read;
-    const auto duty = dutyToTell(m_ctx.store, m_selectedSlot, m_ctx.clock.now().date(), read);
+    const auto duty =
+        dutyToTell(m_ctx.store, m_selectedSlot, m_schedules[size_t(m_selectedSlot - 1)],
+                   m_ctx.clock.now().date(), read);
     if (!duty)
         return;
     SettingsStore::Batch batch(m_ctx.store);

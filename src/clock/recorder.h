@@ -7,6 +7,7 @@
 #include "clock/attendancelog.h"
 #include "clock/punchlanguage.h"
 #include "clock/punchtime.h"
+#include "leave/leavesheet.h"
 #include "store/keys.h"
 #include "store/ledger.h"
 #include "ui/screen.h"
@@ -119,6 +120,8 @@ private:
     std::optional<OwedLogRecord> m_logOwed;
     // Each slot's language, and the translation of the visit's punch.
     std::array<QString, keys::kSlotCount> m_languages;
+    // Each slot's schedule, for the leave duty told at a clock-in.
+    std::array<EmployeeSchedule, keys::kSlotCount> m_schedules;
     std::optional<PunchTranslation> m_translation;
     // What the punch booked, told once it is stored.
     QString m_confirmation;

@@ -65,12 +65,15 @@ WorkSchedule workScheduleOf(double daysPerWeek, double hoursPerDay) {
     return schedule;
 }
 
+EmployeeSchedule scheduleOf(const EmployeeDetails& details) {
+    return {details.hireDate, workScheduleOf(details.daysPerWeek, details.hoursPerDay)};
+}
+
 QMap<int, EmployeeSchedule> employeeSchedules(const SettingsStore& store, Result& status) {
     QMap<int, EmployeeSchedule> schedules;
     const QMap<int, EmployeeDetails> details = store.employees().all(status);
     for (auto it = details.begin(); it != details.end(); ++it)
-        schedules.insert(it.key(),
-                         {it->hireDate, workScheduleOf(it->daysPerWeek, it->hoursPerDay)});
+        schedules.insert(it.key(), scheduleOf(*it));
     return schedules;
 }
 
@@ -199,9 +202,9 @@ QString pressingDutiesText(const QList<PressingDuty>& duties) {
     return u"年5日の有給休暇が足りません："_s + names.join(u"、"_s);
 }
 
-std::optional<FiveDayDuty> dutyToTell(const SettingsStore& store, int slot, const QDate& asOf,
+std::optional<FiveDayDuty> dutyToTell(const SettingsStore& store, int slot,
+                                      const EmployeeSchedule& schedule, const QDate& asOf,
                                       Result& status) {
-    const EmployeeSchedule schedule = employeeSchedules(store, status).value(slot);
     const auto duty = currentDuty(store, slot, schedule, asOf, status);
     const QString told = store.readValue(keys::leaveDutyTold(slot), status);
     if (!status || !duty || !duty->pressing(asOf) || told == duty->granted.toString(Qt::ISODate))

@@ -10,6 +10,7 @@
 
 #include "leave/balance.h"
 #include "leave/grants.h"
+#include "store/employees.h"
 #include "store/leavebook.h"
 #include "store/settingsstore.h"
 
@@ -31,6 +32,8 @@ struct EmployeeSchedule {
 // fraction counts by the year (× 52, down), as the law's yearly ranges do.
 WorkSchedule workScheduleOf(double daysPerWeek, double hoursPerDay);
 
+// One employee's schedule from their details.
+EmployeeSchedule scheduleOf(const EmployeeDetails& details);
 // Every slot's schedule from the employees' details; a slot without details
 // has none, and the program computes no grant for it.
 QMap<int, EmployeeSchedule> employeeSchedules(const SettingsStore& store, Result& status);
@@ -98,8 +101,10 @@ QString pressingDutiesText(const QList<PressingDuty>& duties);
 
 // What the recorder tells an employee at a clock-in, once for each year's
 // duty: the duty when it is pressing and the employee was not yet told of
-// this year's. Telling it writes the mark, joining the batch.
-std::optional<FiveDayDuty> dutyToTell(const SettingsStore& store, int slot, const QDate& asOf,
+// this year's. Telling it writes the mark, joining the batch. The schedule is
+// the slot's as employeeSchedules gives it.
+std::optional<FiveDayDuty> dutyToTell(const SettingsStore& store, int slot,
+                                      const EmployeeSchedule& schedule, const QDate& asOf,
                                       Result& status);
 void markDutyTold(SettingsStore::Batch& batch, int slot, const FiveDayDuty& duty);
 
