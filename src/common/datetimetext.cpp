@@ -127,13 +127,33 @@ template <typename Text> std::optional<QDateTime> readIsoMoment(const Text& text
             value = value * 10 + (at(i) - u'0');
         return value;
     };
-    const QDate date(number(0, 4), number(5, 2), number(8, 2));
-    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    const int hour = number(11, 2);
+    const int minute = number(14, 2);
+    const int second = number(17, 2);
     const int offsetMinutes = number(23, 2);
     const int offset = (number(20, 2) * 60 + offsetMinutes) * 60 * (at(19) == u'-' ? -1 : 1);
-    if (!date.isValid() || !time.isValid() || offsetMinutes >= 60)
+    // The days and times that exist (there is no year 0), as QDate and QTime
+    // take them; the instant then counted by hand, without their calendar
+    // conversions.
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    static constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year == 0 || month < 1 || month > 12 || day < 1 ||
+        day > kMonthDays[month - 1] + (month == 2 && leap) || hour > 23 || minute > 59 ||
+        second > 59 || offsetMinutes >= 60)
         return std::nullopt;
-    return QDateTime(date, time, Qt::OffsetFromUTC, offset);
+    // Days since 1970-01-01 of the proleptic Gregorian date, counting years
+    // from March so that the leap day comes last.
+    const int y = year - (month <= 2);
+    const int era = y / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const qint64 days = qint64(era) * 146097 + dayOfEra - 719468;
+    const qint64 local = days * 86400 + hour * 3600 + minute * 60 + second;
+    return QDateTime::fromSecsSinceEpoch(local - offset, Qt::OffsetFromUTC, offset);
 }
 
 } // namespace

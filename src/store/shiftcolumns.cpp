@@ -85,9 +85,14 @@ template <auto member> void readSlot(RowOf<member>& row, Repeats&, const sqlite:
     row.*member = int(query.columnInteger(index));
 }
 
-template <auto member> void readKind(RowOf<member>& row, Repeats&, const sqlite::Statement& query, int index) {
-    row.*member =
-        query.columnUtf8(index) == "opening" ? ShiftKind::OpeningBalance : ShiftKind::Worked;
+template <auto member>
+void readKind(RowOf<member>& row, Repeats&, const sqlite::Statement& query, int index) {
+    const QUtf8StringView stored = query.columnUtf8(index);
+    constexpr QByteArrayView opening = "opening";
+    row.*member = stored.size() == opening.size() &&
+                          std::memcmp(stored.data(), opening.data(), size_t(opening.size())) == 0
+                      ? ShiftKind::OpeningBalance
+                      : ShiftKind::Worked;
 }
 
 template <bool ShiftRow::*member> Value flag(const ShiftRow& row) {
