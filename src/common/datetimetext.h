@@ -11,8 +11,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-#include <QUtf8StringView>
 #include <QTime>
+#include <QUtf8StringView>
 #include <optional>
 
 namespace quillo {

@@ -168,9 +168,8 @@ LedgerShifts readPeriodShifts(const Ledger& ledger, const Period& period,
 }
 
 bool sameRows(const LedgerShifts& a, const LedgerShifts& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
-        return x.versions == y.versions;
-    });
+    return std::equal(a.begin(), a.end(), b.begin(),
+                      [](const auto& x, const auto& y) { return x.versions == y.versions; });
 }
 
 namespace {

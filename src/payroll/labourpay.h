@@ -34,9 +34,9 @@ struct SlotPayShifts {
     QList<WorkedShift> earlier; // counted shifts of the closed periods before, if read
     double untimedMinutes = 0;  // rows that count without moments
     double untimedDays = 0;
-    double days = 0;    // of every row not withdrawn
-    int toCheck = 0;    // open or over-long rows, not withdrawn
-    int corrected = 0;  // rows the owner changed, added or withdrew
+    double days = 0;            // of every row not withdrawn
+    int toCheck = 0;            // open or over-long rows, not withdrawn
+    int corrected = 0;          // rows the owner changed, added or withdrew
     QList<RowVersion> versions; // of the period's rows as read, oldest first
 };
 using LedgerShifts = std::array<SlotPayShifts, keys::kSlotCount>;

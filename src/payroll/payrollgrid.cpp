@@ -258,8 +258,8 @@ PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf, S
     inputs.agreement = readOvertimeAgreement(store, inputs.read);
     const Ledger& ledger = store.ledger();
     const Period open = ledger.openPeriod(inputs.read);
-    inputs.ledger =
-        readPeriodShifts(ledger, open, earliestCounted(inputs.labour, open, asOf), inputs.read, shifts);
+    inputs.ledger = readPeriodShifts(ledger, open, earliestCounted(inputs.labour, open, asOf),
+                                     inputs.read, shifts);
     readPeriodLeave(store, open, asOf, inputs);
     return inputs;
 }

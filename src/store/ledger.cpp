@@ -318,7 +318,9 @@ QList<Row> Ledger::periodRows(const char* sql, const QString& periodId, Result& 
     const int keys = query.columnCount() - 4;
     if (!query.bind(parameter(query, ":period_id"), periodId) ||
         !readShifts(query, rows, status, [&](const sqlite::Statement& row) {
-            order.push_back({rows.constLast().slot, orderKey(row, keys), orderKey(row, keys + 1),
+            order.push_back({rows.constLast().slot,
+                             orderKey(row, keys),
+                             orderKey(row, keys + 1),
                              rows.size() - 1,
                              {row.columnInteger(keys + 2), row.columnInteger(keys + 3)}});
         }))

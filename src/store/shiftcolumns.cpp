@@ -54,9 +54,7 @@ void readTwin(ShiftRow& row, Repeats&, const sqlite::Statement& query, int index
 // The row a member pointer points into: ShiftRow for the whole row's readers,
 // PayRow for the pay's.
 template <typename Member> struct RowOfMember;
-template <typename Row, typename Type> struct RowOfMember<Type Row::*> {
-    using type = Row;
-};
+template <typename Row, typename Type> struct RowOfMember<Type Row::*> { using type = Row; };
 template <auto member> using RowOf = typename RowOfMember<decltype(member)>::type;
 
 // A moment the pay reads, from its bytes.
@@ -81,7 +79,8 @@ void readPayTwin(PayRow& row, Repeats& repeats, const sqlite::Statement& query, 
         row.*member = isoMoment(stored);
 }
 
-template <auto member> void readSlot(RowOf<member>& row, Repeats&, const sqlite::Statement& query, int index) {
+template <auto member>
+void readSlot(RowOf<member>& row, Repeats&, const sqlite::Statement& query, int index) {
     row.*member = int(query.columnInteger(index));
 }
 
@@ -151,11 +150,9 @@ const Column kColumns[] = {
      },
      &readKind<&ShiftRow::kind>, &readKind<&PayRow::kind>},
     {"clock_in", "TEXT", 2, 3, u"出勤", false, &text<&ShiftRow::clockIn>,
-     &readText<&ShiftRow::clockIn>,
-     &readPayMoment<&PayRow::clockIn, &Repeats::clockInBytes>},
+     &readText<&ShiftRow::clockIn>, &readPayMoment<&PayRow::clockIn, &Repeats::clockInBytes>},
     {"clock_out", "TEXT", 2, 3, u"退勤", true, &text<&ShiftRow::clockOut>,
-     &readText<&ShiftRow::clockOut>,
-     &readPayMoment<&PayRow::clockOut, &Repeats::clockOutBytes>},
+     &readText<&ShiftRow::clockOut>, &readPayMoment<&PayRow::clockOut, &Repeats::clockOutBytes>},
     {"rounded_in", "TEXT", 2, 3, u"出勤（丸め）", false, &text<&ShiftRow::roundedIn>,
      &readTwin<&ShiftRow::roundedIn, &ShiftRow::clockIn>,
      &readPayTwin<&PayRow::roundedIn, &PayRow::clockIn, &Repeats::clockInBytes>},

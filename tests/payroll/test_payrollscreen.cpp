@@ -768,9 +768,8 @@ private slots:
         addShift(u"2026-03-30T17:00:00+09:00"_s, u"2026-03-30T23:00:00+09:00"_s, 360);
         QTemporaryDir stick;
         ws.context.chooseFolder = [&](QWidget*, const QString&) { return stick.path(); };
-        const QString csv = stick.filePath(u"quillo-"_s +
-                                           ws.store().ledger().openPeriod(read).openedAt.left(10) +
-                                           u".csv"_s);
+        const QString csv = stick.filePath(
+            u"quillo-"_s + ws.store().ledger().openPeriod(read).openedAt.left(10) + u".csv"_s);
         QVERIFY(read);
         const auto exported = [&](Form6* screen) {
             ws.messages.clear();
