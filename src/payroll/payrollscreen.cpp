@@ -462,7 +462,11 @@ void Form6::showGrid(const PayrollGrid& grid) {
         const SlotFigures& figures = grid.bySlot[i];
         Row& row = rows[i];
         slotNames[i] = figures.name;
-        ui::setCaption(row.name, figures.name);
+        // A long name ends in "…" and is whole on hover, as at the recorder,
+        // and whole to a screen reader.
+        ui::setCaption(row.name, ui::fittedCaption(row.name, figures.name));
+        row.name->setToolTip(figures.name);
+        row.name->setAccessibleName(figures.name);
         setCellText(row.days, font, figures.days);
         periodMinutes[i] = figures.minutes;
         setCellText(row.hours, font, figures.hours);

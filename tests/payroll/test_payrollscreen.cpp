@@ -524,6 +524,21 @@ private slots:
         QCOMPARE(screen->shownGrid().bySlot[0].name, name);
     }
 
+    void aLongNameIsElidedOnItsButtonAndWholeOnHover() {
+        const QString name = u"グエン・ヴァン・アン・ティ・ホア"_s;
+        Workspace ws;
+        ws.seedRoster({name, u"山田"_s});
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QPushButton* longName = screen->rows[0].name;
+        QVERIFY2(longName->text().startsWith(u"グエン"_s) && longName->text().endsWith(u'…'),
+                 qPrintable(longName->text()));
+        QVERIFY(longName->fontMetrics().horizontalAdvance(longName->text()) < longName->width());
+        QCOMPARE(longName->toolTip(), name);
+        QCOMPARE(QAccessible::queryAccessibleInterface(longName)->text(QAccessible::Name), name);
+        QCOMPARE(screen->rows[1].name->text(), u"山田"_s);
+        QCOMPARE(screen->shownGrid().bySlot[0].name, name);
+    }
+
     void viewerTellsWhenALogCannotBeRead() {
         Workspace ws;
         seedPeriod(ws);
