@@ -346,7 +346,9 @@ int PayrollGrid::shiftsToCheck() const {
 }
 
 QString yenText(qint64 yen) {
-    return QLocale(QLocale::Japanese, QLocale::Japan).toString(yen);
+    // Made once: the screen, the breakdown and the files give dozens a page.
+    static const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    return japanese.toString(yen);
 }
 
 } // namespace quillo

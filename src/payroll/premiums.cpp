@@ -135,6 +135,18 @@ struct Tally {
     Totals byDay;
     Totals byWeek;
     Totals overtimeByMonth;
+    // The month the shift before counted in, from its first day up to the
+    // next month's: a month starts on a day every month has (1..28).
+    QDate monthFrom;
+    QDate monthTo;
+
+    QDate monthOf(const QDate& day, int monthStartDay) {
+        if (!monthFrom.isValid() || day < monthFrom || day >= monthTo) {
+            monthFrom = monthStartOf(day, monthStartDay);
+            monthTo = monthFrom.addMonths(1);
+        }
+        return monthFrom;
+    }
 };
 
 // The days that are legal holidays, from every shift laid out: the named rest
@@ -175,7 +187,7 @@ ShiftPremiums layOut(const WorkedShift& shift, const PremiumOptions& options,
     const qint64 weeklyLimit = qint64(options.weeklyLimit) * 60;
     qint64& day = tally.byDay[out.workday];
     qint64& week = tally.byWeek[weekOf(out.workday, options.weekStart)];
-    qint64& month = tally.overtimeByMonth[monthStartOf(out.workday, options.monthStartDay)];
+    qint64& month = tally.overtimeByMonth[tally.monthOf(out.workday, options.monthStartDay)];
     for (const Stretch& s : parts) {
         const qint64 minutes = s.minutes();
         if (holidays.isHoliday(calendarDay(s.from))) {
