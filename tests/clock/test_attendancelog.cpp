@@ -1,9 +1,9 @@
 #include "clock/attendancelog.h"
+#include "support/smalldisk.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
@@ -355,13 +355,13 @@ private slots:
     }
 
     void unwritableFolderFailsTheAppend() {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders");
         QTemporaryDir dir;
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        const test::ReadOnlyFolder readOnly(dir.path());
+        if (!readOnly.made())
+            QSKIP(readOnly.why());
         const auto status = AttendanceLog(QDir(dir.path()), u"x"_s).appendClockOut(u"9:00:00"_s);
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!status.ok);
+        QVERIFY2(status.error.contains(dir.filePath(u"x"_s)), qPrintable(status.error));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "shop/controlpanel.h"
 #include "store/employees.h"
 #include "store/sqlite.h"
+#include "support/smalldisk.h"
 #include "support/workspace.h"
 
 #include <QAccessible>
@@ -17,10 +18,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <cstring>
+#include <optional>
 #include <sqlite3.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
@@ -63,9 +62,6 @@ struct Shop {
         host.setContext(&context);
     }
     explicit Shop(const QStringList& names) : Shop() { ws.seedRoster(names); }
-    ~Shop() {
-        QFile::setPermissions(logs.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
 
     Form4* open() { return host.show<Form4>(ScreenId::Recorder); }
     Form4* openAt(int hour, int minute) {
@@ -126,44 +122,6 @@ QString selected(Form4* screen) {
 
 const QByteArray kClockIn = "\r\n\r\n==========\xe5\x87\xba\xe5\x8b\xa4================\r\n";
 const QByteArray kClockOutBanner = "==========\xe9\x80\x80\xe5\x8b\xa4================\r\n";
-
-// A small file system of its own, mounted for the test's life (root only),
-// with room for a new store and the write-ahead log of its schema's steps;
-// the tests fill the rest.
-class SmallDisk {
-public:
-    SmallDisk() {
-        if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=1m") ==
-            0)
-            m_mounted = true;
-        else
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    ~SmallDisk() {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    const QString& error() const { return m_error; }
-    QString filePath(const QString& name) const { return m_dir.filePath(name); }
-
-    // Writes a file until the disk refuses more; gives whether it got full.
-    bool fill() {
-        QFile filler(filePath(u"filler"_s));
-        if (!filler.open(QIODevice::WriteOnly))
-            return false;
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-        return filler.error() != QFileDevice::NoError;
-    }
-    void makeRoom() { QFile::remove(filePath(u"filler"_s)); }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-    QString m_error;
-};
 
 } // namespace
 
@@ -451,14 +409,15 @@ private slots:
         QFETCH(QString, obstacle);
         Shop shop({name});
         const QString path = shop.logs.filePath(name);
+        std::optional<ReadOnlyFolder> readOnly;
         if (obstacle == u"folder"_s) {
             QVERIFY(shop.logs.mkdir(name));
         } else if (obstacle == u"full"_s) {
             QVERIFY(QFile::link(u"/dev/full"_s, path));
         } else if (obstacle == u"read-only"_s) {
-            if (::geteuid() == 0)
-                QSKIP("root writes to a read-only folder");
-            QVERIFY(QFile::setPermissions(shop.logs.path(), QFile::ReadOwner | QFile::ExeOwner));
+            readOnly.emplace(shop.logs.path());
+            if (!readOnly->made())
+                QSKIP(readOnly->why());
         }
 
         Form4* screen = shop.openAt(9, 0);
@@ -610,11 +569,9 @@ private slots:
 
     // The same on a real full disk under the store.
     void aFullDiskUnderTheStoreLeavesNoRecord() {
-        if (::geteuid() != 0)
-            QSKIP("mounting a small file system for the store needs root");
-        SmallDisk disk;
+        SmallDisk disk(u"1m"_s);
         if (!disk.mounted())
-            QSKIP(qPrintable(u"cannot mount a small file system: "_s + disk.error()));
+            QSKIP(disk.why());
         auto opened = SettingsStore::open(disk.filePath(u"quillo.db"_s));
         QVERIFY2(opened.store, qPrintable(opened.error));
         SettingsStore& store = *opened.store;
@@ -637,7 +594,7 @@ private slots:
             QVERIFY(db.open(store.path()));
             QVERIFY(db.exec("PRAGMA wal_checkpoint(TRUNCATE)"));
         }
-        QVERIFY(disk.fill());
+        QVERIFY(disk.fillLeaving(0));
 
         Form4* screen = shop.openAt(17, 52);
         press(screen, 1);
@@ -667,11 +624,9 @@ private slots:
     // A full disk under the log takes part of a record; the part is cut off
     // again, so the file stays a sequence of whole records.
     void aFullDiskLeavesNoPartOfARecord() {
-        if (::geteuid() != 0)
-            QSKIP("mounting a small file system for the logs needs root");
-        SmallDisk disk;
+        SmallDisk disk(u"1m"_s);
         if (!disk.mounted())
-            QSKIP(qPrintable(u"cannot mount a small file system: "_s + disk.error()));
+            QSKIP(disk.why());
         Shop shop({u"佐藤"_s});
         shop.context.logDir = QDir(disk.filePath(QString()));
         // Ends a few bytes before its last block is full: the record's first
@@ -682,7 +637,7 @@ private slots:
             QVERIFY(log.open(QIODevice::WriteOnly));
             QCOMPARE(log.write(before), before.size());
         }
-        QVERIFY(disk.fill());
+        QVERIFY(disk.fillLeaving(0));
 
         Form4* screen = shop.openAt(9, 0);
         press(screen, 1);

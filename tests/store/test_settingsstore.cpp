@@ -1,5 +1,6 @@
 #include "store/keys.h"
 #include "store/settingsstore.h"
+#include "support/smalldisk.h"
 #include "support/storeread.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -323,13 +325,13 @@ private slots:
     }
 
     void unwritableFolderIsReportedWithTheFile() {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders; the read-only case is covered elsewhere");
         QTemporaryDir dir;
-        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
         const QString path = dir.filePath(u"q.db"_s);
+        std::optional<test::ReadOnlyFolder> readOnly(std::in_place, dir.path());
+        if (!readOnly->made())
+            QSKIP(readOnly->why());
         auto opened = SettingsStore::open(path);
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        readOnly.reset();
         QVERIFY(!opened.store);
         QVERIFY2(opened.error.contains(path), qPrintable(opened.error));
     }
