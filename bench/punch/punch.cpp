@@ -275,7 +275,7 @@ struct Shop {
 double showBareWindowBuiltAhead() {
     QWidget window;
     window.setFixedSize(ui::px(3840), ui::px(2115));
-    ui::placeAhead(&window, nullptr);
+    ui::placeAhead(&window);
     ui::prepareAhead(&window);
     QElapsedTimer timer;
     timer.start();
@@ -290,12 +290,14 @@ double showBareWindowBuiltAhead() {
 // the X server twice about the pointer's scrolling on that window's enter,
 // which no press of 出勤 or 退勤 brings.
 void pointAt(QWidget* button) {
-    QCursor::setPos(button->mapToGlobal(button->rect().center()));
     QElapsedTimer waited;
     waited.start();
+    // Again until it is there: a window manager may still be placing the
+    // recorder.
     while (!button->underMouse()) {
         if (waited.elapsed() > 5000)
             fail(u"the pointer did not reach the punch button"_s);
+        QCursor::setPos(button->mapToGlobal(button->rect().center()));
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     settle();

@@ -178,7 +178,7 @@ void ScreenHost::buildAheadFor(const QPointer<Screen>& screen) {
     // Placed where it will stand before its window is made: moved once mapped,
     // it would have the X server report the move and Qt ask the server again
     // where the window and its frame are, four round trips before its paint.
-    ui::placeAhead(m_ahead.get(), screen.data());
+    ui::placeAhead(m_ahead.get());
     m_placedOn = ui::screenArea();
     ui::prepareAhead(m_ahead.get());
 }

@@ -473,12 +473,17 @@ void centreOnScreen(QWidget* window) {
     window->move(frame.topLeft());
 }
 
-void placeAhead(QWidget* window, const QWidget* framed) {
+void placeAhead(QWidget* window) {
     Q_ASSERT(!window->testAttribute(Qt::WA_WState_Created));
-    centreOnScreen(window);
-    if (framed)
-        window->move(window->pos() -
-                     (framed->geometry().topLeft() - framed->frameGeometry().topLeft()));
+    const QRect area = screenArea();
+    if (area.isNull())
+        return;
+    // Given as the client area, as a move of a shown window gives it: a
+    // position alone given before the window is made is taken for its
+    // frame's, and a window manager would set the window lower by its title.
+    QRect client(QPoint(), window->size());
+    client.moveCenter(area.center());
+    window->setGeometry(client);
 }
 
 void prepareAhead(QWidget* window) {

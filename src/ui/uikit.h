@@ -109,10 +109,8 @@ QRect screenArea();
 void centreOnScreen(QWidget* window);
 // Puts a window whose native window is not made yet where centreOnScreen puts
 // it once shown, so that its show maps it in place and it is never moved while
-// mapped. Before it is made, its position is taken for its frame's: `framed`,
-// a window up now with the same kind of frame, tells how far the window
-// manager sets a client in from its frame (nothing without a window manager).
-void placeAhead(QWidget* window, const QWidget* framed);
+// mapped.
+void placeAhead(QWidget* window);
 // Does ahead, for a window built but not yet shown, the work its show would
 // otherwise do while the user waits: its window system window (made, not
 // mapped), and one drawing into its own backing store, which styles the

@@ -196,6 +196,28 @@ private slots:
         QCOMPARE(ws.host.current(), screen);
     }
 
+    // The control panel built ahead while the recorder is up stands where one
+    // shown on the spot stands: placed before its window was made, it was not
+    // taken for its frame's place.
+    void screenBuiltAheadStandsWhereOneShownOnTheSpotDoes() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        Screen* onTheSpot = ws.host.show(ScreenId::ControlPanel);
+        waitManaged(onTheSpot);
+        QTest::qWait(200);
+        const QRect expected = onTheSpot->geometry();
+        ws.host.close(onTheSpot);
+        Screen* recorder = ws.host.show(ScreenId::Recorder);
+        waitManaged(recorder);
+        QTRY_VERIFY(ws.host.builtAhead());
+        Screen* ahead = ws.host.builtAhead();
+        ws.host.close(recorder);
+        QCOMPARE(ws.host.show(ScreenId::ControlPanel), ahead);
+        waitManaged(ahead);
+        QTest::qWait(200);
+        QCOMPARE(ahead->geometry(), expected);
+    }
+
     // Its own button minimises the control panel; shown again, it cannot be
     // minimised from outside any more.
     void controlPanelMinimisesItself() {
