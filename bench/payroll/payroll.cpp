@@ -122,18 +122,18 @@ void seedLabour(SettingsStore& store) {
 }
 
 // A grey window of the screen's size with the given number of plain labels,
-// built ahead as the host builds the screen, then shown and painted: the
-// timed part.
+// built and placed ahead as the host builds the screen, then shown and
+// painted: the timed part.
 double showLabelsBuiltAhead(int labels) {
     QWidget window;
     window.setFixedSize(ui::px(12660), ui::px(6810));
     for (int i = 0; i < labels; ++i)
         (new QLabel(u"0"_s, &window))->setGeometry(i % 10 * 70, i / 10 * 20, 60, 17);
+    ui::placeAhead(&window);
     ui::prepareAhead(&window);
     QElapsedTimer timer;
     timer.start();
     window.show();
-    ui::centreOnScreen(&window);
     QCoreApplication::processEvents();
     return millisSince(timer);
 }
