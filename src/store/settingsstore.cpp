@@ -95,7 +95,9 @@ bool looksDamaged(sqlite::Connection& db) {
     // with pages nothing asks for. The usual size is back for what follows.
     const QByteArray usual = db.queryText("PRAGMA cache_size").value_or(u"-2000"_s).toLatin1();
     db.exec("PRAGMA cache_size = 16");
-    const auto check = db.queryText("PRAGMA quick_check");
+    // The store's own file only: unnamed, the check also opens the empty
+    // temporary database, whose page cache then stays for the program's life.
+    const auto check = db.queryText("PRAGMA main.quick_check");
     db.exec(QByteArray("PRAGMA cache_size = " + usual).constData());
     if (check)
         return *check != u"ok"_s;

@@ -324,6 +324,27 @@ private slots:
         QCOMPARE(test::readOrDie(*opened.store, keys::name(1)), u"a"_s);
     }
 
+    // A file SQLite opens, with a page inside it damaged, is kept aside too.
+    void damagedPageIsKeptAside() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"q.db"_s);
+        QVERIFY(openStore(path)->writeValue(keys::name(1), u"山田"_s));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 pageSize = 4096;
+        QVERIFY(file.size() > 2 * pageSize);
+        // The last page, past the schema on the first: a b-tree page whose
+        // header no longer makes sense.
+        QVERIFY(file.seek(file.size() - pageSize));
+        QVERIFY(file.write(QByteArray(int(pageSize), '\x5a')) == pageSize);
+        file.close();
+        auto opened = SettingsStore::open(path);
+        QVERIFY(opened.store);
+        QVERIFY(!opened.keptAside.isEmpty());
+        QVERIFY(QFileInfo::exists(opened.keptAside));
+        QCOMPARE(test::readOrDie(*opened.store, keys::name(1)), QString());
+    }
+
     void unwritableFolderIsReportedWithTheFile() {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"q.db"_s);
