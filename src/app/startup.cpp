@@ -134,6 +134,7 @@ void tightenOlderFiles(const SettingsStore& store, const QString& storePath, con
         tighten(storePath + companion, durable::kPrivateFileMode);
     tightenFolder(backups::folderFor(storePath));
     tightenFolder(AttendanceLog::archiveFolder(logDir));
+    const SettingsStore::Snapshot names(store);
     for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
         Result read;
         const AttendanceLog log(logDir, store.readValue(keys::name(slot), read));

@@ -130,6 +130,8 @@ QList<LedgerMismatch> ledgerMismatches(const SettingsStore& store, Result& statu
 }
 
 BooksReport checkBooks(const SettingsStore& store, const QDir& logDir, Result& status) {
+    // The keys and the ledger they are held against, as of one moment.
+    const SettingsStore::Snapshot together(store);
     BooksReport report;
     std::array<QString, keys::kSlotCount> names;
     for (int slot = 1; slot <= keys::kSlotCount; ++slot)

@@ -29,6 +29,8 @@ const char* const kReadAll = "SELECT section, key, value FROM settings";
 // A batch's ends, prepared once like the statements between them.
 const char* const kBegin = "BEGIN IMMEDIATE";
 const char* const kCommit = "COMMIT";
+// A snapshot's start: deferred, so that it takes no lock to write.
+const char* const kBeginRead = "BEGIN";
 // The write of as many keys, one row a single key's: each row a write of its
 // own, a later one over an earlier one of the same key. Screens write back
 // every key they hold, most of them unchanged; a row whose value stays is not
@@ -269,7 +271,25 @@ SettingsStore::ReadAtOnce::~ReadAtOnce() {
         m_store.m_held.reset();
 }
 
+SettingsStore::Snapshot::Snapshot(const SettingsStore& store) : m_store(store) {
+    // Within a batch or another snapshot the reads already share one view.
+    if (store.m_inBatch || store.m_inSnapshot)
+        return;
+    // Without it the reads still go on, each with a view of its own.
+    m_open = store.m_file.run(store.m_file.statement(kBeginRead)).ok;
+    store.m_inSnapshot = m_open;
+}
+
+SettingsStore::Snapshot::~Snapshot() {
+    if (!m_open)
+        return;
+    if (!m_store.m_file.run(m_store.m_file.statement(kCommit)))
+        m_store.m_file.connection().exec("ROLLBACK");
+    m_store.m_inSnapshot = false;
+}
+
 Result SettingsStore::put(const QString& section, const QString& key, const QString& value) {
+    Q_ASSERT(!m_inSnapshot);
     m_held.reset();
     if (const int code = m_file.injected(Operation::Write); code != SQLITE_OK)
         return m_file.writeFailure(code);
@@ -284,6 +304,7 @@ Result SettingsStore::put(const QString& section, const QString& key, const QStr
 Result SettingsStore::putAll(const QList<std::pair<StoreKey, QString>>& values) {
     if (values.isEmpty())
         return {};
+    Q_ASSERT(!m_inSnapshot);
     m_held.reset();
     if (const int code = m_file.injected(Operation::Write); code != SQLITE_OK)
         return m_file.writeFailure(code);
@@ -351,7 +372,7 @@ Result SettingsStore::backupTo(const QString& file) const {
 }
 
 SettingsStore::Batch::Batch(SettingsStore& store) : m_store(store) {
-    Q_ASSERT(!store.m_inBatch);
+    Q_ASSERT(!store.m_inBatch && !store.m_inSnapshot);
     if (store.m_file.run(store.m_file.statement(kBegin))) {
         m_open = true;
         store.m_inBatch = true;

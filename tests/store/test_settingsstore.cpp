@@ -139,6 +139,30 @@ private slots:
         QVERIFY(later);
     }
 
+    // Reads within a snapshot all see the file as the first of them found it,
+    // though another connection writes between them; after it they see the
+    // write, and the store writes again: no transaction is left open.
+    void snapshotReadsOneViewOfTheFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"q.db"_s);
+        auto store = openStore(path);
+        auto other = openStore(path);
+        QVERIFY(store->writeValue(keys::name(1), u"山田"_s));
+        Result status;
+        {
+            const SettingsStore::Snapshot together(*store);
+            QCOMPARE(store->readValue(keys::name(1), status), u"山田"_s);
+            QVERIFY(other->writeValue(keys::name(1), u"佐藤"_s));
+            QVERIFY(other->writeValue(keys::name(2), u"鈴木"_s));
+            QCOMPARE(store->readValue(keys::name(1), status), u"山田"_s);
+            QCOMPARE(store->readValue(keys::name(2), status), QString());
+        }
+        QVERIFY(status);
+        QCOMPARE(test::readOrDie(*store, keys::name(1)), u"佐藤"_s);
+        QVERIFY(store->writeValue(keys::name(3), u"田中"_s));
+        QCOMPARE(test::readOrDie(*other, keys::name(3)), u"田中"_s);
+    }
+
     void batchLandsWholeOrNotAtAll() {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"q.db"_s);
