@@ -162,10 +162,14 @@ public:
             return;
         }
         // Which process holds it, for a person looking; nothing reads it, and
-        // the lock holds whether the note is written or not.
+        // the lock holds whether the note is written or not. Written over the
+        // last copy's note and then cut to its own length: emptying the file
+        // first gives its block back and takes a new one, at ten times the
+        // cost of the write.
         const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
         [[maybe_unused]] const bool noted =
-            ::ftruncate(m_fd, 0) == 0 && ::write(m_fd, pid.constData(), size_t(pid.size())) >= 0;
+            ::pwrite(m_fd, pid.constData(), size_t(pid.size()), 0) == pid.size() &&
+            ::ftruncate(m_fd, pid.size()) == 0;
         m_outcome = Outcome::Taken;
     }
     ~SingleCopyLock() {
