@@ -315,6 +315,10 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
     if (const Result law = lawForNewShop(*opened.store); !law)
         messages.notice(law.error, NoticeIcon::Warning);
 
+    // The pages the checks read are not the start screen's: given back
+    // before it is built, its memory does not come on top of theirs.
+    opened.store->releaseUnusedMemory();
+
     // Before the screens, so that it goes after them: their last commit
     // still reaches the sender.
     ShopHeadOffice headOffice(pluginFolders());

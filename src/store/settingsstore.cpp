@@ -343,6 +343,10 @@ Result SettingsStore::writeValue(const QString& section, const QString& key, con
     return written;
 }
 
+void SettingsStore::releaseUnusedMemory() const {
+    sqlite3_db_release_memory(m_file.connection().handle());
+}
+
 void SettingsStore::checkpointAhead() {
     if (m_logPages < kCheckpointAheadPages || m_inBatch)
         return;

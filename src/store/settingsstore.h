@@ -113,6 +113,10 @@ public:
 
     const QString& path() const { return m_file.path(); }
 
+    // Gives back the memory of the pages read so far that no statement holds;
+    // they are read from the file again when next needed.
+    void releaseUnusedMemory() const;
+
     // For a moment when no one waits (a punch's hand-over is done): copies
     // the write-ahead log into the file once it is half way to the automatic
     // checkpoint, so that the commit someone waits for seldom carries one,
