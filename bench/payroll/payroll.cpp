@@ -10,7 +10,7 @@
 // up as the program sets it up (its style and 9-point font); --platform-style
 // leaves Qt's own instead, for the figures taken before it was.
 // For scale it also gives the screen built on the spot and the store reads
-// and the grid alone.
+// and the grid alone, as the screen's open reads them.
 // With --labour every labour-law option is on and each employee has 31
 // shifts in the ledger's open period, which the screen then reads and lays
 // out at every open.
@@ -223,7 +223,8 @@ int main(int argc, char** argv) {
         settle();
 
         timer.restart();
-        const PayrollGrid grid = computeGrid(readPayrollInputs(store, QDate::currentDate()));
+        const PayrollGrid grid =
+            computeGrid(readPayrollInputs(store, QDate::currentDate(), ShiftRead::Pay));
         figures.push_back(millisSince(timer));
         if (grid.totalAll.isEmpty())
             fail(u"no totals"_s);

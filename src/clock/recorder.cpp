@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTimer>
 #include <iterator>
 
@@ -84,12 +83,11 @@ ui::Twips nameButtonAt(int slot) {
 }
 
 // The caption of a name button: the name, marked while its slot is clocked
-// in, elided at its end when it does not fit (never cut at both ends).
+// in, fitted to the button.
 QString nameCaption(const QPushButton* button, const SlotWork& slot) {
-    const QString marked =
-        slot.clockInText.isEmpty() ? slot.slotName : kClockedInMark + (u' ' + slot.slotName);
-    const int room = button->width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin);
-    return button->fontMetrics().elidedText(marked, Qt::ElideRight, room);
+    return ui::fittedCaption(button, slot.clockInText.isEmpty()
+                                         ? slot.slotName
+                                         : kClockedInMark + (u' ' + slot.slotName));
 }
 
 // Shows the name whole in the field: on one line in the largest size from the

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <QUtf8StringView>
 #include <optional>
 
 namespace quillo {
@@ -42,5 +43,7 @@ QString isoMomentText(const QDateTime& moment);
 // Reads that form back, as a moment at its recorded offset; anything else
 // (another form, a date or time that does not exist) gives nothing.
 std::optional<QDateTime> isoMoment(const QString& text);
+// The same from the UTF-8 bytes a store keeps, with no text made of them.
+std::optional<QDateTime> isoMoment(QUtf8StringView text);
 
 } // namespace quillo

@@ -46,22 +46,26 @@ QString agreementUseText(const PayrollGrid& grid, int slotIndex) {
     return use;
 }
 
-std::optional<WorkedShift> workedShift(const ShiftRow& row) {
+std::optional<WorkedShift> workedShift(const PayRow& row) {
     if (row.kind != ShiftKind::Worked || row.withdrawn || row.open)
         return std::nullopt;
     // The booked moments, from which the minutes on the keys come; a shift
     // with no rounding recorded is laid out on its real moments.
-    auto start = isoMoment(row.roundedIn);
-    auto end = isoMoment(row.roundedOut);
+    auto start = row.roundedIn;
+    auto end = row.roundedOut;
     if (!start || !end) {
-        start = isoMoment(row.clockIn);
-        end = isoMoment(row.clockOut);
+        start = row.clockIn;
+        end = row.clockOut;
     }
     // A clock-out before its clock-in cannot be laid out; the owner's
     // corrections screen is where such a shift gets mended.
     if (!start || !end || *end < *start)
         return std::nullopt;
     return WorkedShift{*start, *end};
+}
+
+std::optional<WorkedShift> workedShift(const ShiftRow& row) {
+    return workedShift(payRow(row));
 }
 
 std::optional<QDate> earliestCounted(const PremiumOptions& options, const Period& period,
@@ -80,16 +84,24 @@ std::optional<QDate> earliestCounted(const PremiumOptions& options, const Period
 namespace {
 
 // The row counted in, as the latest of the slot's rows so far.
-void countIn(SlotPayShifts& slot, ShiftRow row) {
-    if (!row.withdrawn) {
-        slot.days += row.days;
-        if (const auto shift = workedShift(row))
-            slot.moments.append(*shift);
-        else if (!row.open) {
-            slot.untimedMinutes += row.minutes;
-            slot.untimedDays += row.days;
-        }
+void countIn(SlotPayShifts& slot, const PayRow& row) {
+    if (row.corrected)
+        ++slot.corrected;
+    if (row.withdrawn)
+        return;
+    if (row.open || row.overLong)
+        ++slot.toCheck;
+    slot.days += row.days;
+    if (auto shift = workedShift(row))
+        slot.moments.append(std::move(*shift));
+    else if (!row.open) {
+        slot.untimedMinutes += row.minutes;
+        slot.untimedDays += row.days;
     }
+}
+
+void countIn(SlotPayShifts& slot, ShiftRow row) {
+    countIn(slot, payRow(row));
     slot.rows.append(std::move(row));
 }
 
@@ -115,18 +127,27 @@ SlotPayShifts withRow(const SlotPayShifts& slot, const ShiftRow& changed) {
 }
 
 LedgerShifts readPeriodShifts(const Ledger& ledger, const Period& period,
-                              const std::optional<QDate>& earlierFrom, Result& status) {
+                              const std::optional<QDate>& earlierFrom, Result& status,
+                              ShiftRead what) {
     LedgerShifts read;
     // One read per period for all ten slots rather than one per slot: the
     // payroll does this at every open, with a month of shifts for each.
-    const auto slotOf = [&read](const ShiftRow& row) -> SlotPayShifts* {
-        return row.slot >= 1 && row.slot <= keys::kSlotCount ? &read[row.slot - 1] : nullptr;
+    const auto slotOf = [&read](int slot) -> SlotPayShifts* {
+        return slot >= 1 && slot <= keys::kSlotCount ? &read[slot - 1] : nullptr;
     };
-    QList<ShiftRow> rows = ledger.shifts(period.id, status);
     // The ledger gives each slot's newest first.
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        if (SlotPayShifts* slot = slotOf(*row))
-            countIn(*slot, std::move(*row));
+    const auto countAll = [&](auto rows, const QList<RowVersion>& versions) {
+        for (qsizetype i = rows.size(); i-- > 0;)
+            if (SlotPayShifts* slot = slotOf(rows[i].slot)) {
+                slot->versions.append(versions.value(i));
+                countIn(*slot, std::move(rows[i]));
+            }
+    };
+    QList<RowVersion> versions;
+    if (what == ShiftRead::Whole)
+        countAll(ledger.shifts(period.id, status, &versions), versions);
+    else
+        countAll(ledger.payRows(period.id, status, &versions), versions);
     if (!earlierFrom)
         return read;
     // Back through the closed periods until one closed before the day.
@@ -138,12 +159,17 @@ LedgerShifts readPeriodShifts(const Ledger& ledger, const Period& period,
         const QDate closed = dayOf(it->closedAt);
         if (closed.isValid() && closed < *earlierFrom)
             break;
-        for (const ShiftRow& row : ledger.shifts(it->id, status))
-            if (SlotPayShifts* slot = slotOf(row))
-                if (const auto shift = workedShift(row))
-                    slot->earlier.append(*shift);
+        for (const PayRow& row : ledger.payRows(it->id, status))
+            if (SlotPayShifts* slot = slotOf(row.slot))
+                if (auto shift = workedShift(row))
+                    slot->earlier.append(std::move(*shift));
     }
     return read;
+}
+
+bool sameRows(const LedgerShifts& a, const LedgerShifts& b) {
+    return std::equal(a.begin(), a.end(), b.begin(),
+                      [](const auto& x, const auto& y) { return x.versions == y.versions; });
 }
 
 namespace {

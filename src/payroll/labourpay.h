@@ -25,6 +25,7 @@ struct PayrollGrid;
 
 // A shift whose booked moments count: worked, closed, not withdrawn, its end
 // not before its start. Any other row has none.
+std::optional<WorkedShift> workedShift(const PayRow& row);
 std::optional<WorkedShift> workedShift(const ShiftRow& row);
 
 struct SlotPayShifts {
@@ -33,9 +34,16 @@ struct SlotPayShifts {
     QList<WorkedShift> earlier; // counted shifts of the closed periods before, if read
     double untimedMinutes = 0;  // rows that count without moments
     double untimedDays = 0;
-    double days = 0; // of every row not withdrawn
+    double days = 0;            // of every row not withdrawn
+    int toCheck = 0;            // open or over-long rows, not withdrawn
+    int corrected = 0;          // rows the owner changed, added or withdrew
+    QList<RowVersion> versions; // of the period's rows as read, oldest first
 };
 using LedgerShifts = std::array<SlotPayShifts, keys::kSlotCount>;
+
+// What a read of a period's shifts keeps: every row whole, or only what the
+// pay takes of each (rows then stays empty; the figures are the same).
+enum class ShiftRead { Whole, Pay };
 
 // The slot's shifts with one row as the owner would change (same id) or add
 // it, in the order the rows were worked.
@@ -50,7 +58,10 @@ std::optional<QDate> earliestCounted(const PremiumOptions& options, const Period
 // Every slot's rows of the period in one read of the ledger, and where a day
 // is given the counted shifts of the closed periods that reach back to it.
 LedgerShifts readPeriodShifts(const Ledger& ledger, const Period& period,
-                              const std::optional<QDate>& earlierFrom, Result& status);
+                              const std::optional<QDate>& earlierFrom, Result& status,
+                              ShiftRead read = ShiftRead::Whole);
+// Whether two reads of a period found the same rows as they were, each slot's.
+bool sameRows(const LedgerShifts& a, const LedgerShifts& b);
 
 // The breakdown as tables for people: the hours of each kind, the yen of each
 // kind, and the agreement on overtime, each a heading and rows whose columns

@@ -237,7 +237,7 @@ void priceSlot(const PayrollInputs& inputs, const SlotPayShifts& ledger, const S
 
 } // namespace
 
-PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf) {
+PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf, ShiftRead shifts) {
     const SettingsStore::ReadAtOnce atOnce(store);
     const QString zero = u"0"_s;
     PayrollInputs inputs;
@@ -258,8 +258,8 @@ PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf) {
     inputs.agreement = readOvertimeAgreement(store, inputs.read);
     const Ledger& ledger = store.ledger();
     const Period open = ledger.openPeriod(inputs.read);
-    inputs.ledger =
-        readPeriodShifts(ledger, open, earliestCounted(inputs.labour, open, asOf), inputs.read);
+    inputs.ledger = readPeriodShifts(ledger, open, earliestCounted(inputs.labour, open, asOf),
+                                     inputs.read, shifts);
     readPeriodLeave(store, open, asOf, inputs);
     return inputs;
 }
@@ -309,13 +309,8 @@ PayrollGrid computeGrid(const PayrollInputs& inputs) {
         row.numbers.belowMinimumWage = !in.name.isEmpty() &&
                                        inputs.minimumWage.inForceOn(inputs.asOf) &&
                                        lenientNumber(in.wage) < double(inputs.minimumWage.yen);
-        SlotDetail& detail = grid.detail[i];
-        for (const ShiftRow& shift : inputs.ledger[i].rows) {
-            if (!shift.withdrawn && (shift.open || shift.overLong))
-                ++detail.toCheck;
-            if (shift.corrected)
-                ++detail.corrected;
-        }
+        grid.detail[i].toCheck = inputs.ledger[i].toCheck;
+        grid.detail[i].corrected = inputs.ledger[i].corrected;
     }
     if (grid.labourPay)
         for (int i = 0; i < keys::kSlotCount; ++i)
@@ -351,7 +346,9 @@ int PayrollGrid::shiftsToCheck() const {
 }
 
 QString yenText(qint64 yen) {
-    return QLocale(QLocale::Japanese, QLocale::Japan).toString(yen);
+    // Made once: the screen, the breakdown and the files give dozens a page.
+    static const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    return japanese.toString(yen);
 }
 
 } // namespace quillo

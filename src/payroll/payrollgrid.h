@@ -94,8 +94,10 @@ QString overflowText();
 std::optional<qint64> wholeYen(double yen);
 
 // Reads every input of the payroll screen with the defaults it passes, for
-// the open period as of the given day.
-PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf);
+// the open period as of the given day; its shifts whole or as the pay takes
+// them (the figures are the same).
+PayrollInputs readPayrollInputs(const SettingsStore& store, const QDate& asOf,
+                                ShiftRead shifts = ShiftRead::Whole);
 
 // Each slot's days of paid leave (in half days) the period holds, from the
 // day it opened to `until`; a day it shares with the period before or after

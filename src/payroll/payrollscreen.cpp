@@ -343,9 +343,13 @@ void Form6::load() {
     const QDateTime now = m_ctx.clock.now();
     setWindowTitle(u"人件費概要  "_s + shortDateText(now.date()));
 
-    const PayrollInputs inputs = readPayrollInputs(m_ctx.store, now.date());
+    // The figures need only what the pay takes of each row; the exports read
+    // the rows whole when they first need them.
+    const PayrollInputs inputs = readPayrollInputs(m_ctx.store, now.date(), ShiftRead::Pay);
     loaded(inputs.read);
     m_openGrid = computeGrid(inputs);
+    m_openAsOf = now.date();
+    m_openRowsRead = false;
     m_resetDate = inputs.resetDate;
     m_weekStart = inputs.labour.weekStart;
     Result details;
@@ -383,9 +387,41 @@ void Form6::load() {
                               NoticeIcon::Warning);
 }
 
+bool Form6::showsOpenPeriod() const {
+    const int index = periodCombo->currentIndex();
+    return index <= 0 || index >= m_periods.size() || m_periods[index].isOpen();
+}
+
+bool Form6::readOpenShiftRows() {
+    if (m_openRowsRead)
+        return true;
+    const PayrollInputs whole = readPayrollInputs(m_ctx.store, m_openAsOf, ShiftRead::Whole);
+    if (!loaded(whole.read))
+        return false;
+    m_openRowsRead = true;
+    const bool shown = showsOpenPeriod();
+    // Nothing writes the ledger while this screen is shown: the screens take
+    // turns, a second copy of the program is locked out, and the command line
+    // and the head office's sender only read the shifts. Should the rows read
+    // now still not be those the figures came from, the figures are computed
+    // again from them and shown, so that no file disagrees with the screen.
+    if (!sameRows(whole.ledger, m_openGrid.ledger)) {
+        m_openGrid = computeGrid(whole);
+        if (shown)
+            showGrid(m_openGrid);
+        return true;
+    }
+    for (int i = 0; i < keys::kSlotCount; ++i) {
+        m_openGrid.ledger[i].rows = whole.ledger[i].rows;
+        if (shown)
+            m_grid.ledger[i].rows = whole.ledger[i].rows;
+    }
+    return true;
+}
+
 void Form6::showChosenPeriod() {
     const int index = periodCombo->currentIndex();
-    const bool open = index <= 0 || index >= m_periods.size() || m_periods[index].isOpen();
+    const bool open = showsOpenPeriod();
     if (open) {
         showGrid(m_openGrid);
         Text1->setText(m_resetDate);
@@ -426,7 +462,11 @@ void Form6::showGrid(const PayrollGrid& grid) {
         const SlotFigures& figures = grid.bySlot[i];
         Row& row = rows[i];
         slotNames[i] = figures.name;
-        ui::setCaption(row.name, figures.name);
+        // A long name ends in "…" and is whole on hover, as at the recorder,
+        // and whole to a screen reader.
+        ui::setCaption(row.name, ui::fittedCaption(row.name, figures.name));
+        row.name->setToolTip(figures.name);
+        row.name->setAccessibleName(figures.name);
         setCellText(row.days, font, figures.days);
         periodMinutes[i] = figures.minutes;
         setCellText(row.hours, font, figures.hours);
@@ -666,6 +706,8 @@ void Form6::exportPeriod(const ExportKind& kind, bool pages) {
     const QString path = QDir(folder).filePath(defaultFileName(kind, *open, today, pages));
     if (QFileInfo::exists(path) &&
         !m_ctx.messages.confirm(path + u" はすでにあります。置き換えますか？"_s, u"上書きの確認"_s))
+        return;
+    if (showsOpenPeriod() && !readOpenShiftRows())
         return;
     // What the screen shows, as the printout takes it.
     ExportSource source{.store = m_ctx.store,

@@ -137,11 +137,18 @@ private:
     void showChosenPeriod();
     // The period shown: the open one, or the closed one chosen.
     std::optional<Period> shownPeriod();
+    bool showsOpenPeriod() const;
+    // The open period's rows whole, for the exports; false (and the owner
+    // told) when they cannot be read.
+    bool readOpenShiftRows();
 
     // The figures shown, behind every page: the grid, 内訳, the printout and
     // the exports.
     PayrollGrid m_grid;
     PayrollGrid m_openGrid; // the open period's, computed at load
+    QDate m_openAsOf;       // the day its figures are as of
+    // Whether its rows were read whole, or only as the pay takes them.
+    bool m_openRowsRead = false;
     // The students on a residence status that limits their week, and the
     // day the week starts, for the mark of a week over it.
     QSet<int> m_students;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QtNumeric>
 #include <algorithm>
 #include <vector>
@@ -37,13 +38,16 @@ struct Stretch {
     qint64 minutes() const { return to - from; }
 };
 
+// A shift's stretches, kept beside it: a shift of up to a day has at most
+// four, five once cut at its midnight.
+using Stretches = QVarLengthArray<Stretch, 8>;
+
 // The shift cut at every 5:00 and 22:00 it crosses; with the late-night
 // premium off there is no night to cut at.
-QList<Stretch> stretches(qint64 from, qint64 to, bool nightCounts) {
+Stretches stretches(qint64 from, qint64 to, bool nightCounts) {
     if (!nightCounts)
         return {{from, to, false}};
-    QList<Stretch> out;
-    out.reserve(4); // as many as a shift of up to a day has
+    Stretches out;
     while (from < to) {
         const qint64 dayStart = floorDiv(from, kMinutesPerDay) * kMinutesPerDay;
         const qint64 minute = from - dayStart;
@@ -73,7 +77,7 @@ int breakOf(qint64 spanMinutes, const PremiumOptions& options) {
 }
 
 // Daytime minutes first, then late-night ones, each from the earliest on.
-void takeBreak(QList<Stretch>& parts, qint64 minutes) {
+void takeBreak(Stretches& parts, qint64 minutes) {
     for (const bool night : {false, true})
         for (Stretch& s : parts)
             if (s.lateNight == night) {
@@ -85,8 +89,8 @@ void takeBreak(QList<Stretch>& parts, qint64 minutes) {
 
 // The stretches cut again at every midnight they cross, so that each lies on
 // one calendar day.
-QList<Stretch> atMidnights(const QList<Stretch>& parts) {
-    QList<Stretch> out;
+Stretches atMidnights(const Stretches& parts) {
+    Stretches out;
     for (Stretch s : parts) {
         for (qint64 midnight = (floorDiv(s.from, kMinutesPerDay) + 1) * kMinutesPerDay;
              midnight < s.to; midnight += kMinutesPerDay) {
@@ -111,10 +115,38 @@ QDate weekOf(const QDate& day, Qt::DayOfWeek weekStart) {
 
 // What has been worked so far in each day and week, the latter without the
 // daily overtime, and the overtime of each month.
+// The shifts come in the order they were worked, so most fall in the week and
+// the month of the one before: that one's total is kept at hand.
+struct Totals {
+    QHash<QDate, qint64> byKey;
+    QDate lastKey;
+    qint64* last = nullptr; // byKey's entry for lastKey; nothing else inserts into byKey
+
+    qint64& operator[](const QDate& key) {
+        if (!last || key != lastKey) {
+            last = &byKey[key];
+            lastKey = key;
+        }
+        return *last;
+    }
+};
+
 struct Tally {
-    QHash<QDate, qint64> byDay;
-    QHash<QDate, qint64> byWeek;
-    QHash<QDate, qint64> overtimeByMonth;
+    Totals byDay;
+    Totals byWeek;
+    Totals overtimeByMonth;
+    // The month the shift before counted in, from its first day up to the
+    // next month's: a month starts on a day every month has (1..28).
+    QDate monthFrom;
+    QDate monthTo;
+
+    QDate monthOf(const QDate& day, int monthStartDay) {
+        if (!monthFrom.isValid() || day < monthFrom || day >= monthTo) {
+            monthFrom = monthStartOf(day, monthStartDay);
+            monthTo = monthFrom.addMonths(1);
+        }
+        return monthFrom;
+    }
 };
 
 // The days that are legal holidays, from every shift laid out: the named rest
@@ -147,7 +179,7 @@ ShiftPremiums layOut(const WorkedShift& shift, const PremiumOptions& options,
     out.breakMinutes = breakOf(out.spanMinutes, options);
     out.workedMinutes = std::max(out.spanMinutes - out.breakMinutes, 0);
 
-    QList<Stretch> parts = stretches(from, to, options.lateNight);
+    Stretches parts = stretches(from, to, options.lateNight);
     takeBreak(parts, out.breakMinutes);
     if (holidays.on)
         parts = atMidnights(parts);
@@ -155,7 +187,7 @@ ShiftPremiums layOut(const WorkedShift& shift, const PremiumOptions& options,
     const qint64 weeklyLimit = qint64(options.weeklyLimit) * 60;
     qint64& day = tally.byDay[out.workday];
     qint64& week = tally.byWeek[weekOf(out.workday, options.weekStart)];
-    qint64& month = tally.overtimeByMonth[monthStartOf(out.workday, options.monthStartDay)];
+    qint64& month = tally.overtimeByMonth[tally.monthOf(out.workday, options.monthStartDay)];
     for (const Stretch& s : parts) {
         const qint64 minutes = s.minutes();
         if (holidays.isHoliday(calendarDay(s.from))) {

@@ -1,5 +1,6 @@
 #include "ledger.h"
 
+#include "common/datetimetext.h"
 #include "store/schema.h"
 #include "store/shiftcolumns.h"
 
@@ -96,19 +97,36 @@ const char* periodShiftsSql() {
 }
 
 // Every slot's rows in the index's order, with the two instants the rows of a
-// slot are then put in order by, as periodShiftsSql orders them: a sort in
-// SQL would copy every column of every row into its sorter and read it back.
+// slot are then put in order by, as periodShiftsSql orders them (a sort in
+// SQL would copy every column of every row into its sorter and read it back),
+// and each row's version.
+QByteArray periodRowsSql(const QByteArray& columns) {
+    return "SELECT " + columns +
+           ", coalesce(clock_in_utc, clock_out_utc, recorded_at_utc), recorded_at_utc, rowid,"
+           " revision FROM shifts WHERE period_id = :period_id ORDER BY slot, rowid";
+}
+
 const char* allPeriodShiftsSql() {
-    static const QByteArray sql =
-        "SELECT " + shiftcolumns::readList() +
-        ", coalesce(clock_in_utc, clock_out_utc, recorded_at_utc), recorded_at_utc FROM shifts"
-        " WHERE period_id = :period_id ORDER BY slot, rowid";
+    static const QByteArray sql = periodRowsSql(shiftcolumns::readList());
+    return sql.constData();
+}
+
+const char* periodPayRowsSql() {
+    static const QByteArray sql = periodRowsSql(shiftcolumns::payReadList());
     return sql.constData();
 }
 
 // An instant as an order key: a null comes before every number, as in SQL.
 std::pair<bool, qint64> orderKey(const sqlite::Statement& query, int index) {
     return {!query.columnIsNull(index), query.columnInteger(index)};
+}
+
+ShiftRow readRow(const sqlite::Statement& query, shiftcolumns::Repeats& repeats, ShiftRow*) {
+    return shiftcolumns::read(query, repeats);
+}
+
+PayRow readRow(const sqlite::Statement& query, shiftcolumns::Repeats& repeats, PayRow*) {
+    return shiftcolumns::readPay(query, repeats);
 }
 
 const char* const kSums = "SELECT coalesce(sum(minutes), 0), coalesce(sum(days), 0) FROM shifts"
@@ -155,6 +173,28 @@ QList<std::pair<const char*, QString>> changeableColumns(const ShiftRow& row) {
 
 } // namespace
 
+PayRow payRow(const ShiftRow& row) {
+    const auto clockIn = isoMoment(row.clockIn);
+    const auto clockOut = isoMoment(row.clockOut);
+    // A booked moment is most often the real one, read once.
+    const auto booked = [](const QString& text, const QString& real,
+                           const std::optional<QDateTime>& realMoment) {
+        return text == real ? realMoment : isoMoment(text);
+    };
+    return {.slot = row.slot,
+            .kind = row.kind,
+            .clockIn = clockIn,
+            .clockOut = clockOut,
+            .roundedIn = booked(row.roundedIn, row.clockIn, clockIn),
+            .roundedOut = booked(row.roundedOut, row.clockOut, clockOut),
+            .minutes = row.minutes,
+            .days = row.days,
+            .open = row.open,
+            .overLong = row.overLong,
+            .corrected = row.corrected,
+            .withdrawn = row.withdrawn};
+}
+
 QString Ledger::newId() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
@@ -192,7 +232,8 @@ Result Ledger::writeCorrection(const Correction& entry) {
     return m_file.run(write);
 }
 
-bool Ledger::readShifts(sqlite::Statement& query, QList<ShiftRow>& rows, Result& status,
+template <typename Row>
+bool Ledger::readShifts(sqlite::Statement& query, QList<Row>& rows, Result& status,
                         const std::function<void(const sqlite::Statement&)>& alsoRead) const {
     int code = SQLITE_ERROR;
     if (const int injected = m_file.injected(StoreOperation::Read); injected != SQLITE_OK) {
@@ -203,7 +244,7 @@ bool Ledger::readShifts(sqlite::Statement& query, QList<ShiftRow>& rows, Result&
     }
     shiftcolumns::Repeats repeats;
     while (query.valid() && (code = query.step()) == SQLITE_ROW) {
-        rows.append(shiftcolumns::read(query, repeats));
+        rows.append(readRow(query, repeats, static_cast<Row*>(nullptr)));
         if (alsoRead)
             alsoRead(query);
     }
@@ -283,22 +324,27 @@ QList<ShiftRow> Ledger::shifts(const QString& periodId, int slot, Result& status
     return rows;
 }
 
-QList<ShiftRow> Ledger::shifts(const QString& periodId, Result& status) const {
-    sqlite::Statement& query = m_file.statement(allPeriodShiftsSql());
-    QList<ShiftRow> rows;
+template <typename Row>
+QList<Row> Ledger::periodRows(const char* sql, const QString& periodId, Result& status,
+                              QList<RowVersion>* versions) const {
+    sqlite::Statement& query = m_file.statement(sql);
+    QList<Row> rows;
     struct Order {
         int slot;
         std::pair<bool, qint64> worked;   // the clock-in, else the clock-out, else the recording
         std::pair<bool, qint64> recorded; // then the recording
         qsizetype row;
+        RowVersion version;
     };
     std::vector<Order> order;
-    const int keys = int(std::ranges::count_if(shiftcolumns::columns(),
-                                               [](const auto& column) { return column.read; }));
+    const int keys = query.columnCount() - 4;
     if (!query.bind(parameter(query, ":period_id"), periodId) ||
         !readShifts(query, rows, status, [&](const sqlite::Statement& row) {
-            order.push_back({rows.constLast().slot, orderKey(row, keys), orderKey(row, keys + 1),
-                             rows.size() - 1});
+            order.push_back({rows.constLast().slot,
+                             orderKey(row, keys),
+                             orderKey(row, keys + 1),
+                             rows.size() - 1,
+                             {row.columnInteger(keys + 2), row.columnInteger(keys + 3)}});
         }))
         return rows;
     // Newest first within each slot; rows alike in both stay in the index's
@@ -310,11 +356,26 @@ QList<ShiftRow> Ledger::shifts(const QString& periodId, Result& status) const {
             return a.worked > b.worked;
         return a.recorded > b.recorded;
     });
-    QList<ShiftRow> sorted;
+    QList<Row> sorted;
     sorted.reserve(rows.size());
-    for (const Order& o : order)
+    if (versions)
+        versions->reserve(rows.size());
+    for (const Order& o : order) {
         sorted.append(std::move(rows[o.row]));
+        if (versions)
+            versions->append(o.version);
+    }
     return sorted;
+}
+
+QList<ShiftRow> Ledger::shifts(const QString& periodId, Result& status,
+                               QList<RowVersion>* versions) const {
+    return periodRows<ShiftRow>(allPeriodShiftsSql(), periodId, status, versions);
+}
+
+QList<PayRow> Ledger::payRows(const QString& periodId, Result& status,
+                              QList<RowVersion>* versions) const {
+    return periodRows<PayRow>(periodPayRowsSql(), periodId, status, versions);
 }
 
 LedgerSums Ledger::sums(const QString& periodId, int slot, Result& status) const {

@@ -33,6 +33,7 @@
 #include "store/settingsstore.h"
 #include "store/storefile.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -75,6 +76,38 @@ struct ShiftRow {
     QString recordedAt;     // when the row was first written
 
     friend bool operator==(const ShiftRow&, const ShiftRow&) = default;
+};
+
+// What a period's pay takes of a shift's row: its moments as instants at the
+// offsets they were recorded with, what it adds to the totals, and its flags.
+// The payroll screen reads only this of every row at each open; the texts
+// people read (the id, the name, the units) are left to the exports, which
+// read whole rows.
+struct PayRow {
+    int slot = 0;
+    ShiftKind kind = ShiftKind::Worked;
+    // Nothing where the text is empty or not a moment.
+    std::optional<QDateTime> clockIn;
+    std::optional<QDateTime> clockOut;
+    std::optional<QDateTime> roundedIn;
+    std::optional<QDateTime> roundedOut;
+    double minutes = 0;
+    double days = 0;
+    bool open = false;
+    bool overLong = false;
+    bool corrected = false;
+    bool withdrawn = false;
+};
+
+// The same of a whole row.
+PayRow payRow(const ShiftRow& row);
+
+// A row as read: its rowid and its revision. Every write of a row counts a
+// revision, so a row read again with the same two holds what it held.
+struct RowVersion {
+    qint64 rowid = 0;
+    qint64 revision = 0;
+    friend bool operator==(const RowVersion&, const RowVersion&) = default;
 };
 
 struct Period {
@@ -145,8 +178,13 @@ public:
     // A slot's rows of one period, withdrawn ones included, newest first
     // (by clock-in; an opening balance, having none, by when it was written).
     QList<ShiftRow> shifts(const QString& periodId, int slot, Result& status) const;
-    // Every slot's rows of one period in one read, by slot and then as above.
-    QList<ShiftRow> shifts(const QString& periodId, Result& status) const;
+    // Every slot's rows of one period in one read, by slot and then as above;
+    // with versions, each row's version too, in the same order.
+    QList<ShiftRow> shifts(const QString& periodId, Result& status,
+                           QList<RowVersion>* versions = nullptr) const;
+    // The same rows as the pay takes them, in the same order.
+    QList<PayRow> payRows(const QString& periodId, Result& status,
+                          QList<RowVersion>* versions = nullptr) const;
     // After a correction, the open period's sums are the slot's new minutes
     // and days keys (written with numberToText in the same batch).
     LedgerSums sums(const QString& periodId, int slot, Result& status) const;
@@ -204,8 +242,14 @@ public:
 private:
     // A read statement's rows into the list, alsoRead given the statement on
     // each row once it is in; false and the status set on failure.
-    bool readShifts(sqlite::Statement& query, QList<ShiftRow>& rows, Result& status,
+    template <typename Row>
+    bool readShifts(sqlite::Statement& query, QList<Row>& rows, Result& status,
                     const std::function<void(const sqlite::Statement&)>& alsoRead = {}) const;
+    // A period's rows of every slot in the order shifts(periodId, slot) gives
+    // each slot's.
+    template <typename Row>
+    QList<Row> periodRows(const char* sql, const QString& periodId, Result& status,
+                          QList<RowVersion>* versions) const;
     Result writeShift(const char* sql, const ShiftRow& row, const QString& at = {});
     Result writeCorrection(const Correction& entry);
     Result change(const ShiftRow& changed, const QString& at, const QString& reason);

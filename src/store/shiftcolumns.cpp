@@ -51,12 +51,55 @@ void readTwin(ShiftRow& row, Repeats&, const sqlite::Statement& query, int index
         row.*member = stored.toString();
 }
 
+// The row a member pointer points into: ShiftRow for the whole row's readers,
+// PayRow for the pay's.
+template <typename Member> struct RowOfMember;
+template <typename Row, typename Type> struct RowOfMember<Type Row::*> { using type = Row; };
+template <auto member> using RowOf = typename RowOfMember<decltype(member)>::type;
+
+// A moment the pay reads, from its bytes.
+template <std::optional<QDateTime> PayRow::*member, QUtf8StringView Repeats::*bytes>
+void readPayMoment(PayRow& row, Repeats& repeats, const sqlite::Statement& query, int index) {
+    const QUtf8StringView stored = query.columnUtf8(index);
+    repeats.*bytes = stored;
+    row.*member = isoMoment(stored);
+}
+
+// A booked moment the pay reads: the real one, read before it, where the
+// bytes are the same.
+template <std::optional<QDateTime> PayRow::*member, std::optional<QDateTime> PayRow::*twin,
+          QUtf8StringView Repeats::*twinBytes>
+void readPayTwin(PayRow& row, Repeats& repeats, const sqlite::Statement& query, int index) {
+    const QUtf8StringView stored = query.columnUtf8(index);
+    const QUtf8StringView real = repeats.*twinBytes;
+    if (!stored.isEmpty() && stored.size() == real.size() &&
+        std::memcmp(stored.data(), real.data(), size_t(stored.size())) == 0)
+        row.*member = row.*twin;
+    else
+        row.*member = isoMoment(stored);
+}
+
+template <auto member>
+void readSlot(RowOf<member>& row, Repeats&, const sqlite::Statement& query, int index) {
+    row.*member = int(query.columnInteger(index));
+}
+
+template <auto member>
+void readKind(RowOf<member>& row, Repeats&, const sqlite::Statement& query, int index) {
+    const QUtf8StringView stored = query.columnUtf8(index);
+    constexpr QByteArrayView opening = "opening";
+    row.*member = stored.size() == opening.size() &&
+                          std::memcmp(stored.data(), opening.data(), size_t(opening.size())) == 0
+                      ? ShiftKind::OpeningBalance
+                      : ShiftKind::Worked;
+}
+
 template <bool ShiftRow::*member> Value flag(const ShiftRow& row) {
     return qint64(row.*member ? 1 : 0);
 }
 
-template <bool ShiftRow::*member>
-void readFlag(ShiftRow& row, Repeats&, const sqlite::Statement& query, int index) {
+template <auto member>
+void readFlag(RowOf<member>& row, Repeats&, const sqlite::Statement& query, int index) {
     row.*member = query.columnInteger(index) != 0;
 }
 
@@ -73,8 +116,8 @@ template <double ShiftRow::*member> Value real(const ShiftRow& row) {
     return row.*member;
 }
 
-template <double ShiftRow::*member>
-void readReal(ShiftRow& row, Repeats&, const sqlite::Statement& query, int index) {
+template <auto member>
+void readReal(RowOf<member>& row, Repeats&, const sqlite::Statement& query, int index) {
     row.*member = query.columnReal(index);
 }
 
@@ -95,10 +138,8 @@ const Column kColumns[] = {
      &text<&ShiftRow::periodId>,
      &readRepeated<&ShiftRow::periodId, &Repeats::periodBytes, &Repeats::period>},
     {"slot", "INTEGER NOT NULL", 2, 0, nullptr, false,
-     [](const ShiftRow& row) { return Value(qint64(row.slot)); },
-     [](ShiftRow& row, Repeats&, const sqlite::Statement& query, int index) {
-         row.slot = int(query.columnInteger(index));
-     }},
+     [](const ShiftRow& row) { return Value(qint64(row.slot)); }, &readSlot<&ShiftRow::slot>,
+     &readSlot<&PayRow::slot>},
     // The name may be empty (a slot cleared while its shift was open), never null.
     {"name", "TEXT NOT NULL", 2, 0, u"氏名", false,
      [](const ShiftRow& row) { return Value(row.name.isNull() ? u""_s : row.name); },
@@ -107,35 +148,34 @@ const Column kColumns[] = {
      [](const ShiftRow& row) {
          return Value(row.kind == ShiftKind::Worked ? u"worked"_s : u"opening"_s);
      },
-     [](ShiftRow& row, Repeats&, const sqlite::Statement& query, int index) {
-         row.kind =
-             query.columnUtf8(index) == "opening" ? ShiftKind::OpeningBalance : ShiftKind::Worked;
-     }},
+     &readKind<&ShiftRow::kind>, &readKind<&PayRow::kind>},
     {"clock_in", "TEXT", 2, 3, u"出勤", false, &text<&ShiftRow::clockIn>,
-     &readText<&ShiftRow::clockIn>},
+     &readText<&ShiftRow::clockIn>, &readPayMoment<&PayRow::clockIn, &Repeats::clockInBytes>},
     {"clock_out", "TEXT", 2, 3, u"退勤", true, &text<&ShiftRow::clockOut>,
-     &readText<&ShiftRow::clockOut>},
+     &readText<&ShiftRow::clockOut>, &readPayMoment<&PayRow::clockOut, &Repeats::clockOutBytes>},
     {"rounded_in", "TEXT", 2, 3, u"出勤（丸め）", false, &text<&ShiftRow::roundedIn>,
-     &readTwin<&ShiftRow::roundedIn, &ShiftRow::clockIn>},
+     &readTwin<&ShiftRow::roundedIn, &ShiftRow::clockIn>,
+     &readPayTwin<&PayRow::roundedIn, &PayRow::clockIn, &Repeats::clockInBytes>},
     {"rounded_out", "TEXT", 2, 3, u"退勤（丸め）", true, &text<&ShiftRow::roundedOut>,
-     &readTwin<&ShiftRow::roundedOut, &ShiftRow::clockOut>},
+     &readTwin<&ShiftRow::roundedOut, &ShiftRow::clockOut>,
+     &readPayTwin<&PayRow::roundedOut, &PayRow::clockOut, &Repeats::clockOutBytes>},
     {"unit_in", "INTEGER", 2, 0, u"出勤の丸め単位", false, &unit<&ShiftRow::unitIn>,
      &readUnit<&ShiftRow::unitIn>},
     {"unit_out", "INTEGER", 2, 0, u"退勤の丸め単位", true, &unit<&ShiftRow::unitOut>,
      &readUnit<&ShiftRow::unitOut>},
     {"minutes", "REAL NOT NULL", 2, 0, u"分", true, &real<&ShiftRow::minutes>,
-     &readReal<&ShiftRow::minutes>},
+     &readReal<&ShiftRow::minutes>, &readReal<&PayRow::minutes>},
     {"days", "REAL NOT NULL", 2, 0, u"日数", true, &real<&ShiftRow::days>,
-     &readReal<&ShiftRow::days>},
+     &readReal<&ShiftRow::days>, &readReal<&PayRow::days>},
     {"open", "INTEGER NOT NULL", 2, 0, u"未退勤", true, &flag<&ShiftRow::open>,
-     &readFlag<&ShiftRow::open>},
+     &readFlag<&ShiftRow::open>, &readFlag<&PayRow::open>},
     {"over_long", "INTEGER NOT NULL", 2, 0, u"要確認", true, &flag<&ShiftRow::overLong>,
-     &readFlag<&ShiftRow::overLong>},
+     &readFlag<&ShiftRow::overLong>, &readFlag<&PayRow::overLong>},
     // Set by the ledger on every change of the owner's; the trail needs no entry for it.
     {"corrected", "INTEGER NOT NULL", 2, 0, nullptr, false, &flag<&ShiftRow::corrected>,
-     &readFlag<&ShiftRow::corrected>},
+     &readFlag<&ShiftRow::corrected>, &readFlag<&PayRow::corrected>},
     {"withdrawn", "INTEGER NOT NULL", 2, 0, u"取消", false, &flag<&ShiftRow::withdrawn>,
-     &readFlag<&ShiftRow::withdrawn>},
+     &readFlag<&ShiftRow::withdrawn>, &readFlag<&PayRow::withdrawn>},
     {"recorded_at", "TEXT NOT NULL", 2, 3, nullptr, false, &text<&ShiftRow::recordedAt>,
      &readTwin<&ShiftRow::recordedAt, &ShiftRow::clockIn>},
     // How many times the row was written, and when it last was: a copy of the
@@ -188,6 +228,15 @@ QByteArray readList() {
     QByteArray list;
     for (const Column& column : kColumns) {
         if (column.read)
+            append(list, column.name);
+    }
+    return list;
+}
+
+QByteArray payReadList() {
+    QByteArray list;
+    for (const Column& column : kColumns) {
+        if (column.readPay)
             append(list, column.name);
     }
     return list;
@@ -267,6 +316,16 @@ ShiftRow read(const sqlite::Statement& query, Repeats& repeats) {
     for (const Column& column : kColumns) {
         if (column.read)
             column.read(row, repeats, query, index++);
+    }
+    return row;
+}
+
+PayRow readPay(const sqlite::Statement& query, Repeats& repeats) {
+    PayRow row;
+    int index = 0;
+    for (const Column& column : kColumns) {
+        if (column.readPay)
+            column.readPay(row, repeats, query, index++);
     }
     return row;
 }

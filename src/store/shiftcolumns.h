@@ -31,6 +31,10 @@ struct Repeats {
     QString period;
     QByteArray nameBytes;
     QString name;
+    // The row's own real moments as stored, which its booked ones most often
+    // are; valid while the query stands on the row.
+    QUtf8StringView clockInBytes;
+    QUtf8StringView clockOutBytes;
 };
 
 struct Column {
@@ -44,6 +48,9 @@ struct Column {
     Value (*value)(const ShiftRow& row);
     // Reads the column into the row; null for a column no ShiftRow holds.
     void (*read)(ShiftRow& row, Repeats& repeats, const sqlite::Statement& query, int index);
+    // The same for what the pay takes of the row; null for a column it does not.
+    void (*readPay)(PayRow& row, Repeats& repeats, const sqlite::Statement& query,
+                    int index) = nullptr;
 };
 
 std::span<const Column> columns();
@@ -58,6 +65,8 @@ bool bindMoment(sqlite::Statement& statement, const char* name, const QString& m
 
 // "col, col_utc, ..." of the columns a ShiftRow is read from, in table order.
 QByteArray readList();
+// "col, ..." of the columns a PayRow is read from, in table order.
+QByteArray payReadList();
 // "INSERT INTO shifts (...) VALUES (:...)" of every column an insert writes
 // at the given schema version.
 QByteArray insertStatement(int version);
@@ -74,6 +83,10 @@ bool bind(sqlite::Statement& statement, const ShiftRow& row);
 // text rather than being decoded again: the payroll reads every row of a
 // period at each open.
 ShiftRow read(const sqlite::Statement& query, Repeats& repeats);
+// What the pay takes of the row the query stands on (a query of
+// payReadList()): the moments read from the bytes as stored, a booked moment
+// that is the real one taken from it.
+PayRow readPay(const sqlite::Statement& query, Repeats& repeats);
 // A row read on its own.
 inline ShiftRow read(const sqlite::Statement& query) {
     Repeats none;

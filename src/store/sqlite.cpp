@@ -73,6 +73,10 @@ QUtf8StringView Statement::columnUtf8(int index) const {
     return text ? QUtf8StringView(text, sqlite3_column_bytes(m_stmt, index)) : QUtf8StringView();
 }
 
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
+
 qint64 Statement::columnInteger(int index) const {
     return sqlite3_column_int64(m_stmt, index);
 }

@@ -40,6 +40,7 @@ public:
     qint64 columnInteger(int index) const;
     double columnReal(int index) const;
     bool columnIsNull(int index) const;
+    int columnCount() const; // of the statement's result
 
 private:
     sqlite3_stmt* m_stmt = nullptr;

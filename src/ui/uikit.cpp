@@ -532,6 +532,11 @@ void setCaption(QAbstractButton* button, const QString& text) {
     button->setText(QString(text).replace(u'&', u"&&"_s));
 }
 
+QString fittedCaption(const QPushButton* button, const QString& text) {
+    const int room = button->width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin);
+    return button->fontMetrics().elidedText(text, Qt::ElideRight, room);
+}
+
 QLineEdit* addLineEdit(QWidget* parent, const char* objectName, const Twips& at) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1StringView(objectName));

@@ -130,6 +130,9 @@ QLabel* addLabel(QWidget* parent, const char* objectName, const QString& text, c
 QPushButton* addButton(QWidget* parent, const char* objectName, const QString& text,
                        const Twips& at);
 void setCaption(QAbstractButton* button, const QString& text);
+// A caption that fits the button: elided at its end when it is too long for
+// the room inside the button's margins (never cut at both ends).
+QString fittedCaption(const QPushButton* button, const QString& text);
 QLineEdit* addLineEdit(QWidget* parent, const char* objectName, const Twips& at);
 // A radio button; in a group it takes the next id, so that a group's ids
 // follow the order its options were added in.

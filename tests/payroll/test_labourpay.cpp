@@ -2,6 +2,7 @@
 // the pay column with the premiums from the ledger's shifts, the figures left
 // as they were with every option off, and the breakdown on a second page.
 
+#include "common/datetimetext.h"
 #include "payroll/labourpay.h"
 #include "payroll/payrollgrid.h"
 #include "payroll/periodexport.h"
@@ -313,6 +314,129 @@ private slots:
         QCOMPARE(slotMarksText(inForce, 0), u"最低賃金未満"_s);
         const PayrollGrid before = computeGrid(readPayrollInputs(*shop.store, QDate(2026, 4, 9)));
         QCOMPARE(slotMarksText(before, 0), QString());
+    }
+
+    // The payroll screen's open reads only what the pay takes of each row; it
+    // must find every pricing input the whole rows give, for rows of every
+    // kind, and the closed period's shifts before it.
+    void thePaysReadFindsWhatTheWholeRowsGive() {
+        StoreFixture shop;
+        const auto add = [&shop](int slot, const QString& in, const QString& out,
+                                 const auto& adjust) {
+            ShiftRow row;
+            row.id = Ledger::newId();
+            row.periodId = shop.periodId;
+            row.slot = slot;
+            row.name = u"山田"_s;
+            row.clockIn = row.roundedIn = in;
+            row.clockOut = row.roundedOut = out;
+            row.unitIn = row.unitOut = 0;
+            row.minutes = 480;
+            row.days = 1;
+            row.recordedAt = in.isEmpty() ? u"2026-04-01T08:00:00+09:00"_s : in;
+            adjust(row);
+            SettingsStore::Batch batch(*shop.store);
+            if (row.corrected)
+                shop.store->ledger().addShift(batch, row, row.recordedAt, u"忘れ"_s);
+            else
+                shop.store->ledger().insertShift(batch, row);
+            QVERIFY(batch.commit().ok);
+        };
+        const auto asIs = [](ShiftRow&) {};
+        // Shifts of the period before, closed on 4/1, fill its week.
+        add(1, u"2026-03-30T17:00:00+09:00"_s, u"2026-03-31T02:00:00+09:00"_s, asIs);
+        add(2, u"2026-03-31T09:00:00+09:00"_s, u"2026-03-31T20:00:00+09:00"_s, asIs);
+        add(1, u"2026-03-31T09:00:00+09:00"_s, u"2026-03-31T08:00:00+09:00"_s, asIs);
+        {
+            SettingsStore::Batch batch(*shop.store);
+            shop.store->ledger().closePeriod(batch, u"2026-04-01T00:00:00+09:00"_s);
+            QVERIFY(batch.commit().ok);
+            Result read;
+            shop.periodId = shop.store->ledger().openPeriod(read).id;
+            QVERIFY(read.ok);
+        }
+        add(1, u"2026-04-01T09:00:00+09:00"_s, u"2026-04-01T18:00:00+09:00"_s, asIs);
+        // Rounded to 15 minutes: laid out on the booked moments.
+        add(1, u"2026-04-02T08:53:10+09:00"_s, u"2026-04-02T18:07:40+09:00"_s, [](ShiftRow& r) {
+            r.roundedIn = u"2026-04-02T09:00:00+09:00"_s;
+            r.roundedOut = u"2026-04-02T18:00:00+09:00"_s;
+            r.unitIn = r.unitOut = 15;
+        });
+        // No rounding recorded, and a booked moment that is not one: the real moments.
+        add(1, u"2026-04-03T21:00:00+09:00"_s, u"2026-04-04T06:30:00+09:00"_s,
+            [](ShiftRow& r) { r.roundedIn = r.roundedOut = QString(); });
+        add(1, u"2026-04-04T10:00:00+08:00"_s, u"2026-04-04T19:00:00+08:00"_s,
+            [](ShiftRow& r) { r.roundedOut = u"2026-04-31T19:00:00+08:00"_s; });
+        // Over-long, added by the owner, withdrawn, still open.
+        add(1, u"2026-04-05T09:00:00+09:00"_s, u"2026-04-06T01:00:00+09:00"_s,
+            [](ShiftRow& r) { r.overLong = true; });
+        add(1, u"2026-04-06T09:00:00+09:00"_s, u"2026-04-06T17:00:00+09:00"_s,
+            [](ShiftRow& r) { r.corrected = true; });
+        add(1, u"2026-04-07T09:00:00+09:00"_s, u"2026-04-07T17:00:00+09:00"_s,
+            [](ShiftRow& r) { r.withdrawn = true; });
+        add(1, u"2026-04-08T09:00:00+09:00"_s, QString(), [](ShiftRow& r) {
+            r.open = true;
+            r.minutes = r.days = 0;
+        });
+        // The totals from before the ledger, and a shift opened before it.
+        add(2, QString(), QString(), [](ShiftRow& r) {
+            r.kind = ShiftKind::OpeningBalance;
+            r.minutes = 1234;
+            r.days = 3;
+        });
+        add(2, QString(), u"2026-04-02T17:00:00+09:00"_s, [](ShiftRow& r) {
+            r.roundedOut = QString();
+            r.minutes = 300;
+        });
+        add(2, u"2026-04-02T22:00:00+09:00"_s, u"2026-04-03T05:00:00+09:00"_s, asIs);
+
+        Result read;
+        const Period open = shop.store->ledger().openPeriod(read);
+        const std::optional<QDate> from = QDate(2026, 3, 26);
+        const LedgerShifts whole =
+            readPeriodShifts(shop.store->ledger(), open, from, read, ShiftRead::Whole);
+        const LedgerShifts pay =
+            readPeriodShifts(shop.store->ledger(), open, from, read, ShiftRead::Pay);
+        QVERIFY2(read.ok, qPrintable(read.error));
+        const auto moments = [](const QList<WorkedShift>& shifts) {
+            QStringList texts;
+            for (const WorkedShift& s : shifts)
+                texts << isoMomentText(s.start) + u'/' + isoMomentText(s.end);
+            return texts;
+        };
+        for (int i = 0; i < keys::kSlotCount; ++i) {
+            const SlotPayShifts& w = whole[i];
+            const SlotPayShifts& p = pay[i];
+            QCOMPARE(moments(p.moments), moments(w.moments));
+            QCOMPARE(moments(p.earlier), moments(w.earlier));
+            QCOMPARE(p.untimedMinutes, w.untimedMinutes);
+            QCOMPARE(p.untimedDays, w.untimedDays);
+            QCOMPARE(p.days, w.days);
+            QCOMPARE(p.toCheck, w.toCheck);
+            QCOMPARE(p.corrected, w.corrected);
+            QCOMPARE(p.versions, w.versions);
+            QCOMPARE(p.versions.size(), w.rows.size());
+            QVERIFY(p.rows.isEmpty());
+        }
+        // The fixture holds what it says: every row of the period, the shifts
+        // laid out on their booked or real moments, the rows without any.
+        QCOMPARE(whole[0].rows.size(), 8);
+        QCOMPARE(moments(whole[0].moments),
+                 (QStringList{u"2026-04-01T09:00:00+09:00/2026-04-01T18:00:00+09:00"_s,
+                              u"2026-04-02T09:00:00+09:00/2026-04-02T18:00:00+09:00"_s,
+                              u"2026-04-03T21:00:00+09:00/2026-04-04T06:30:00+09:00"_s,
+                              u"2026-04-04T10:00:00+08:00/2026-04-04T19:00:00+08:00"_s,
+                              u"2026-04-05T09:00:00+09:00/2026-04-06T01:00:00+09:00"_s,
+                              u"2026-04-06T09:00:00+09:00/2026-04-06T17:00:00+09:00"_s}));
+        QCOMPARE(moments(whole[0].earlier),
+                 QStringList{u"2026-03-30T17:00:00+09:00/2026-03-31T02:00:00+09:00"_s});
+        QCOMPARE(whole[0].toCheck, 2);
+        QCOMPARE(whole[0].corrected, 1);
+        QCOMPARE(whole[0].days, 6.0);
+        QCOMPARE(whole[1].untimedMinutes, 1534.0);
+        QCOMPARE(whole[1].untimedDays, 4.0);
+        QCOMPARE(whole[1].moments.size(), 1);
+        QCOMPARE(whole[1].earlier.size(), 1);
     }
 
     void aBareStoreStartsWithTheLaw() {

@@ -524,6 +524,21 @@ private slots:
         QCOMPARE(screen->shownGrid().bySlot[0].name, name);
     }
 
+    void aLongNameIsElidedOnItsButtonAndWholeOnHover() {
+        const QString name = u"グエン・ヴァン・アン・ティ・ホア"_s;
+        Workspace ws;
+        ws.seedRoster({name, u"山田"_s});
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QPushButton* longName = screen->rows[0].name;
+        QVERIFY2(longName->text().startsWith(u"グエン"_s) && longName->text().endsWith(u'…'),
+                 qPrintable(longName->text()));
+        QVERIFY(longName->fontMetrics().horizontalAdvance(longName->text()) < longName->width());
+        QCOMPARE(longName->toolTip(), name);
+        QCOMPARE(QAccessible::queryAccessibleInterface(longName)->text(QAccessible::Name), name);
+        QCOMPARE(screen->rows[1].name->text(), u"山田"_s);
+        QCOMPARE(screen->shownGrid().bySlot[0].name, name);
+    }
+
     void viewerTellsWhenALogCannotBeRead() {
         Workspace ws;
         seedPeriod(ws);
@@ -731,6 +746,76 @@ private slots:
         QCOMPARE(ws.messages.messages.size(), 2);
         QVERIFY(ws.messages.texts()[0].startsWith(u"CSV出力に失敗しました。"_s));
         QVERIFY(ws.messages.texts()[1].startsWith(u"PDF出力に失敗しました。"_s));
+    }
+
+    // The open reads only what the pay takes of the shifts; an export reads
+    // the rows whole. Should a row have changed in between, the file and the
+    // screen both take the figures of the rows the file lays out.
+    void anExportLaysOutTheRowsItsFiguresCameFrom() {
+        Workspace ws;
+        ws.seedRoster({u"山田"_s});
+        ws.put(keys::wage(1), u"1000"_s);
+        Result read;
+        const QString period = ws.store().ledger().openPeriod(read).id;
+        const auto addShift = [&](const QString& in, const QString& out, int minutes) {
+            ShiftRow row;
+            row.id = Ledger::newId();
+            row.periodId = period;
+            row.slot = 1;
+            row.name = u"山田"_s;
+            row.clockIn = row.roundedIn = in;
+            row.clockOut = row.roundedOut = out;
+            row.unitIn = row.unitOut = 0;
+            row.minutes = minutes;
+            row.days = 1;
+            row.recordedAt = in;
+            SettingsStore::Batch batch(ws.store());
+            ws.store().ledger().insertShift(batch, row);
+            QVERIFY(batch.commit());
+        };
+        {
+            SettingsStore::Batch batch(ws.store());
+            PremiumOptions options;
+            options.lateNight = true;
+            writeLabourOptions(batch, options);
+            QVERIFY(batch.commit());
+        }
+        addShift(u"2026-03-30T17:00:00+09:00"_s, u"2026-03-30T23:00:00+09:00"_s, 360);
+        QTemporaryDir stick;
+        ws.context.chooseFolder = [&](QWidget*, const QString&) { return stick.path(); };
+        const QString csv = stick.filePath(
+            u"quillo-"_s + ws.store().ledger().openPeriod(read).openedAt.left(10) + u".csv"_s);
+        QVERIFY(read);
+        const auto exported = [&](Form6* screen) {
+            ws.messages.clear();
+            QFile::remove(csv);
+            click(screen->exportCsvButton);
+            const auto rows = test::readCsv(readBytes(csv));
+            return rows ? *rows : QList<QStringList>();
+        };
+
+        // 6 hours at 1000 yen, one of them late at night.
+        auto* screen = ws.host.show<Form6>(ScreenId::Payroll);
+        QCOMPARE(screen->rows[0].pay->text(), u"6,250"_s);
+        QList<QStringList> rows = exported(screen);
+        QCOMPARE(rows.size(), 6); // a header, the shift, a gap, a header, the employee, totals
+        QCOMPARE(rows[1][1], u"山田"_s);
+        const qsizetype pay = rows[3].indexOf(u"給与"_s);
+        QVERIFY(pay > 0);
+        QCOMPARE(rows[4][pay], u"6250"_s);
+        ws.host.close(screen);
+
+        // A shift written while the screen is up: the rows the export reads are
+        // no longer those of the figures shown.
+        screen = ws.host.show<Form6>(ScreenId::Payroll);
+        addShift(u"2026-03-31T09:00:00+09:00"_s, u"2026-03-31T13:00:00+09:00"_s, 240);
+        QCOMPARE(screen->rows[0].pay->text(), u"6,250"_s);
+        rows = exported(screen);
+        QCOMPARE(rows.size(), 7);
+        QCOMPARE(rows[2][1], u"山田"_s);
+        QCOMPARE(rows[5][pay], u"10250"_s);
+        QCOMPARE(screen->rows[0].pay->text(), u"10,250"_s);
+        QCOMPARE(screen->Label104->text(), u"10,250"_s);
     }
 
     // "給与ソフト用": one row per employee in the chosen time format and
