@@ -30,7 +30,6 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QTranslator>
 #include <cerrno>
 #include <fcntl.h>
@@ -347,10 +346,12 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
     // the screens refuse a close that does not come through the host.
     QObject::connect(
         &host, &ScreenHost::ended, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    // Queued, so that the host awaits the screen's first paint by then.
     if (options.quitWhenShown) {
-        QObject::connect(&host, &ScreenHost::shown, &app, [&app] {
-            QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
-        });
+        QObject::connect(
+            &host, &ScreenHost::shown, &app,
+            [&host] { host.afterFirstPaint([] { QCoreApplication::exit(0); }); },
+            Qt::QueuedConnection);
     }
     host.show(ScreenId::Start);
     if (host.hasEnded())
