@@ -71,9 +71,9 @@ int main(int argc, char** argv) {
                 bench::loadAverage(), options.series, options.rounds, options.gapMs);
 
     const char* program = "the program started on a one-name roster until the start screen is "
-                          "shown, as a whole process";
-    const char* floor = "a bare window of the start screen's size with one Japanese label, as a "
-                        "whole process";
+                          "shown and painted, as a whole process";
+    const char* floor = "a bare window of the start screen's size with one Japanese label, shown "
+                        "and painted, as a whole process";
     bench::Comparison time("start-up wall time", program, floor, 1.1);
     bench::Comparison memory("start-up peak memory (RSS)", program, floor, 1.1, 0, "KiB");
     for (int round = 0; round < options.warmUp; ++round) {

@@ -1,4 +1,4 @@
-// The program's own start-up, quitting as soon as the start screen is shown.
+// The program's own start-up, quitting once the start screen has painted.
 // Usage: bench_startup_quillo <store file> [--seed]
 // --seed writes a one-name roster first, so the start screen opens without
 // its first-run message (which would wait for a click).

@@ -30,7 +30,6 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QTranslator>
 #include <cerrno>
 #include <fcntl.h>
@@ -134,6 +133,7 @@ void tightenOlderFiles(const SettingsStore& store, const QString& storePath, con
         tighten(storePath + companion, durable::kPrivateFileMode);
     tightenFolder(backups::folderFor(storePath));
     tightenFolder(AttendanceLog::archiveFolder(logDir));
+    const SettingsStore::Snapshot names(store);
     for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
         Result read;
         const AttendanceLog log(logDir, store.readValue(keys::name(slot), read));
@@ -161,10 +161,14 @@ public:
             return;
         }
         // Which process holds it, for a person looking; nothing reads it, and
-        // the lock holds whether the note is written or not.
+        // the lock holds whether the note is written or not. Written over the
+        // last copy's note and then cut to its own length: emptying the file
+        // first gives its block back and takes a new one, at ten times the
+        // cost of the write.
         const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
         [[maybe_unused]] const bool noted =
-            ::ftruncate(m_fd, 0) == 0 && ::write(m_fd, pid.constData(), size_t(pid.size())) >= 0;
+            ::pwrite(m_fd, pid.constData(), size_t(pid.size()), 0) == pid.size() &&
+            ::ftruncate(m_fd, pid.size()) == 0;
         m_outcome = Outcome::Taken;
     }
     ~SingleCopyLock() {
@@ -310,6 +314,10 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
     if (const Result law = lawForNewShop(*opened.store); !law)
         messages.notice(law.error, NoticeIcon::Warning);
 
+    // The pages the checks read are not the start screen's: given back
+    // before it is built, its memory does not come on top of theirs.
+    opened.store->releaseUnusedMemory();
+
     // Before the screens, so that it goes after them: their last commit
     // still reaches the sender.
     ShopHeadOffice headOffice(pluginFolders());
@@ -338,10 +346,12 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
     // the screens refuse a close that does not come through the host.
     QObject::connect(
         &host, &ScreenHost::ended, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    // Queued, so that the host awaits the screen's first paint by then.
     if (options.quitWhenShown) {
-        QObject::connect(&host, &ScreenHost::shown, &app, [&app] {
-            QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
-        });
+        QObject::connect(
+            &host, &ScreenHost::shown, &app,
+            [&host] { host.afterFirstPaint([] { QCoreApplication::exit(0); }); },
+            Qt::QueuedConnection);
     }
     host.show(ScreenId::Start);
     if (host.hasEnded())

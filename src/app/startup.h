@@ -14,7 +14,7 @@ class MessageService;
 struct StartupOptions {
     QString storePath; // the settings store file
     QString logDir;    // where the attendance logs live
-    // Quit as soon as the first screen is on screen (start-up benchmark).
+    // Quit once the first screen has painted (start-up benchmark).
     bool quitWhenShown = false;
 };
 

@@ -32,15 +32,20 @@ QList<OpenShiftMismatch> openShiftMismatches(const SettingsStore& store,
                                              const std::array<QString, keys::kSlotCount>& names,
                                              QList<ShiftRow>& openRows, Result& status) {
     QList<OpenShiftMismatch> found;
+    const QList<ShiftRow> openOfAll = store.ledger().openShifts(status);
+    std::array<const ShiftRow*, keys::kSlotCount> openOf{};
+    for (const ShiftRow& row : openOfAll)
+        if (row.slot >= 1 && row.slot <= keys::kSlotCount)
+            openOf[size_t(row.slot - 1)] = &row;
     for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
         OpenShiftMismatch check;
         check.slot = slot;
         check.name = names[size_t(slot - 1)];
         check.keyText = store.readValue(keys::openShift(slot), status);
-        const std::optional<ShiftRow> open = store.ledger().openShift(slot, status);
+        const ShiftRow* open = openOf[size_t(slot - 1)];
         if (!status)
             return {};
-        check.ledgerOpen = open.has_value();
+        check.ledgerOpen = open != nullptr;
         std::optional<int> rowMinutes;
         if (open) {
             openRows.append(*open);
@@ -111,12 +116,13 @@ QList<LedgerMismatch> ledgerMismatches(const SettingsStore& store, Result& statu
     QList<LedgerMismatch> found;
     const Ledger& ledger = store.ledger();
     const QString period = ledger.openPeriod(status).id;
+    const QMap<int, LedgerSums> sumsOf = ledger.sumsBySlot(period, status);
     for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
         LedgerMismatch check;
         check.slot = slot;
         check.keyMinutes = lenientNumber(store.readValue(keys::workedMinutes(slot), status));
         check.keyDays = lenientNumber(store.readValue(keys::workedDays(slot), status));
-        const LedgerSums sums = ledger.sums(period, slot, status);
+        const LedgerSums sums = sumsOf.value(slot);
         check.ledgerMinutes = sums.minutes;
         check.ledgerDays = sums.days;
         if (!status)
@@ -130,6 +136,8 @@ QList<LedgerMismatch> ledgerMismatches(const SettingsStore& store, Result& statu
 }
 
 BooksReport checkBooks(const SettingsStore& store, const QDir& logDir, Result& status) {
+    // The keys and the ledger they are held against, as of one moment.
+    const SettingsStore::Snapshot together(store);
     BooksReport report;
     std::array<QString, keys::kSlotCount> names;
     for (int slot = 1; slot <= keys::kSlotCount; ++slot)

@@ -75,6 +75,13 @@ const char* openShiftSql() {
     return sql.constData();
 }
 
+// Newest first within a slot, as openShiftSql picks its one.
+const char* openShiftsSql() {
+    static const QByteArray sql =
+        selectShifts() + " WHERE open = 1 ORDER BY slot, clock_in_utc DESC";
+    return sql.constData();
+}
+
 const char* shiftByIdSql() {
     static const QByteArray sql = selectShifts() + " WHERE id = :id";
     return sql.constData();
@@ -124,6 +131,9 @@ PayRow readRow(const sqlite::Statement& query, shiftcolumns::Repeats& repeats, P
 
 const char* const kSums = "SELECT coalesce(sum(minutes), 0), coalesce(sum(days), 0) FROM shifts"
                           " WHERE period_id = :period_id AND slot = :slot AND withdrawn = 0";
+const char* const kSumsBySlot =
+    "SELECT slot, coalesce(sum(minutes), 0), coalesce(sum(days), 0) FROM shifts"
+    " WHERE period_id = :period_id AND withdrawn = 0 GROUP BY slot";
 const char* const kRevision = "SELECT revision, changed_at FROM shifts WHERE id = :id";
 const char* const kOpenPeriod =
     "SELECT id, opened_at, closed_at FROM periods WHERE closed_at IS NULL";
@@ -284,6 +294,18 @@ std::optional<ShiftRow> Ledger::openShift(int slot, Result& status) const {
     return rows.first();
 }
 
+QList<ShiftRow> Ledger::openShifts(Result& status) const {
+    QList<ShiftRow> rows;
+    if (!readShifts(m_file.statement(openShiftsSql()), rows, status))
+        return {};
+    // The first of each slot is its newest.
+    QList<ShiftRow> newest;
+    for (ShiftRow& row : rows)
+        if (newest.isEmpty() || newest.constLast().slot != row.slot)
+            newest.append(std::move(row));
+    return newest;
+}
+
 std::optional<ShiftRow> Ledger::shift(const QString& id, Result& status) const {
     sqlite::Statement& query = m_file.statement(shiftByIdSql());
     QList<ShiftRow> rows;
@@ -367,6 +389,21 @@ LedgerSums Ledger::sums(const QString& periodId, int slot, Result& status) const
         sums = {query.columnReal(0), query.columnReal(1)};
     else if (status.ok)
         status = m_file.readFailure();
+    query.reset();
+    return sums;
+}
+
+QMap<int, LedgerSums> Ledger::sumsBySlot(const QString& periodId, Result& status) const {
+    sqlite::Statement& query = m_file.statement(kSumsBySlot);
+    QMap<int, LedgerSums> sums;
+    int code = query.bind(parameter(query, ":period_id"), periodId) ? SQLITE_ROW : SQLITE_ERROR;
+    while (code == SQLITE_ROW && (code = query.step()) == SQLITE_ROW)
+        sums.insert(int(query.columnInteger(0)), {query.columnReal(1), query.columnReal(2)});
+    if (code != SQLITE_DONE) {
+        if (status.ok)
+            status = m_file.readFailure();
+        sums.clear();
+    }
     query.reset();
     return sums;
 }

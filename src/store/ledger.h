@@ -35,6 +35,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -170,6 +171,9 @@ public:
 
     // The slot's shift still open, if any (a punch reads only this).
     std::optional<ShiftRow> openShift(int slot, Result& status) const;
+    // Every slot's shift still open, as openShift gives it, by slot: for a
+    // look at all slots, one statement rather than one per slot.
+    QList<ShiftRow> openShifts(Result& status) const;
     std::optional<ShiftRow> shift(const QString& id, Result& status) const;
     // A slot's rows of one period, withdrawn ones included, newest first
     // (by clock-in; an opening balance, having none, by when it was written).
@@ -184,6 +188,8 @@ public:
     // After a correction, the open period's sums are the slot's new minutes
     // and days keys (written with numberToText in the same batch).
     LedgerSums sums(const QString& periodId, int slot, Result& status) const;
+    // Every slot's sums of one period in one read; a slot without rows has none.
+    QMap<int, LedgerSums> sumsBySlot(const QString& periodId, Result& status) const;
     // A shift's corrections, oldest first.
     QList<Correction> trail(const QString& shiftId, Result& status) const;
     std::optional<ShiftRevision> revision(const QString& shiftId, Result& status) const;

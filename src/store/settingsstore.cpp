@@ -29,6 +29,8 @@ const char* const kReadAll = "SELECT section, key, value FROM settings";
 // A batch's ends, prepared once like the statements between them.
 const char* const kBegin = "BEGIN IMMEDIATE";
 const char* const kCommit = "COMMIT";
+// A snapshot's start: deferred, so that it takes no lock to write.
+const char* const kBeginRead = "BEGIN";
 // The write of as many keys, one row a single key's: each row a write of its
 // own, a later one over an earlier one of the same key. Screens write back
 // every key they hold, most of them unchanged; a row whose value stays is not
@@ -95,7 +97,9 @@ bool looksDamaged(sqlite::Connection& db) {
     // with pages nothing asks for. The usual size is back for what follows.
     const QByteArray usual = db.queryText("PRAGMA cache_size").value_or(u"-2000"_s).toLatin1();
     db.exec("PRAGMA cache_size = 16");
-    const auto check = db.queryText("PRAGMA quick_check");
+    // The store's own file only: unnamed, the check also opens the empty
+    // temporary database, whose page cache then stays for the program's life.
+    const auto check = db.queryText("PRAGMA main.quick_check");
     db.exec(QByteArray("PRAGMA cache_size = " + usual).constData());
     if (check)
         return *check != u"ok"_s;
@@ -267,7 +271,25 @@ SettingsStore::ReadAtOnce::~ReadAtOnce() {
         m_store.m_held.reset();
 }
 
+SettingsStore::Snapshot::Snapshot(const SettingsStore& store) : m_store(store) {
+    // Within a batch or another snapshot the reads already share one view.
+    if (store.m_inBatch || store.m_inSnapshot)
+        return;
+    // Without it the reads still go on, each with a view of its own.
+    m_open = store.m_file.run(store.m_file.statement(kBeginRead)).ok;
+    store.m_inSnapshot = m_open;
+}
+
+SettingsStore::Snapshot::~Snapshot() {
+    if (!m_open)
+        return;
+    if (!m_store.m_file.run(m_store.m_file.statement(kCommit)))
+        m_store.m_file.connection().exec("ROLLBACK");
+    m_store.m_inSnapshot = false;
+}
+
 Result SettingsStore::put(const QString& section, const QString& key, const QString& value) {
+    Q_ASSERT(!m_inSnapshot);
     m_held.reset();
     if (const int code = m_file.injected(Operation::Write); code != SQLITE_OK)
         return m_file.writeFailure(code);
@@ -282,6 +304,7 @@ Result SettingsStore::put(const QString& section, const QString& key, const QStr
 Result SettingsStore::putAll(const QList<std::pair<StoreKey, QString>>& values) {
     if (values.isEmpty())
         return {};
+    Q_ASSERT(!m_inSnapshot);
     m_held.reset();
     if (const int code = m_file.injected(Operation::Write); code != SQLITE_OK)
         return m_file.writeFailure(code);
@@ -320,6 +343,10 @@ Result SettingsStore::writeValue(const QString& section, const QString& key, con
     return written;
 }
 
+void SettingsStore::releaseUnusedMemory() const {
+    sqlite3_db_release_memory(m_file.connection().handle());
+}
+
 void SettingsStore::checkpointAhead() {
     if (m_logPages < kCheckpointAheadPages || m_inBatch)
         return;
@@ -349,7 +376,7 @@ Result SettingsStore::backupTo(const QString& file) const {
 }
 
 SettingsStore::Batch::Batch(SettingsStore& store) : m_store(store) {
-    Q_ASSERT(!store.m_inBatch);
+    Q_ASSERT(!store.m_inBatch && !store.m_inSnapshot);
     if (store.m_file.run(store.m_file.statement(kBegin))) {
         m_open = true;
         store.m_inBatch = true;

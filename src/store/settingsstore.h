@@ -87,6 +87,23 @@ public:
         bool m_outermost;
     };
 
+    // While one lives, every read of the store (keys and books alike) sees
+    // the file as the first of them found it: for checks that hold one part
+    // against another, one view of the file for all of them, and one lock
+    // for the lot rather than a lock and a look at the log for every
+    // statement. Nothing is written while one lives.
+    class Snapshot {
+    public:
+        explicit Snapshot(const SettingsStore& store);
+        ~Snapshot();
+        Snapshot(const Snapshot&) = delete;
+        Snapshot& operator=(const Snapshot&) = delete;
+
+    private:
+        const SettingsStore& m_store;
+        bool m_open = false;
+    };
+
     // Stores the text, replacing an earlier value; durable when it returns ok.
     [[nodiscard]] Result writeValue(const QString& section, const QString& key,
                                     const QString& value);
@@ -95,6 +112,10 @@ public:
     }
 
     const QString& path() const { return m_file.path(); }
+
+    // Gives back the memory of the pages read so far that no statement holds;
+    // they are read from the file again when next needed.
+    void releaseUnusedMemory() const;
 
     // For a moment when no one waits (a punch's hand-over is done): copies
     // the write-ahead log into the file once it is half way to the automatic
@@ -168,6 +189,7 @@ private:
 
     StoreFile m_file;
     bool m_inBatch = false;
+    mutable bool m_inSnapshot = false;
     int m_logPages = 0; // in the write-ahead log at the last commit
     // What a ReadAtOnce holds: every row, or the failure of reading them.
     struct Held {

@@ -89,11 +89,27 @@ bool Statement::columnIsNull(int index) const {
     return sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
 }
 
+namespace {
+
+// Before the first connection: no page cache memory set aside ahead for each
+// one, so that a cache holds only the pages it has read, and the pages it
+// gives back (SettingsStore::releaseUnusedMemory) go back to the program.
+void configureLibrary() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        return true;
+    }();
+    Q_UNUSED(configured);
+}
+
+} // namespace
+
 Connection::~Connection() {
     close();
 }
 
 bool Connection::open(const QString& path) {
+    configureLibrary();
     close();
     const QByteArray file = path.toUtf8();
     const int rc =
@@ -103,6 +119,7 @@ bool Connection::open(const QString& path) {
 }
 
 bool Connection::openReadOnly(const QString& path) {
+    configureLibrary();
     close();
     const QByteArray file = path.toUtf8();
     return sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,

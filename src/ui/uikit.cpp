@@ -20,6 +20,7 @@
 #include <QStyleOption>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
@@ -219,16 +220,30 @@ struct FrameAtoms {
     xcb_atom_t normal, toolbar, windowType, motifHints;
 };
 
+constexpr std::string_view kFrameAtomNames[] = {"_NET_WM_WINDOW_TYPE_NORMAL",
+                                                "_NET_WM_WINDOW_TYPE_TOOLBAR",
+                                                "_NET_WM_WINDOW_TYPE", "_MOTIF_WM_HINTS"};
+using FrameAtomRequests = std::array<xcb_intern_atom_cookie_t, std::size(kFrameAtomNames)>;
+
+// Asked when the first window is set up, so that the answer is in by the
+// time it appears and its show waits for none.
+const FrameAtomRequests& askFrameAtoms(xcb_connection_t* connection) {
+    static const FrameAtomRequests requests = [connection] {
+        FrameAtomRequests cookies;
+        for (size_t i = 0; i < std::size(kFrameAtomNames); ++i)
+            cookies[i] = xcb_intern_atom(connection, 0, uint16_t(kFrameAtomNames[i].size()),
+                                         kFrameAtomNames[i].data());
+        xcb_flush(connection);
+        return cookies;
+    }();
+    return requests;
+}
+
 const FrameAtoms& frameAtoms(xcb_connection_t* connection) {
     static const FrameAtoms atoms = [connection] {
-        constexpr std::string_view names[] = {"_NET_WM_WINDOW_TYPE_NORMAL",
-                                              "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE",
-                                              "_MOTIF_WM_HINTS"};
-        xcb_intern_atom_cookie_t cookies[std::size(names)];
-        for (size_t i = 0; i < std::size(names); ++i)
-            cookies[i] = xcb_intern_atom(connection, 0, uint16_t(names[i].size()), names[i].data());
-        xcb_atom_t found[std::size(names)];
-        for (size_t i = 0; i < std::size(names); ++i) {
+        const FrameAtomRequests& cookies = askFrameAtoms(connection);
+        xcb_atom_t found[std::size(kFrameAtomNames)];
+        for (size_t i = 0; i < std::size(kFrameAtomNames); ++i) {
             xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
             found[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
             std::free(reply);
@@ -236,6 +251,14 @@ const FrameAtoms& frameAtoms(xcb_connection_t* connection) {
         return FrameAtoms{found[0], found[1], found[2], found[3]};
     }();
     return atoms;
+}
+
+// The X server's connection, when the program runs on one.
+xcb_connection_t* x11Connection() {
+    // Other platforms (offscreen among them) may answer for X11 without a
+    // connection to an X server.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
 }
 #endif
 
@@ -250,10 +273,7 @@ const FrameAtoms& frameAtoms(xcb_connection_t* connection) {
 // refused by the screen.
 void tellWindowManager(QWidget* window, bool minimisable) {
 #if QT_CONFIG(xcb)
-    // Other platforms (offscreen among them) may answer for X11 without a
-    // connection to an X server.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11Connection();
     if (!connection || !window->testAttribute(Qt::WA_WState_Created))
         return;
     const auto id = xcb_window_t(window->winId());
@@ -292,6 +312,10 @@ class FrameHints final : public QObject {
 public:
     explicit FrameHints(QWidget* window) : QObject(window), m_window(window) {
         window->installEventFilter(this);
+#if QT_CONFIG(xcb)
+        if (xcb_connection_t* connection = x11Connection())
+            askFrameAtoms(connection);
+#endif
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
@@ -78,10 +79,18 @@ private slots:
         ::kill(pid_t(first->processId()), SIGKILL);
         QVERIFY(first->waitForFinished());
         QVERIFY(QFile::exists(storePath() + u".lock"_s)); // left behind by the killed copy
+        // A note longer than the next copy's own, as an older copy may leave.
+        QFile lockFile(storePath() + u".lock"_s);
+        QVERIFY(lockFile.open(QIODevice::WriteOnly));
+        QVERIFY(lockFile.write("123456789012345\n") == 16);
+        lockFile.close();
 
         test::FakeMessageService started;
         QCOMPARE(runInProcess(started), 0);
         QVERIFY(!started.texts().contains(u"重複起動はできません"_s));
+        // The lock file names the copy that took it, and nothing of the note before.
+        QVERIFY(lockFile.open(QIODevice::ReadOnly));
+        QCOMPARE(lockFile.readAll(), QByteArray::number(qint64(::getpid())) + '\n');
     }
 
     void tenCopiesStartedAtOnceLeaveOneRunning() {

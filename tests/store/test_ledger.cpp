@@ -371,6 +371,59 @@ private slots:
         QVERIFY2(read, qPrintable(read.error));
     }
 
+    // The reads of all slots at once give what the one-slot reads give: the
+    // newest open row of a slot with two, none for a slot with only closed
+    // rows; the sums of each slot in its period, a withdrawn row left out,
+    // and nothing for a slot or a period without rows.
+    void allSlotReadsAnswerAsTheOneSlotReads() {
+        QTemporaryDir dir;
+        auto store = openOrFail(dir.filePath(u"quillo.db"_s));
+        Ledger& ledger = store->ledger();
+        const QString before = currentPeriod(*store);
+        const auto open = [&](int slot, const QString& day) {
+            ShiftRow r = closedShift(before, slot, day, 0);
+            r.clockOut.clear();
+            r.roundedOut.clear();
+            r.unitOut = kUnknownUnit;
+            r.days = 0;
+            r.open = true;
+            return r;
+        };
+        ShiftRow withdrawn = closedShift(before, 1, u"2026-04-03"_s, 300);
+        withdrawn.withdrawn = true;
+        const QList<ShiftRow> written{closedShift(before, 1, u"2026-04-01"_s, 480),
+                                      closedShift(before, 1, u"2026-04-02"_s, 465),
+                                      withdrawn,
+                                      open(2, u"2026-04-02"_s),
+                                      open(2, u"2026-04-04"_s), // the newer of two
+                                      open(2, u"2026-04-03"_s),
+                                      closedShift(before, 2, u"2026-04-01"_s, 510),
+                                      open(7, u"2026-04-04"_s)};
+        {
+            SettingsStore::Batch batch(*store);
+            for (const ShiftRow& r : written)
+                ledger.insertShift(batch, r);
+            ledger.closePeriod(batch, u"2026-04-30T18:00:00+09:00"_s);
+            commitOrFail(batch);
+        }
+        const QString after = currentPeriod(*store);
+        Result read;
+        const QList<ShiftRow> openOfAll = ledger.openShifts(read);
+        QCOMPARE(openOfAll.size(), 2);
+        QCOMPARE(openOfAll[0], written[4]);
+        for (int slot = 1; slot <= keys::kSlotCount; ++slot) {
+            const auto found = std::ranges::find(openOfAll, slot, &ShiftRow::slot);
+            QCOMPARE(found == openOfAll.end() ? std::nullopt : std::optional(*found),
+                     ledger.openShift(slot, read));
+        }
+        const QMap<int, LedgerSums> sums = ledger.sumsBySlot(before, read);
+        QCOMPARE(sums, (QMap<int, LedgerSums>{{1, {945, 2}}, {2, {510, 1}}, {7, {}}}));
+        for (int slot = 1; slot <= keys::kSlotCount; ++slot)
+            QCOMPARE(sums.value(slot), ledger.sums(before, slot, read));
+        QVERIFY(ledger.sumsBySlot(after, read).isEmpty());
+        QVERIFY2(read, qPrintable(read.error));
+    }
+
     void changeOfAnUnknownShiftFailsTheBatch() {
         QTemporaryDir dir;
         auto store = openOrFail(dir.filePath(u"quillo.db"_s));

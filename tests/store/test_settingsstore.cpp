@@ -139,6 +139,30 @@ private slots:
         QVERIFY(later);
     }
 
+    // Reads within a snapshot all see the file as the first of them found it,
+    // though another connection writes between them; after it they see the
+    // write, and the store writes again: no transaction is left open.
+    void snapshotReadsOneViewOfTheFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"q.db"_s);
+        auto store = openStore(path);
+        auto other = openStore(path);
+        QVERIFY(store->writeValue(keys::name(1), u"山田"_s));
+        Result status;
+        {
+            const SettingsStore::Snapshot together(*store);
+            QCOMPARE(store->readValue(keys::name(1), status), u"山田"_s);
+            QVERIFY(other->writeValue(keys::name(1), u"佐藤"_s));
+            QVERIFY(other->writeValue(keys::name(2), u"鈴木"_s));
+            QCOMPARE(store->readValue(keys::name(1), status), u"山田"_s);
+            QCOMPARE(store->readValue(keys::name(2), status), QString());
+        }
+        QVERIFY(status);
+        QCOMPARE(test::readOrDie(*store, keys::name(1)), u"佐藤"_s);
+        QVERIFY(store->writeValue(keys::name(3), u"田中"_s));
+        QCOMPARE(test::readOrDie(*other, keys::name(3)), u"田中"_s);
+    }
+
     void batchLandsWholeOrNotAtAll() {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"q.db"_s);
@@ -322,6 +346,27 @@ private slots:
         QCOMPARE(aside.readAll(), garbage);
         QVERIFY(opened.store->writeValue(keys::name(1), u"a"_s));
         QCOMPARE(test::readOrDie(*opened.store, keys::name(1)), u"a"_s);
+    }
+
+    // A file SQLite opens, with a page inside it damaged, is kept aside too.
+    void damagedPageIsKeptAside() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"q.db"_s);
+        QVERIFY(openStore(path)->writeValue(keys::name(1), u"山田"_s));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 pageSize = 4096;
+        QVERIFY(file.size() > 2 * pageSize);
+        // The last page, past the schema on the first: a b-tree page whose
+        // header no longer makes sense.
+        QVERIFY(file.seek(file.size() - pageSize));
+        QVERIFY(file.write(QByteArray(int(pageSize), '\x5a')) == pageSize);
+        file.close();
+        auto opened = SettingsStore::open(path);
+        QVERIFY(opened.store);
+        QVERIFY(!opened.keptAside.isEmpty());
+        QVERIFY(QFileInfo::exists(opened.keptAside));
+        QCOMPARE(test::readOrDie(*opened.store, keys::name(1)), QString());
     }
 
     void unwritableFolderIsReportedWithTheFile() {
