@@ -551,7 +551,11 @@ void setCaption(QAbstractButton* button, const QString& text) {
 }
 
 QString fittedCaption(const QPushButton* button, const QString& text) {
-    const int room = button->width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin);
+    // The room the style draws the caption in: the button inside its frame.
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const int room =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
     return button->fontMetrics().elidedText(text, Qt::ElideRight, room);
 }
 
