@@ -16,6 +16,7 @@
 #include "store/ledger.h"
 #include "store/settingsstore.h"
 #include "support/csvread.h"
+#include "support/shiftrows.h"
 #include "support/smalldisk.h"
 #include "support/workspace.h"
 
@@ -41,25 +42,6 @@ struct Run {
     QString out;
     QString err;
 };
-
-// A closed shift of the open period, booked as a clock-out books it.
-ShiftRow shift(const Period& period, int slot, const QString& name, const QString& in,
-               const QString& out, double minutes) {
-    ShiftRow row;
-    row.id = Ledger::newId();
-    row.periodId = period.id;
-    row.slot = slot;
-    row.name = name;
-    row.clockIn = in;
-    row.clockOut = out;
-    row.roundedIn = in;
-    row.roundedOut = out;
-    row.unitIn = row.unitOut = 0;
-    row.minutes = minutes;
-    row.days = 1;
-    row.recordedAt = in;
-    return row;
-}
 
 } // namespace
 
@@ -118,9 +100,9 @@ class ExportCommandTest : public QObject {
             batch.write(keys::wage(1), u"1000"_s);
             batch.write(keys::name(2), u"佐藤"_s);
             batch.write(keys::wage(2), u"900"_s);
-            store.ledger().insertShift(batch,
-                                       shift(first, 1, kTrickyName, u"2026-03-02T09:00:00+09:00"_s,
-                                             u"2026-03-02T12:00:00+09:00"_s, 180));
+            store.ledger().insertShift(
+                batch, test::closedShift(first.id, 1, kTrickyName, u"2026-03-02T09:00:00+09:00"_s,
+                                         u"2026-03-02T12:00:00+09:00"_s, 180));
             batch.write(keys::workedMinutes(1), u"180"_s);
             batch.write(keys::workedDays(1), u"1"_s);
             QVERIFY(batch.commit());
@@ -135,11 +117,12 @@ class ExportCommandTest : public QObject {
         }
         const Period open = store.ledger().openPeriod(read);
         SettingsStore::Batch batch(store);
-        store.ledger().insertShift(batch,
-                                   shift(open, 1, kTrickyName, u"2026-04-06T17:00:00+09:00"_s,
-                                         u"2026-04-06T23:00:00+09:00"_s, 360));
-        store.ledger().insertShift(batch, shift(open, 2, u"佐藤"_s, u"2026-04-07T09:00:00+09:00"_s,
-                                                u"2026-04-07T19:00:00+09:00"_s, 600));
+        store.ledger().insertShift(batch, test::closedShift(open.id, 1, kTrickyName,
+                                                            u"2026-04-06T17:00:00+09:00"_s,
+                                                            u"2026-04-06T23:00:00+09:00"_s, 360));
+        store.ledger().insertShift(batch, test::closedShift(open.id, 2, u"佐藤"_s,
+                                                            u"2026-04-07T09:00:00+09:00"_s,
+                                                            u"2026-04-07T19:00:00+09:00"_s, 600));
         batch.write(keys::workedMinutes(1), u"360"_s);
         batch.write(keys::workedDays(1), u"1"_s);
         batch.write(keys::workedMinutes(2), u"600"_s);

@@ -11,6 +11,7 @@
 #include "store/labouroptions.h"
 #include "store/ledger.h"
 #include "store/settingsstore.h"
+#include "support/shiftrows.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,18 +37,8 @@ public:
     }
     // A closed shift of slot 1 with its real moments, booked as minutes.
     void shift(const QString& in, const QString& out, int minutes, bool withdrawn = false) {
-        ShiftRow row;
-        row.id = Ledger::newId();
-        row.periodId = periodId;
-        row.slot = 1;
-        row.name = u"山田"_s;
-        row.clockIn = row.roundedIn = in;
-        row.clockOut = row.roundedOut = out;
-        row.unitIn = row.unitOut = 0;
-        row.minutes = minutes;
-        row.days = 1;
+        ShiftRow row = test::closedShift(periodId, 1, u"山田"_s, in, out, minutes);
         row.withdrawn = withdrawn;
-        row.recordedAt = in;
         SettingsStore::Batch batch(*store);
         store->ledger().insertShift(batch, row);
         QVERIFY(batch.commit().ok);

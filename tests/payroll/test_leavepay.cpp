@@ -17,6 +17,7 @@
 #include "store/leavebook.h"
 #include "store/settingsstore.h"
 #include "store/sqlite.h"
+#include "support/shiftrows.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,17 +45,7 @@ public:
         return period;
     }
     void shift(const QString& in, const QString& out, int minutes) {
-        ShiftRow row;
-        row.id = Ledger::newId();
-        row.periodId = open().id;
-        row.slot = 1;
-        row.name = u"山田"_s;
-        row.clockIn = row.roundedIn = in;
-        row.clockOut = row.roundedOut = out;
-        row.unitIn = row.unitOut = 0;
-        row.minutes = minutes;
-        row.days = 1;
-        row.recordedAt = in;
+        const ShiftRow row = test::closedShift(open().id, 1, u"山田"_s, in, out, minutes);
         SettingsStore::Batch batch(*store);
         store->ledger().insertShift(batch, row);
         QVERIFY(batch.commit());

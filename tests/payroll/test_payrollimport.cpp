@@ -9,6 +9,7 @@
 #include "store/labouroptions.h"
 #include "store/settingsstore.h"
 #include "support/csvread.h"
+#include "support/shiftrows.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,22 +23,6 @@ Q_DECLARE_METATYPE(quillo::FileEncoding)
 namespace {
 
 const QDate kToday(2026, 4, 20);
-
-ShiftRow shift(const Period& period, int slot, const QString& name, const QString& in,
-               const QString& out, double minutes) {
-    ShiftRow row;
-    row.id = Ledger::newId();
-    row.periodId = period.id;
-    row.slot = slot;
-    row.name = name;
-    row.clockIn = row.roundedIn = in;
-    row.clockOut = row.roundedOut = out;
-    row.unitIn = row.unitOut = 0;
-    row.minutes = minutes;
-    row.days = 1;
-    row.recordedAt = in;
-    return row;
-}
 
 // A strict reader of the file in its encoding: CP932 with no byte-order
 // mark and nothing it cannot decode, or UTF-8 with one.
@@ -89,9 +74,10 @@ class PayrollImportTest : public QObject {
                       {2, u"2026-04-08T10:00:00+09:00", u"2026-04-08T13:20:00+09:00", 200}};
         QList<int> minutes(3, 0), days(3, 0);
         for (const auto& s : shifts) {
-            m_store->ledger().insertShift(batch, shift(m_period, s.slot, names[s.slot - 1],
-                                                       QString::fromUtf16(s.in),
-                                                       QString::fromUtf16(s.out), s.minutes));
+            m_store->ledger().insertShift(batch,
+                                          test::closedShift(m_period.id, s.slot, names[s.slot - 1],
+                                                            QString::fromUtf16(s.in),
+                                                            QString::fromUtf16(s.out), s.minutes));
             minutes[s.slot - 1] += s.minutes;
             days[s.slot - 1] += 1;
         }

@@ -17,6 +17,7 @@
 #include "store/labouroptions.h"
 #include "store/ledger.h"
 #include "support/csvread.h"
+#include "support/shiftrows.h"
 #include "support/workspace.h"
 #include "ui/linelist.h"
 #include "ui/uikit.h"
@@ -758,17 +759,7 @@ private slots:
         Result read;
         const QString period = ws.store().ledger().openPeriod(read).id;
         const auto addShift = [&](const QString& in, const QString& out, int minutes) {
-            ShiftRow row;
-            row.id = Ledger::newId();
-            row.periodId = period;
-            row.slot = 1;
-            row.name = u"山田"_s;
-            row.clockIn = row.roundedIn = in;
-            row.clockOut = row.roundedOut = out;
-            row.unitIn = row.unitOut = 0;
-            row.minutes = minutes;
-            row.days = 1;
-            row.recordedAt = in;
+            const ShiftRow row = test::closedShift(period, 1, u"山田"_s, in, out, minutes);
             SettingsStore::Batch batch(ws.store());
             ws.store().ledger().insertShift(batch, row);
             QVERIFY(batch.commit());

@@ -9,32 +9,13 @@
 #include "store/keys.h"
 #include "store/labouroptions.h"
 #include "store/settingsstore.h"
+#include "support/shiftrows.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
-
-namespace {
-
-ShiftRow shift(const Period& period, int slot, const QString& name, const QString& in,
-               const QString& out, double minutes) {
-    ShiftRow row;
-    row.id = Ledger::newId();
-    row.periodId = period.id;
-    row.slot = slot;
-    row.name = name;
-    row.clockIn = row.roundedIn = in;
-    row.clockOut = row.roundedOut = out;
-    row.unitIn = row.unitOut = 0;
-    row.minutes = minutes;
-    row.days = 1;
-    row.recordedAt = in;
-    return row;
-}
-
-} // namespace
 
 class WageLedgerTest : public QObject {
     Q_OBJECT
@@ -57,7 +38,8 @@ class WageLedgerTest : public QObject {
         {
             SettingsStore::Batch batch(*m_store);
             batch.write(keys::wage(1), wage);
-            m_store->ledger().insertShift(batch, shift(period, 1, u"山田"_s, in, out, minutes));
+            m_store->ledger().insertShift(
+                batch, test::closedShift(period.id, 1, u"山田"_s, in, out, minutes));
             batch.write(keys::workedMinutes(1), QString::number(minutes));
             batch.write(keys::workedDays(1), u"1"_s);
             QVERIFY(batch.commit());
