@@ -10,6 +10,7 @@
 #include "store/labouroptions.h"
 #include "store/leavebook.h"
 #include "store/settingsstore.h"
+#include "support/shiftrows.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -22,19 +23,8 @@ namespace {
 
 ShiftRow shift(const Period& period, const QString& in, const QString& out, double minutes,
                int slot = 1) {
-    ShiftRow row;
-    row.id = Ledger::newId();
-    row.periodId = period.id;
-    row.slot = slot;
-    row.name = slot == 1 ? u"山田"_s : u"グエン"_s;
-    row.clockIn = in;
-    row.roundedIn = in;
-    row.clockOut = row.roundedOut = out;
-    row.unitIn = row.unitOut = 0;
-    row.minutes = minutes;
-    row.days = 1;
-    row.recordedAt = in;
-    return row;
+    return test::closedShift(period.id, slot, slot == 1 ? u"山田"_s : u"グエン"_s, in, out,
+                             minutes);
 }
 
 const QDate kToday(2026, 4, 20);
