@@ -365,12 +365,13 @@ int runStarted(QApplication& app, const StartupOptions& options, StoreStart star
     return app.exec();
 }
 
-// The store's part of the start on a thread of its own, begun at once and
-// taken with take(), which waits for it. Where no thread can be made, take()
-// does the work itself.
-class StoreStartThread {
+// The start's work that needs no display on a thread of its own, begun at
+// once and taken with take(), which waits for it: the font configuration's
+// load, then the store's part. Where no thread can be made, take() does the
+// store's part itself, and the fonts load when first asked for.
+class StartThread {
 public:
-    explicit StoreStartThread(const StartupOptions& options) : m_options(options) {
+    explicit StartThread(const StartupOptions& options) : m_options(options) {
         // A new thread is queued on the core of the thread that made it, and
         // may wait there for a time slice of that one while other cores idle;
         // so it starts on another core where there is one, and may go
@@ -385,18 +386,18 @@ public:
                 CPU_COUNT(&elsewhere) > 0 &&
                 ::pthread_attr_setaffinity_np(&attributes, sizeof elsewhere, &elsewhere) == 0;
         }
-        m_running = ::pthread_create(&m_thread, &attributes, &StoreStartThread::run, this) == 0;
+        m_running = ::pthread_create(&m_thread, &attributes, &StartThread::run, this) == 0;
         ::pthread_attr_destroy(&attributes);
     }
-    ~StoreStartThread() {
+    ~StartThread() {
         if (m_running)
             ::pthread_join(m_thread, nullptr);
     }
-    StoreStartThread(const StoreStartThread&) = delete;
-    StoreStartThread& operator=(const StoreStartThread&) = delete;
+    StartThread(const StartThread&) = delete;
+    StartThread& operator=(const StartThread&) = delete;
 
-    // The join is what makes the thread's work, the store's connection
-    // included, this thread's to use.
+    // The join is what makes the thread's work, the store's connection and
+    // the font configuration included, this thread's to use.
     StoreStart take() {
         if (m_running) {
             ::pthread_join(m_thread, nullptr);
@@ -409,9 +410,10 @@ public:
 
 private:
     static void* run(void* self) {
-        auto* thread = static_cast<StoreStartThread*>(self);
+        auto* thread = static_cast<StartThread*>(self);
         if (thread->m_startsElsewhere)
             ::pthread_setaffinity_np(::pthread_self(), sizeof thread->m_cores, &thread->m_cores);
+        ui::loadFontConfiguration();
         thread->m_started = startStore(thread->m_options);
         return nullptr;
     }
@@ -444,13 +446,14 @@ int programMain(int argc, char** argv, const std::function<void(StartupOptions&)
     // sets it: the system's error texts the store's part may tell come in
     // the user's language.
     std::setlocale(LC_ALL, "");
-    // The store's part of the start takes no display and the application
-    // object's set-up (the display, the style, the fonts) takes no store, so
-    // the two overlap; what the store's part has to tell waits for the join.
-    StoreStartThread storeStart(options);
+    // Neither the font configuration nor the store's part of the start takes
+    // the display, and the application object's connection to it takes
+    // neither, so the two overlap. The look is set up once both are done,
+    // and what the store's part has to tell waits for the screens' look.
+    StartThread startThread(options);
     QApplication app(argc, argv);
+    StoreStart started = startThread.take();
     prepareApplication(app);
-    StoreStart started = storeStart.take();
     BoxMessageService boxes;
     return runStarted(app, options, std::move(started), messages ? *messages : boxes);
 }
