@@ -365,6 +365,21 @@ int runStarted(QApplication& app, const StartupOptions& options, StoreStart star
     return app.exec();
 }
 
+// The application object takes the desktop's start-up notice (set by a
+// launcher that shows the program starting) out of the environment as it
+// connects to the display, while the start's thread may be reading the
+// environment: the font configuration and the text codecs read it without a
+// lock. Taking a variable out moves every later one down a place under such
+// a reader, so that one is put last first, and no other moves.
+void putStartupNoticeLast() {
+    const char* const name = "DESKTOP_STARTUP_ID";
+    const QByteArray notice = qgetenv(name);
+    if (notice.isNull())
+        return;
+    qunsetenv(name);
+    qputenv(name, notice);
+}
+
 // The start's work that needs no display on a thread of its own, begun at
 // once and taken with take(), which waits for it: the font configuration's
 // load, then the store's part. Where no thread can be made, take() does the
@@ -434,7 +449,7 @@ int programMain(int argc, char** argv, const std::function<void(StartupOptions&)
     keepFilesPrivate(); // before anything makes a file
     if (const std::optional<int> code = runCommand(argc, argv))
         return *code;
-    prepareBrowserEngine(); // before the application object and the store's thread
+    prepareBrowserEngine(); // before the application object and the start's thread
     StartupOptions options;
     options.storePath = defaultStorePath();
     // The attendance logs are named by the employees and live in the working
@@ -443,9 +458,10 @@ int programMain(int argc, char** argv, const std::function<void(StartupOptions&)
     if (adjust)
         adjust(options);
     // The C library's locale from the environment, as the application object
-    // sets it: the system's error texts the store's part may tell come in
-    // the user's language.
+    // sets it again: the system's error texts the store's part may tell come
+    // in the user's language, and the thread meets no change of locale.
     std::setlocale(LC_ALL, "");
+    putStartupNoticeLast();
     // Neither the font configuration nor the store's part of the start takes
     // the display, and the application object's connection to it takes
     // neither, so the two overlap. The look is set up once both are done,
