@@ -344,10 +344,10 @@ void Form6::load() {
     const QDateTime now = m_ctx.clock.now();
     setWindowTitle(u"人件費概要  "_s + shortDateText(now.date()));
 
-    // Every read of the open sees the file as of one moment, under one lock
-    // and with the keys in one statement, rather than a lock and a look at
-    // the log for each of some thirty statements. The owner is told of a
-    // failed read after it, in the order of the reads.
+    // Every read of the open sees the file as of one moment, under one lock,
+    // rather than a lock and a look at the log for each of some forty
+    // statements. The owner is told of a failed read after it, in the order
+    // of the reads.
     PayrollInputs inputs;
     Result details;
     QMap<int, EmployeeDetails> employees;
@@ -357,7 +357,6 @@ void Form6::load() {
     QList<PressingDuty> duties;
     {
         const SettingsStore::Snapshot oneView(m_ctx.store);
-        const SettingsStore::ReadAtOnce keys(m_ctx.store);
         // The figures need only what the pay takes of each row; the exports
         // read the rows whole when they first need them.
         inputs = readPayrollInputs(m_ctx.store, now.date(), ShiftRead::Pay);
