@@ -32,10 +32,14 @@
 #include <QStandardPaths>
 #include <QTranslator>
 #include <cerrno>
+#include <clocale>
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -50,11 +54,11 @@ QString slotWho(int slot, const QString& name) {
 
 // Told, never mended: which of the two figures is right only the owner can
 // say, from the attendance logs. The shop opens all the same.
-void checkLedger(const SettingsStore& store, const QDir& logDir, MessageService& messages) {
+void checkLedger(const SettingsStore& store, const QDir& logDir, QStringList& warnings) {
     Result read;
     const BooksReport report = checkBooks(store, logDir, read);
     if (!read) {
-        messages.notice(read.error, NoticeIcon::Warning);
+        warnings.append(read.error);
         return;
     }
     if (report.isClean())
@@ -99,7 +103,7 @@ void checkLedger(const SettingsStore& store, const QDir& logDir, MessageService&
                          : QString(u"退勤 "_s + m.punch.time));
         parts.append(text);
     }
-    messages.notice(parts.join(u"\n\n"_s), NoticeIcon::Warning);
+    warnings.append(parts.join(u"\n\n"_s));
 }
 
 QString userName(uid_t uid) {
@@ -239,95 +243,97 @@ QString chooseFolderWithDialog(QWidget* parent, const QString& title) {
     return QFileDialog::getExistingDirectory(parent, title);
 }
 
-} // namespace
+// What the store's part of the start leaves for the rest: the one copy's
+// lock and the store, opened and checked, or no store when the start is
+// refused; and what it has to tell, in the order it found it.
+struct StoreStart {
+    std::unique_ptr<SingleCopyLock> lock;
+    std::unique_ptr<SettingsStore> store;
+    QStringList warnings;
+};
 
-int programMain(int argc, char** argv, const std::function<void(StartupOptions&)>& adjust) {
-    // Answered before anything starts: no display, no store, no lock.
-    keepFilesPrivate(); // before anything makes a file
-    if (const std::optional<int> code = runCommand(argc, argv))
-        return *code;
-    prepareBrowserEngine(); // before the application object
-    QApplication app(argc, argv);
-    prepareApplication(app);
-    StartupOptions options;
-    options.storePath = defaultStorePath();
-    // The attendance logs are named by the employees and live in the working
-    // directory; the launchers start the program in a folder of their own.
-    options.logDir = QDir::currentPath();
-    if (adjust)
-        adjust(options);
-    BoxMessageService messages;
-    return runQuillo(app, options, messages);
-}
-
-int runQuillo(QApplication& app, const StartupOptions& options, MessageService& messages) {
+// The lock, the store's open and the checks at start. None of it needs the
+// display or a window, so it can run on a thread of its own while the
+// application object connects to the display. It tells nothing itself, and
+// makes no object that stays bound to its thread.
+StoreStart startStore(const StartupOptions& options) {
+    StoreStart start;
     // One running copy only, decided before the store is touched. The lock
     // file lives beside the store; a killed copy's lock went with its
     // process. So the store's folder is made here, the one place that makes
     // it.
     if (const QString problem = storeOwnerProblem(options.storePath); !problem.isEmpty()) {
-        messages.notice(problem, NoticeIcon::Warning);
-        return 1;
+        start.warnings.append(problem);
+        return start;
     }
     const QString folder = QFileInfo(options.storePath).absolutePath();
     if (!QDir().mkpath(folder)) {
-        messages.notice(u"設定データのフォルダを作れません（"_s + folder + u"）"_s,
-                        NoticeIcon::Warning);
-        return 1;
+        start.warnings.append(u"設定データのフォルダを作れません（"_s + folder + u"）"_s);
+        return start;
     }
-    const SingleCopyLock lock(options.storePath + u".lock"_s);
-    if (lock.outcome() != SingleCopyLock::Outcome::Taken) {
-        if (lock.outcome() == SingleCopyLock::Outcome::HeldByAnother) {
-            messages.notice(u"重複起動はできません"_s, NoticeIcon::Warning);
-        } else {
-            messages.notice(u"起動用のロックファイルを作れません（"_s + options.storePath +
-                                u".lock）"_s,
-                            NoticeIcon::Warning);
-        }
-        return 1;
+    start.lock = std::make_unique<SingleCopyLock>(options.storePath + u".lock"_s);
+    if (start.lock->outcome() != SingleCopyLock::Outcome::Taken) {
+        start.warnings.append(start.lock->outcome() == SingleCopyLock::Outcome::HeldByAnother
+                                  ? u"重複起動はできません"_s
+                                  : u"起動用のロックファイルを作れません（"_s + options.storePath +
+                                        u".lock）"_s);
+        return start;
     }
 
     auto opened = SettingsStore::open(options.storePath);
     if (!opened.store) {
-        messages.notice(opened.error, NoticeIcon::Warning);
-        return 1;
+        start.warnings.append(opened.error);
+        return start;
     }
-    tightenOlderFiles(*opened.store, options.storePath, QDir(options.logDir));
+    SettingsStore& store = *opened.store;
+    tightenOlderFiles(store, options.storePath, QDir(options.logDir));
     if (!opened.keptAside.isEmpty()) {
-        messages.notice(u"設定データ "_s + options.storePath + u" が壊れていたため、"_s +
-                            opened.keptAside +
-                            u" に移して新しく始めます。元の設定は移したファイルに残っています。"_s,
-                        NoticeIcon::Warning);
+        start.warnings.append(
+            u"設定データ "_s + options.storePath + u" が壊れていたため、"_s + opened.keptAside +
+            u" に移して新しく始めます。元の設定は移したファイルに残っています。"_s);
     }
 
     // Log records the store owes (a punch or an owner's correction cut off
     // from its log by a crash) are written before anything reads the logs.
     const QDir logDir(options.logDir);
-    if (const Result delivered = deliverOwedLogRecords(*opened.store, logDir); !delivered)
-        messages.notice(u"保存済みの打刻や修正を出退勤記録ファイルに書き込めませんでした。"
-                        u"次に起動するときにもう一度書き込みます。\n"_s +
-                            delivered.error,
-                        NoticeIcon::Warning);
-    checkLedger(*opened.store, logDir, messages);
+    if (const Result delivered = deliverOwedLogRecords(store, logDir); !delivered)
+        start.warnings.append(u"保存済みの打刻や修正を出退勤記録ファイルに書き込めませんでした。"
+                              u"次に起動するときにもう一度書き込みます。\n"_s +
+                              delivered.error);
+    checkLedger(store, logDir, start.warnings);
     // A new shop starts with the law; a shop with its choices keeps them. A
     // store that cannot take them now is told at the first save.
-    if (const Result law = lawForNewShop(*opened.store); !law)
-        messages.notice(law.error, NoticeIcon::Warning);
+    if (const Result law = lawForNewShop(store); !law)
+        start.warnings.append(law.error);
 
     // The pages the checks read are not the start screen's: given back
     // before it is built, its memory does not come on top of theirs.
-    opened.store->releaseUnusedMemory();
+    store.releaseUnusedMemory();
+    start.store = std::move(opened.store);
+    return start;
+}
+
+// The rest of the start, on the application's thread: what the store's part
+// found is told first, and a refused start ends there, before any window.
+int runStarted(QApplication& app, const StartupOptions& options, StoreStart started,
+               MessageService& messages) {
+    for (const QString& warning : std::as_const(started.warnings))
+        messages.notice(warning, NoticeIcon::Warning);
+    if (!started.store)
+        return 1;
+    SettingsStore& store = *started.store;
+    const QDir logDir(options.logDir);
 
     // Before the screens, so that it goes after them: their last commit
     // still reaches the sender.
     ShopHeadOffice headOffice(pluginFolders());
-    headOffice.start(*opened.store, headOfficeSettingsPath(), messages);
+    headOffice.start(store, headOfficeSettingsPath(), messages);
 
     SystemClock clock;
     ScreenHost host(&createScreen, &screenBuiltAhead);
     PrintPluginLoader printer(pluginFolders());
     ScreenContext context{
-        .store = *opened.store,
+        .store = store,
         .clock = clock,
         .messages = messages,
         .host = host,
@@ -357,6 +363,119 @@ int runQuillo(QApplication& app, const StartupOptions& options, MessageService& 
     if (host.hasEnded())
         return 0;
     return app.exec();
+}
+
+// The application object takes the desktop's start-up notice (set by a
+// launcher that shows the program starting) out of the environment as it
+// connects to the display, while the start's thread may be reading the
+// environment: the font configuration and the text codecs read it without a
+// lock. Taking a variable out moves every later one down a place under such
+// a reader, so that one is put last first, and no other moves.
+void putStartupNoticeLast() {
+    const char* const name = "DESKTOP_STARTUP_ID";
+    const QByteArray notice = qgetenv(name);
+    if (notice.isNull())
+        return;
+    qunsetenv(name);
+    qputenv(name, notice);
+}
+
+// The start's work that needs no display on a thread of its own, begun at
+// once and taken with take(), which waits for it: the font configuration's
+// load, then the store's part. Where no thread can be made, take() does the
+// store's part itself, and the fonts load when first asked for.
+class StartThread {
+public:
+    explicit StartThread(const StartupOptions& options) : m_options(options) {
+        // A new thread is queued on the core of the thread that made it, and
+        // may wait there for a time slice of that one while other cores idle;
+        // so it starts on another core where there is one, and may go
+        // anywhere once it runs.
+        CPU_ZERO(&m_cores);
+        pthread_attr_t attributes;
+        ::pthread_attr_init(&attributes);
+        if (::sched_getaffinity(0, sizeof m_cores, &m_cores) == 0) {
+            cpu_set_t elsewhere = m_cores;
+            CPU_CLR(::sched_getcpu(), &elsewhere);
+            m_startsElsewhere =
+                CPU_COUNT(&elsewhere) > 0 &&
+                ::pthread_attr_setaffinity_np(&attributes, sizeof elsewhere, &elsewhere) == 0;
+        }
+        m_running = ::pthread_create(&m_thread, &attributes, &StartThread::run, this) == 0;
+        ::pthread_attr_destroy(&attributes);
+    }
+    ~StartThread() {
+        if (m_running)
+            ::pthread_join(m_thread, nullptr);
+    }
+    StartThread(const StartThread&) = delete;
+    StartThread& operator=(const StartThread&) = delete;
+
+    // The join is what makes the thread's work, the store's connection and
+    // the font configuration included, this thread's to use.
+    StoreStart take() {
+        if (m_running) {
+            ::pthread_join(m_thread, nullptr);
+            m_running = false;
+        } else {
+            m_started = startStore(m_options);
+        }
+        return std::move(m_started);
+    }
+
+private:
+    static void* run(void* self) {
+        auto* thread = static_cast<StartThread*>(self);
+        if (thread->m_startsElsewhere)
+            ::pthread_setaffinity_np(::pthread_self(), sizeof thread->m_cores, &thread->m_cores);
+        ui::loadFontConfiguration();
+        thread->m_started = startStore(thread->m_options);
+        return nullptr;
+    }
+
+    const StartupOptions& m_options;
+    cpu_set_t m_cores; // where this process may run
+    bool m_startsElsewhere = false;
+    pthread_t m_thread{};
+    bool m_running = false;
+    StoreStart m_started;
+};
+
+} // namespace
+
+int programMain(int argc, char** argv, const std::function<void(StartupOptions&)>& adjust,
+                MessageService* messages) {
+    // Answered before anything starts: no display, no store, no lock.
+    keepFilesPrivate(); // before anything makes a file
+    if (const std::optional<int> code = runCommand(argc, argv))
+        return *code;
+    prepareBrowserEngine(); // before the application object and the start's thread
+    StartupOptions options;
+    options.storePath = defaultStorePath();
+    // The attendance logs are named by the employees and live in the working
+    // directory; the launchers start the program in a folder of their own.
+    options.logDir = QDir::currentPath();
+    if (adjust)
+        adjust(options);
+    // The C library's locale from the environment, as the application object
+    // sets it again: the system's error texts the store's part may tell come
+    // in the user's language, and the thread meets no change of locale.
+    std::setlocale(LC_ALL, "");
+    putStartupNoticeLast();
+    // Neither the font configuration nor the store's part of the start takes
+    // the display, and the application object's connection to it takes
+    // neither, so the two overlap. The look is set up once both are done,
+    // and what the store's part has to tell waits for the screens' look.
+    StartThread startThread(options);
+    QApplication app(argc, argv);
+    StoreStart started = startThread.take();
+    prepareApplication(app);
+    BoxMessageService boxes;
+    return runStarted(app, options, std::move(started), messages ? *messages : boxes);
+}
+
+int runQuillo(QApplication& app, const StartupOptions& options, MessageService& messages) {
+    return runStarted(app, options, startStore(options), messages);
 }
 
 } // namespace quillo

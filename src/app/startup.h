@@ -35,12 +35,18 @@ QString defaultStorePath();
 void prepareApplication(QApplication& app);
 
 // The whole program as main() runs it: the browser engine's set-up before the
-// application object, the application, and the run with the options of a
-// real start, which adjust (the start-up benchmark's) may change.
-int programMain(int argc, char** argv, const std::function<void(StartupOptions&)>& adjust = {});
+// application object, and the run with the options of a real start, which
+// adjust (the start-up benchmark's, a test's) may change before anything
+// starts. The store's part of the start (the lock, the open, the checks)
+// runs on a thread of its own while the application object is made; what it
+// has to tell is told after, in its order, through messages (message boxes
+// when null).
+int programMain(int argc, char** argv, const std::function<void(StartupOptions&)>& adjust = {},
+                MessageService* messages = nullptr);
 
-// Runs the program to its end and gives the exit code. A second copy, and a
-// store that cannot be used, are told through the messages and end at once.
+// Runs the program to its end and gives the exit code, all of it on the
+// calling thread. A second copy, and a store that cannot be used, are told
+// through the messages and end at once, before any window.
 int runQuillo(QApplication& app, const StartupOptions& options, MessageService& messages);
 
 } // namespace quillo

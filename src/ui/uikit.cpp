@@ -445,6 +445,10 @@ void installFontSubstitutions() {
     QFont::insertSubstitutions(kGothicFamily, faces);
 }
 
+void loadFontConfiguration() {
+    FcInit();
+}
+
 namespace {
 
 void setupWindow(QWidget* window, const QString& caption, int widthTwips, int heightTwips,

@@ -92,6 +92,12 @@ QColor textColour(const QWidget* widget);
 // Gothic by installFontSubstitutions().
 QFont gothicFont(double pointSize, bool bold);
 void installFontSubstitutions();
+// Loads the system's font configuration, which the first font, and
+// installFontSubstitutions(), would otherwise load: some milliseconds of
+// reading. It is the font matching library's own, for the whole process and
+// safe to load on any thread, so the start loads it while the application
+// object connects to the display.
+void loadFontConfiguration();
 // The typeface of the printed summary, on paper and in PDF files: the
 // screens' Gothic, whose narrow digits keep every line on the width of the
 // paper.

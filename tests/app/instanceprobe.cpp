@@ -1,12 +1,11 @@
-// The program's start-up with a message service that prints each message to
+// The program's own start, with a message service that prints each message to
 // standard output instead of waiting for a click, so a test can start many
-// copies at once and see which ones were refused.
+// copies at once and see which ones were refused, and what a start told.
 // Usage: instanceprobe <store file> <log folder>
 
 #include "app/startup.h"
 #include "ui/messageservice.h"
 
-#include <QApplication>
 #include <cstdio>
 
 namespace {
@@ -32,11 +31,16 @@ public:
 int main(int argc, char** argv) {
     if (argc < 3)
         return 2;
-    QApplication app(argc, argv);
-    quillo::prepareApplication(app);
-    quillo::StartupOptions options;
-    options.storePath = QString::fromLocal8Bit(argv[1]);
-    options.logDir = QString::fromLocal8Bit(argv[2]);
+    const QString storePath = QString::fromLocal8Bit(argv[1]);
+    const QString logDir = QString::fromLocal8Bit(argv[2]);
     PrintingMessages messages;
-    return quillo::runQuillo(app, options, messages);
+    // The program itself takes no arguments: it sees only its name.
+    int programArgc = 1;
+    return quillo::programMain(
+        programArgc, argv,
+        [&](quillo::StartupOptions& options) {
+            options.storePath = storePath;
+            options.logDir = logDir;
+        },
+        &messages);
 }

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -118,6 +119,43 @@ private slots:
             QDir(dir.path()).entryList({u"quillo.db.damaged-*"_s}, QDir::Files);
         QCOMPARE(aside.size(), 1);
         QVERIFY(damage.text.contains(dir.filePath(aside.first())));
+    }
+
+    // The program's own start does the store's part on a thread of its own
+    // while it connects to the display: what that part found is still told
+    // first, then the start goes on to its screen, which tells its own.
+    void theProgramsOwnStartTellsWhatTheStoreFoundBeforeItsScreen() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"quillo.db"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xee'));
+        file.close();
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(INSTANCE_PROBE), {path, dir.path()});
+        QVERIFY(program.waitForStarted());
+        QByteArray output;
+        const auto told = [&] {
+            output += program.readAllStandardOutput();
+            return QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(told().size() >= 2, 10000);
+        program.kill();
+        program.waitForFinished();
+        const QStringList lines = told();
+
+        const QStringList aside =
+            QDir(dir.path()).entryList({u"quillo.db.damaged-*"_s}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(lines[0].startsWith(u"warning: 設定データ "_s + path + u" が壊れていたため、"_s +
+                                     dir.filePath(aside.first())),
+                 qPrintable(lines.join(u'\n')));
+        // The empty roster's own message, from the start screen.
+        QVERIFY2(lines[1].startsWith(u"データがありません。"_s), qPrintable(lines.join(u'\n')));
     }
 
     void unusableStoreEndsWithAMessage_data() {
