@@ -1,5 +1,6 @@
 #include "settingsstore.h"
 
+#include "common/clock.h"
 #include "common/datetimetext.h"
 #include "common/durablefile.h"
 #include "store/employees.h"
@@ -141,6 +142,11 @@ SettingsStore::SettingsStore(const QString& path) : m_file(path) {}
 SettingsStore::~SettingsStore() = default;
 
 SettingsStore::Opened SettingsStore::open(const QString& path, FaultHook faults) {
+    return open(path, SystemClock(), std::move(faults));
+}
+
+SettingsStore::Opened SettingsStore::open(const QString& path, const Clock& clock,
+                                          FaultHook faults) {
     Opened result;
     const auto failed = [&result](const Result& why) {
         static_cast<Result&>(result) = why;
@@ -175,8 +181,7 @@ SettingsStore::Opened SettingsStore::open(const QString& path, FaultHook faults)
     if (!opened || !configure(db, &store->m_logPages))
         return failed(storetexts::cannotOpen(file.path(), file.reason()));
     file.setFaultHook(std::move(faults));
-    if (const Result upgraded = schema::upgrade(file, isoMomentText(QDateTime::currentDateTime()));
-        !upgraded)
+    if (const Result upgraded = schema::upgrade(file, isoMomentText(clock.now())); !upgraded)
         return failed(upgraded);
     file.setFaultHook({});
     if (!file.statement(kRead).valid() || !file.statement(writeRowsSql(1)).valid())

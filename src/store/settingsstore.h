@@ -18,6 +18,7 @@
 
 namespace quillo {
 
+class Clock;
 class Employees;
 class LeaveBook;
 class Ledger;
@@ -50,7 +51,10 @@ public:
     // then names where the old one went. An older file is brought up to this
     // program's version (store/schema.h); a newer one is refused as it is.
     // faults is the test's hook for the open itself (the schema's steps).
+    // A new store's first pay period begins at the clock's now: the system's,
+    // or the one given.
     static Opened open(const QString& path, FaultHook faults = {});
+    static Opened open(const QString& path, const Clock& clock, FaultHook faults = {});
     // Opens an existing store for reading only, beside a running program
     // (readers of the write-ahead log do not block its writer): nothing is
     // created, renamed or brought up to date, and a file that is not a store

@@ -124,6 +124,22 @@ private slots:
                                 .arg(client.height())));
     }
 
+    // The first pages of the payroll screen's files for people, as an A4
+    // page at 72 dpi: written, and with more than the page's white on them.
+    void pages_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("summary") << u"summary.png"_s;
+        QTest::newRow("attendance book") << u"attendance-book.png"_s;
+        QTest::newRow("wage ledger") << u"wage-ledger.png"_s;
+    }
+    void pages() {
+        QFETCH(QString, file);
+        const QImage image = picture(file);
+        QVERIFY2(!image.isNull(), qPrintable(file));
+        QCOMPARE(image.size(), QSize(595, 842));
+        QVERIFY2(colourShare(image, qRgb(255, 255, 255)) < 0.99, qPrintable(file + u" is blank"_s));
+    }
+
     void browser() {
         if (!QFile::exists(QStringLiteral(QUILLO_BINARY_DIR) + u"/src/app/"_s +
                            BrowserPluginLoader::fileName()))

@@ -7,6 +7,7 @@
 #include "store/ledger.h"
 #include "store/settingsstore.h"
 #include "store/sqlite.h"
+#include "support/fakes.h"
 #include "support/storeread.h"
 
 #include <QTemporaryDir>
@@ -134,7 +135,7 @@ private slots:
 
     // The first period began at the store's last reset, so that the owner can
     // still correct the shifts since then; without a usable reset date, at
-    // the moment the ledger was made.
+    // the moment the ledger was made, by the clock the store is opened with.
     void firstPeriodBeginsAtTheLastReset_data() {
         QTest::addColumn<QString>("resetDate");
         QTest::addColumn<QString>("openedAt"); // empty: the moment of opening
@@ -143,7 +144,7 @@ private slots:
         QTest::newRow("never reset") << QString() << QString();
         QTest::newRow("damaged") << u"xyz"_s << QString();
         QTest::newRow("a time alone") << u"9:00:00"_s << QString();
-        QTest::newRow("in the future") << u"2999/01/01 0:00:00"_s << QString();
+        QTest::newRow("after the opening") << u"2026/04/02 0:00:00"_s << QString();
     }
     void firstPeriodBeginsAtTheLastReset() {
         QFETCH(QString, resetDate);
@@ -153,18 +154,13 @@ private slots:
         writeOlderStore(path, {{keys::name(1), u"山田"_s}, {keys::resetDate(), resetDate}});
         if (QTest::currentTestFailed())
             return;
-        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        auto store = openOrFail(path);
+        const test::TestClock clock(QDateTime(QDate(2026, 4, 1), QTime(9, 30)));
+        auto opened = SettingsStore::open(path, clock);
+        QVERIFY2(opened.store, qPrintable(opened.error));
         Result read;
-        const Period period = store->ledger().openPeriod(read);
+        const Period period = opened.store->ledger().openPeriod(read);
         QVERIFY2(read, qPrintable(read.error));
-        if (!openedAt.isEmpty()) {
-            QCOMPARE(period.openedAt, openedAt);
-        } else {
-            const auto opened = isoMoment(period.openedAt);
-            QVERIFY2(opened && *opened >= before && *opened <= QDateTime::currentDateTime(),
-                     qPrintable(period.openedAt));
-        }
+        QCOMPARE(period.openedAt, openedAt.isEmpty() ? isoMomentText(clock.now()) : openedAt);
     }
 
     // A ledger write is part of its batch: a batch that fails or is left

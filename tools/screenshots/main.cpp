@@ -1,7 +1,8 @@
 // Makes the pictures of the program's screens for the README and the
-// software centre: a day of a small shop driven through the real screens on
-// the real display, from a prepared store in a temporary folder and a fixed
-// clock. Usage: quillo-screenshots <output folder>
+// software centre: three weeks of a small shop driven through the real
+// screens on the real display, from a roster prepared in a temporary folder
+// and a fixed clock, and the first pages of the payroll screen's PDF files.
+// Usage: quillo-screenshots <output folder>
 
 #include "admin/passwordrecord.h"
 #include "app/screens.h"
@@ -10,8 +11,8 @@
 #include "browser/browserpluginloader.h"
 #include "browser/browserwindow.h"
 #include "browser/homepageopener.h"
-#include "clock/attendancelog.h"
 #include "common/clock.h"
+#include "payroll/printpluginloader.h"
 #include "store/choices.h"
 #include "store/employees.h"
 #include "store/keys.h"
@@ -27,10 +28,12 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -75,8 +78,10 @@ struct Employee {
     int wage;
     int monthlyTransport;
     int dailyTransport;
-    int pastMinutes; // worked in the period before today
-    int pastDays;
+    // The weekdays worked before today (Monday is 1), and the shift's hours.
+    QList<int> weekdays;
+    QTime in;
+    QTime out;
 };
 
 const QList<Employee> kStaff = {
@@ -90,8 +95,9 @@ const QList<Employee> kStaff = {
      1050,
      0,
      420,
-     2460,
-     6},
+     {1, 2, 4, 5, 6},
+     QTime(9, 55),
+     QTime(17, 10)},
     {u"佐藤 健"_s,
      u"1002"_s,
      u"サトウ ケン"_s,
@@ -102,8 +108,9 @@ const QList<Employee> kStaff = {
      1100,
      8000,
      0,
-     1890,
-     5},
+     {1, 3, 5, 7},
+     QTime(12, 5),
+     QTime(21, 2)},
     {u"鈴木 美咲"_s,
      u"1003"_s,
      u"スズキ ミサキ"_s,
@@ -114,20 +121,87 @@ const QList<Employee> kStaff = {
      1000,
      0,
      380,
-     1200,
-     4},
-    {u"高橋 翔太"_s, u"1004"_s, u"タカハシ ショウタ"_s, Sex::Male, QDate(2025, 9, 1), true, u"vi"_s,
-     1150, 0, 0, 720, 2},
-    {u"グエン・ヴァン・アン"_s, u"1005"_s, u"グエン ヴァン アン"_s, Sex::Male, QDate(2025, 4, 1),
-     true, u"vi"_s, 1100, 0, 300, 960, 3},
-    {u"スニタ・グルン"_s, u"1006"_s, u"スニタ グルン"_s, Sex::Female, QDate(2025, 10, 1), true,
-     u"ne"_s, 1100, 0, 300, 480, 1},
-    {u"王 芳"_s, u"1007"_s, u"ワン ファン"_s, Sex::Female, QDate(2025, 10, 1), true, u"zh_CN"_s,
-     1100, 0, 300, 480, 1},
-    {u"Emma Brown"_s, u"1008"_s, u"エマ ブラウン"_s, Sex::Female, QDate(2025, 10, 1), false,
-     u"en"_s, 1100, 0, 300, 480, 1},
-    {u"マリア・サントス"_s, u"1009"_s, u"マリア サントス"_s, Sex::Female, QDate(2025, 10, 1), false,
-     u"ja_simple"_s, 1100, 0, 300, 480, 1},
+     {2, 3, 6},
+     QTime(8, 56),
+     QTime(15, 4)},
+    {u"高橋 翔太"_s,
+     u"1004"_s,
+     u"タカハシ ショウタ"_s,
+     Sex::Male,
+     QDate(2025, 9, 1),
+     true,
+     u"vi"_s,
+     1150,
+     0,
+     0,
+     {6, 7},
+     QTime(9, 58),
+     QTime(15, 1)},
+    {u"グエン・ヴァン・アン"_s,
+     u"1005"_s,
+     u"グエン ヴァン アン"_s,
+     Sex::Male,
+     QDate(2025, 4, 1),
+     true,
+     u"vi"_s,
+     1100,
+     0,
+     300,
+     {2, 4},
+     QTime(16, 55),
+     QTime(21, 35)},
+    {u"スニタ・グルン"_s,
+     u"1006"_s,
+     u"スニタ グルン"_s,
+     Sex::Female,
+     QDate(2025, 10, 1),
+     true,
+     u"ne"_s,
+     1100,
+     0,
+     300,
+     {3},
+     QTime(16, 57),
+     QTime(21, 3)},
+    {u"王 芳"_s,
+     u"1007"_s,
+     u"ワン ファン"_s,
+     Sex::Female,
+     QDate(2025, 10, 1),
+     true,
+     u"zh_CN"_s,
+     1100,
+     0,
+     300,
+     {5},
+     QTime(16, 58),
+     QTime(21, 6)},
+    {u"Emma Brown"_s,
+     u"1008"_s,
+     u"エマ ブラウン"_s,
+     Sex::Female,
+     QDate(2025, 10, 1),
+     false,
+     u"en"_s,
+     1100,
+     0,
+     300,
+     {7},
+     QTime(10, 2),
+     QTime(16, 0)},
+    {u"マリア・サントス"_s,
+     u"1009"_s,
+     u"マリア サントス"_s,
+     Sex::Female,
+     QDate(2025, 10, 1),
+     false,
+     u"ja_simple"_s,
+     1100,
+     0,
+     300,
+     {1},
+     QTime(8, 57),
+     QTime(13, 4)},
 };
 
 // The first slot of each language told at the recorder, for its picture.
@@ -135,19 +209,32 @@ const QList<std::pair<int, QString>> kLanguageSlots = {
     {1, u"ja"_s}, {9, u"ja_simple"_s}, {8, u"en"_s}, {5, u"vi"_s}, {7, u"zh_CN"_s}, {6, u"ne"_s}};
 
 const QDate kToday(2026, 4, 15);
+// The shop began with the program on a Monday in March; the owner closed
+// March's pay period at the month's end, and April's runs to today.
+const QDateTime kStoreBegan(QDate(2026, 3, 23), QTime(8, 0));
+const QDateTime kMarchClosed(QDate(2026, 3, 31), QTime(23, 30));
 
 class Maker {
 public:
-    Maker(const QString& outDir) : m_out(outDir), m_host(&createScreen) {
-        auto opened = SettingsStore::open(m_work.filePath(u"quillo.db"_s));
+    Maker(const QString& outDir)
+        : m_out(outDir), m_host(&createScreen),
+          m_printer({QStringLiteral(QUILLO_BUILD_PLUGIN_DIR)}) {
+        m_clock.moment = kStoreBegan;
+        auto opened = SettingsStore::open(m_work.filePath(u"quillo.db"_s), m_clock);
         if (!opened.store)
             fail(opened.error);
         m_store = std::move(opened.store);
-        m_context = std::make_unique<ScreenContext>(ScreenContext{.store = *m_store,
-                                                                  .clock = m_clock,
-                                                                  .messages = m_messages,
-                                                                  .host = m_host,
-                                                                  .logDir = QDir(m_work.path())});
+        m_context = std::make_unique<ScreenContext>(
+            ScreenContext{.store = *m_store,
+                          .clock = m_clock,
+                          .messages = m_messages,
+                          .host = m_host,
+                          .logDir = QDir(m_work.path()),
+                          .chooseFolder = [this](QWidget*, const QString&) { return m_exportTo; },
+                          .pdfDocument =
+                              [this](const QStringList& lines, const QString& fontFamily) {
+                                  return m_printer.pdfDocument(lines, fontFamily);
+                              }});
         m_host.setContext(m_context.get());
     }
 
@@ -159,14 +246,10 @@ public:
             put(keys::wage(slot), e ? QString::number(e->wage) : QString());
             put(keys::monthlyTransport(slot), e ? QString::number(e->monthlyTransport) : QString());
             put(keys::dailyTransport(slot), e ? QString::number(e->dailyTransport) : QString());
-            put(keys::workedMinutes(slot), e ? QString::number(e->pastMinutes) : u"0"_s);
-            put(keys::workedDays(slot), e ? QString::number(e->pastDays) : u"0"_s);
-            put(keys::openShift(slot), QString());
         }
         writeRounding(batch, RoundingUnit::FifteenMinutes);
         writeBreak(batch, BreakChoice::SixtyMinutes);
         put(keys::password(), password::makeRecord(u"1234"_s, 1000));
-        put(keys::resetDate(), u"2026/04/01 0:00:00"_s);
         put(keys::longHolidays(), u"2026-07-20/2026-09-30,2027-02-01/2027-03-31"_s);
         QMap<int, EmployeeDetails> details;
         QStringList names;
@@ -186,17 +269,38 @@ public:
         const auto status = batch.commit();
         if (!status.ok)
             fail(status.error);
+    }
 
-        // The first employee's earlier days, for the record viewer.
-        AttendanceLog log(QDir(m_work.path()), kStaff[0].name);
-        for (int day = 13; day <= 14; ++day) {
-            if (!log.appendClockIn(QDate(2026, 4, day), u"10:00:00"_s) ||
-                !log.appendClockOut(u"17:15:00"_s))
-                fail(u"cannot write the attendance log"_s);
+    // The days before today, each shift punched at the recorder as it came,
+    // and March's period closed at its end on the payroll screen.
+    void workPastDays() {
+        m_host.show(ScreenId::ControlPanel);
+        for (QDate day = kStoreBegan.date(); day < kToday; day = day.addDays(1)) {
+            QList<std::tuple<QTime, int, const char*>> punches;
+            for (int slot = 1; slot <= kStaff.size(); ++slot) {
+                const Employee& e = kStaff[slot - 1];
+                if (!e.weekdays.contains(day.dayOfWeek()))
+                    continue;
+                punches.append({e.in, slot, "Command11"});  // 出勤
+                punches.append({e.out, slot, "Command12"}); // 退勤
+            }
+            std::sort(punches.begin(), punches.end());
+            for (const auto& [time, slot, button] : punches) {
+                m_clock.moment = QDateTime(day, time);
+                click(expect(ScreenId::ControlPanel), "Command1"); // 出退勤
+                Screen* recorder = expect(ScreenId::Recorder);
+                click(recorder, "Command" + QByteArray::number(slot));
+                click(recorder, button);
+            }
+            if (day == kMarchClosed.date()) {
+                m_clock.moment = kMarchClosed;
+                Screen* payroll = ownersPayroll();
+                click(payroll, "Command2");                   // リセット
+                click(expect(ScreenId::Payroll), "Command1"); // OK
+            }
         }
-        for (const Employee& e : kStaff.mid(1))
-            if (!AttendanceLog(QDir(m_work.path()), e.name).touch())
-                fail(u"cannot write the attendance log"_s);
+        m_host.close(expect(ScreenId::ControlPanel));
+        settle(50);
     }
 
     void run() {
@@ -255,17 +359,7 @@ public:
         click(ask, "requestSendButton");
         click(recorder, "Command13"); // キャンセル
 
-        panel = expect(ScreenId::ControlPanel);
-        click(panel, "Command3"); // オーナ管理
-        Screen* prompt = expect(ScreenId::PayrollPrompt);
-        auto* entry = prompt->findChild<QLineEdit*>(u"Text1"_s);
-        if (!entry)
-            fail(u"the password prompt has no entry"_s);
-        entry->setText(u"1234"_s);
-        shoot(prompt, u"password"_s);
-        click(prompt, "Command1");
-
-        Screen* payroll = expect(ScreenId::Payroll);
+        Screen* payroll = ownersPayroll(u"password"_s);
         click(payroll, "Command3"); // the first employee's log
         shoot(payroll, u"payroll"_s);
 
@@ -300,6 +394,7 @@ public:
         payroll = expect(ScreenId::Payroll);
         shootLeave(payroll);
         payroll = expect(ScreenId::Payroll);
+        shootPages(payroll);
         click(payroll, "Command13"); // 設定
         Screen* settings = expect(ScreenId::Settings);
         shoot(settings, u"settings"_s);
@@ -318,6 +413,46 @@ private:
 
     void setTime(int hour, int minute, int second) {
         m_clock.moment = QDateTime(kToday, QTime(hour, minute, second));
+    }
+
+    // From the control panel to the payroll screen, past the password; the
+    // prompt is pictured when a name is given.
+    Screen* ownersPayroll(const QString& promptPicture = {}) {
+        click(expect(ScreenId::ControlPanel), "Command3"); // オーナ管理
+        Screen* prompt = expect(ScreenId::PayrollPrompt);
+        auto* entry = prompt->findChild<QLineEdit*>(u"Text1"_s);
+        if (!entry)
+            fail(u"the password prompt has no entry"_s);
+        entry->setText(u"1234"_s);
+        if (!promptPicture.isEmpty())
+            shoot(prompt, promptPicture);
+        click(prompt, "Command1");
+        return expect(ScreenId::Payroll);
+    }
+
+    // The first page of each file of pages for people the payroll screen
+    // writes, as a PDF viewer shows it.
+    void shootPages(Screen* payroll) {
+        for (const auto& [button, name] : {std::pair{"exportPdfButton", u"summary"_s},
+                                           std::pair{"attendanceBookButton", u"attendance-book"_s},
+                                           std::pair{"wageLedgerButton", u"wage-ledger"_s}}) {
+            m_exportTo = m_work.filePath(name);
+            if (!QDir().mkpath(m_exportTo))
+                fail(u"cannot make %1"_s.arg(m_exportTo));
+            click(payroll, button);
+            const QStringList made = QDir(m_exportTo).entryList({u"*.pdf"_s}, QDir::Files);
+            if (made.size() != 1)
+                fail(u"%1 wrote no PDF"_s.arg(QString::fromLatin1(button)));
+            QProcess render;
+            render.start(u"pdftoppm"_s,
+                         {u"-png"_s, u"-r"_s, u"72"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s,
+                          u"-singlefile"_s, QDir(m_exportTo).filePath(made.first()),
+                          m_out.filePath(name)});
+            if (!render.waitForFinished(30000) || render.exitStatus() != QProcess::NormalExit ||
+                render.exitCode() != 0)
+                fail(u"pdftoppm (poppler-utils) cannot draw %1"_s.arg(made.first()));
+            std::printf("%s\n", qPrintable(m_out.filePath(name + u".png"_s)));
+        }
     }
 
     void punchIn(int slot, int hour, int minute) {
@@ -454,6 +589,8 @@ private:
     FixedClock m_clock;
     PrintingMessages m_messages;
     ScreenHost m_host;
+    PrintPluginLoader m_printer;
+    QString m_exportTo; // where the payroll screen's next export goes
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<ScreenContext> m_context;
 };
@@ -476,6 +613,7 @@ int main(int argc, char** argv) {
     try {
         Maker maker(out);
         maker.prepareStore();
+        maker.workPastDays();
         maker.run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillo-screenshots: %s\n", e.what());
