@@ -16,6 +16,7 @@
 #include "payroll/workweeks.h"
 #include "store/employees.h"
 #include "store/ledger.h"
+#include "store/settingsstore.h"
 #include "ui/linelist.h"
 #include "ui/messageservice.h"
 #include "ui/screenhost.h"
@@ -343,26 +344,39 @@ void Form6::load() {
     const QDateTime now = m_ctx.clock.now();
     setWindowTitle(u"人件費概要  "_s + shortDateText(now.date()));
 
-    // The figures need only what the pay takes of each row; the exports read
-    // the rows whole when they first need them.
-    const PayrollInputs inputs = readPayrollInputs(m_ctx.store, now.date(), ShiftRead::Pay);
+    // Every read of the open sees the file as of one moment, under one lock,
+    // rather than a lock and a look at the log for each of some forty
+    // statements. The owner is told of a failed read after it, in the order
+    // of the reads.
+    PayrollInputs inputs;
+    Result details;
+    QMap<int, EmployeeDetails> employees;
+    Result read;
+    QList<Period> periods;
+    Result leaveRead;
+    QList<PressingDuty> duties;
+    {
+        const SettingsStore::Snapshot oneView(m_ctx.store);
+        // The figures need only what the pay takes of each row; the exports
+        // read the rows whole when they first need them.
+        inputs = readPayrollInputs(m_ctx.store, now.date(), ShiftRead::Pay);
+        employees = m_ctx.store.employees().all(details);
+        m_longHolidays = readLongHolidays(m_ctx.store, details);
+        periods = m_ctx.store.ledger().periods(read);
+        duties = pressingDuties(m_ctx.store, now.date(), leaveRead);
+    }
     loaded(inputs.read);
     m_openGrid = computeGrid(inputs);
     m_openAsOf = now.date();
     m_openRowsRead = false;
     m_resetDate = inputs.resetDate;
     m_weekStart = inputs.labour.weekStart;
-    Result details;
-    const QMap<int, EmployeeDetails> employees = m_ctx.store.employees().all(details);
-    m_longHolidays = readLongHolidays(m_ctx.store, details);
     loaded(details);
     m_students.clear();
     for (auto it = employees.cbegin(); it != employees.cend(); ++it)
         if (it->student)
             m_students.insert(it.key());
 
-    Result read;
-    const QList<Period> periods = m_ctx.store.ledger().periods(read);
     const QSignalBlocker quiet(periodCombo);
     m_periods.clear();
     periodCombo->clear();
@@ -378,8 +392,7 @@ void Form6::load() {
         }
     periodCombo->setCurrentIndex(0);
     showChosenPeriod();
-    Result leaveRead;
-    leaveDutyLabel->setText(pressingDutiesText(pressingDuties(m_ctx.store, now.date(), leaveRead)));
+    leaveDutyLabel->setText(pressingDutiesText(duties));
     loaded(leaveRead);
     if (m_openGrid.overflowed())
         m_ctx.messages.notice(u"金額が大きすぎて計算できない欄があります（「"_s + overflowText() +

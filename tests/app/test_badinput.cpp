@@ -303,6 +303,15 @@ const QList<Row>& rows() {
              for (int n = 1; n <= keys::kSwitchCount; ++n)
                  QCOMPARE(ws.get(keys::switchState(n)), u"1"_s);
          }},
+        {"store read failing at the payroll open",
+         [](Workspace& ws) {
+             failRead(ws, 1); // the keys the figures come from
+             Form6* payroll = openPayroll(ws);
+             QCOMPARE(ws.host.current(), payroll);
+             // One failed read, one notice: the reads after it still work.
+             QVERIFY(readFailureTold(ws));
+             QCOMPARE(ws.messages.messages.size(), 1);
+         }},
         {"store read failing at the password prompt",
          [](Workspace& ws) {
              failRead(ws, 1); // the password record, here "none set"
