@@ -67,11 +67,14 @@ Shaped& shapedFor(const QFont& font, const QString& text, int wrapWidth) {
 bool plainText(const QString& text) {
     if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
         return false;
+    for (qsizetype i = 1; i + 1 < text.size(); ++i)
+        if (text[i] == u'\n' && (text[i - 1].isSpace() || text[i + 1].isSpace()))
+            return false; // each line of it ends and begins with a character
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u == u'\n' || u == u'\r' || u == u'\t' || u == u'&' || u == 0x9c ||
-            u == QChar::LineSeparator || u == QChar::ParagraphSeparator || c.isHighSurrogate() ||
-            c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+        if (u == u'\r' || u == u'\t' || u == u'&' || u == 0x9c || u == QChar::LineSeparator ||
+            u == QChar::ParagraphSeparator || c.isHighSurrogate() || c.direction() == QChar::DirR ||
+            c.direction() == QChar::DirAL)
             return false;
     }
     return true;
@@ -82,7 +85,10 @@ constexpr int kPlatformOnly = Qt::TextWrapAnywhere | Qt::TextJustificationForced
                               Qt::TextForceRightToLeft | Qt::AlignJustify | Qt::TextDontPrint;
 
 void layOut(Shaped& shaped, const QFont& font, const QString& text, int wrapWidth) {
-    shaped.layout = std::make_unique<QTextLayout>(text, font);
+    // A line break begins a new line, as the platform takes it.
+    QString lines = text;
+    lines.replace(u'\n', QChar::LineSeparator);
+    shaped.layout = std::make_unique<QTextLayout>(lines, font);
     QTextOption option;
     option.setAlignment(Qt::AlignLeft);
     option.setTextDirection(Qt::LeftToRight);
@@ -111,6 +117,7 @@ void layOut(Shaped& shaped, const QFont& font, const QString& text, int wrapWidt
 bool drawShapedText(QPainter* painter, const QRect& rect, int flags, const QString& text) {
     const QFont& font = painter->font();
     if ((flags & kPlatformOnly) || !plainText(text) ||
+        ((flags & Qt::TextSingleLine) && text.contains(u'\n')) ||
         (painter->layoutDirection() == Qt::RightToLeft && !(flags & Qt::TextForceLeftToRight)) ||
         painter->transform().type() > QTransform::TxTranslate || font.underline() ||
         font.overline() || font.strikeOut() || painter->pen().style() == Qt::NoPen)

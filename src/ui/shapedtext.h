@@ -18,9 +18,10 @@ namespace quillo::ui {
 // Draws the text in the rectangle with the alignment flags as
 // QPainter::drawText(rect, flags, text) does, in the painter's font and pen,
 // from the shaped lines kept for that font, text and width. False, with
-// nothing drawn, for what only the platform lays out: line breaks, tabs,
-// shortcut marks, spaces at either end, a text right to left, wrapping
-// anywhere, justified lines, or a painter that scales.
+// nothing drawn, for what only the platform lays out: line breaks on a
+// single line, carriage returns, tabs, shortcut marks, spaces at either end
+// of a line, a text right to left, wrapping anywhere, justified lines, or a painter that
+// scales.
 bool drawShapedText(QPainter* painter, const QRect& rect, int flags, const QString& text);
 
 // The text's advance in the font, as QFontMetrics::horizontalAdvance gives

@@ -67,6 +67,11 @@ private slots:
         QTest::newRow("wrapped words, right")
             << u"Overtime hours this month over the agreement"_s << QRect(0, 0, 70, 55)
             << int(Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap);
+        QTest::newRow("two lines")
+            << u"一行目\n二行目"_s << QRect(1, 1, 100, 40) << int(Qt::AlignLeft | Qt::AlignTop);
+        QTest::newRow("a name, then a wrapped line, centred")
+            << u"グエン\nĐã ghi giờ vào làm 9:05, hết giờ 17:30."_s << QRect(0, 0, 110, 55)
+            << int(Qt::AlignCenter | Qt::TextWordWrap | label);
         QTest::newRow("not clipped when told")
             << u"1416.66666666667"_s << cell << int(Qt::AlignCenter | Qt::TextDontClip);
     }
@@ -93,11 +98,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("flags");
         QTest::newRow("shortcut mark") << u"保存(&S)"_s << int(Qt::TextShowMnemonic);
-        QTest::newRow("two lines") << u"一行目\n二行目"_s << int(Qt::AlignLeft);
+        QTest::newRow("two lines as one") << u"一行目\n二行目"_s << int(Qt::TextSingleLine);
+        QTest::newRow("carriage return") << u"一行目\r\n二行目"_s << int(Qt::AlignLeft);
         QTest::newRow("tab") << u"氏名\t時給"_s << int(Qt::TextExpandTabs);
         QTest::newRow("wrapped anywhere") << u"長い説明の文"_s << int(Qt::TextWrapAnywhere);
         QTest::newRow("right to left") << u"שלום"_s << int(Qt::AlignLeft);
         QTest::newRow("trailing space") << u"山田 "_s << int(Qt::AlignRight);
+        QTest::newRow("a line's trailing space") << u"山田 \n花子"_s << int(Qt::AlignRight);
     }
     void leavesToThePlatformWhatOnlyItLaysOut() {
         QFETCH(QString, text);
