@@ -33,6 +33,14 @@ class StartupTest : public QObject {
         return runQuillo(*qApp, options, messages);
     }
 
+    // A file that opens as a database and fails its check: the header, then
+    // a page of noise.
+    static bool writeDamagedStore(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) &&
+               file.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xee')) == 4096;
+    }
+
 private slots:
     void leftoverWriteAheadLogKeepsItsCommits() {
         QTemporaryDir live, crashed;
@@ -104,10 +112,7 @@ private slots:
     void damagedDatabaseIsKeptAsideAndSaidSo() {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"quillo.db"_s);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xee'));
-        file.close();
+        QVERIFY(writeDamagedStore(path));
 
         test::FakeMessageService messages;
         QCOMPARE(run(path, messages), 0);
@@ -127,10 +132,7 @@ private slots:
     void theProgramsOwnStartTellsWhatTheStoreFoundBeforeItsScreen() {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"quillo.db"_s);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xee'));
-        file.close();
+        QVERIFY(writeDamagedStore(path));
 
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
