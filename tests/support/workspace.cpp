@@ -13,8 +13,10 @@ using namespace Qt::StringLiterals;
 namespace quillo::test {
 namespace {
 
-std::unique_ptr<SettingsStore> openOrDie(const QString& path) {
-    auto opened = SettingsStore::open(path);
+// On the workspace's clock, so that its store's first period begins at the
+// test's moment, not the wall clock's.
+std::unique_ptr<SettingsStore> openOrDie(const QString& path, const Clock& clock) {
+    auto opened = SettingsStore::open(path, clock);
     if (!opened.store)
         qFatal("cannot open the test store: %s", qPrintable(opened.error));
     return std::move(opened.store);
@@ -23,14 +25,13 @@ std::unique_ptr<SettingsStore> openOrDie(const QString& path) {
 } // namespace
 
 Workspace::Workspace()
-    : host(&createScreen, &screenBuiltAhead), context{
-                                                  .store = *(m_store = openOrDie(
-                                                                 m_dir.filePath(u"quillo.db"_s))),
-                                                  .clock = clock,
-                                                  .messages = messages,
-                                                  .host = host,
-                                                  .logDir = QDir(m_dir.path()),
-                                                  .openHomePage = [this] { ++homePagesOpened; }} {
+    : host(&createScreen, &screenBuiltAhead),
+      context{.store = *(m_store = openOrDie(m_dir.filePath(u"quillo.db"_s), clock)),
+              .clock = clock,
+              .messages = messages,
+              .host = host,
+              .logDir = QDir(m_dir.path()),
+              .openHomePage = [this] { ++homePagesOpened; }} {
     host.setContext(&context);
 }
 
