@@ -388,7 +388,7 @@ void Form6::load() {
     for (auto it = periods.crbegin(); it != periods.crend(); ++it)
         if (!it->isOpen()) {
             m_periods.append(*it);
-            periodCombo->addItem(closedPeriodCaption(*it));
+            periodCombo->addItem(closedPeriodEndCaption(*it));
         }
     periodCombo->setCurrentIndex(0);
     showChosenPeriod();

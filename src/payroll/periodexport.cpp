@@ -27,6 +27,13 @@ QString shownMoment(const QString& iso) {
     return moment ? momentText(*moment) : QString();
 }
 
+// A ledger moment's day as the lists name it, "2026/04/01"; empty when not
+// known.
+QString shortDayText(const QString& iso) {
+    const QDate date = dayOf(iso);
+    return date.isValid() ? shortDateText(date) : QString();
+}
+
 } // namespace
 
 PremiumOptions legalLimits() {
@@ -67,15 +74,16 @@ QString periodStartText(const Period& period) {
 }
 
 QString periodDaysCaption(const Period& period) {
-    const auto day = [](const QString& iso) {
-        const QDate date = dayOf(iso);
-        return date.isValid() ? shortDateText(date) : QString();
-    };
-    return day(period.openedAt) + u"～"_s + (period.isOpen() ? QString() : day(period.closedAt));
+    return shortDayText(period.openedAt) + u"～"_s +
+           (period.isOpen() ? QString() : shortDayText(period.closedAt));
 }
 
 QString closedPeriodCaption(const Period& period) {
     return periodDaysCaption(period) + u"（締め済み）"_s;
+}
+
+QString closedPeriodEndCaption(const Period& period) {
+    return u"～"_s + shortDayText(period.closedAt) + u"（締め済み）"_s;
 }
 
 QString exportFileName(const Period& period, const QString& suffix) {

@@ -29,6 +29,9 @@ QString periodStartText(const Period& period);
 // that it is closed.
 QString periodDaysCaption(const Period& period);
 QString closedPeriodCaption(const Period& period);
+// A closed one by its last day alone, "～2026/04/14（締め済み）", where a box
+// too narrow for both days stands beside the one that shows its opening.
+QString closedPeriodEndCaption(const Period& period);
 // The file an export of the period is named by default: quillo-2026-04-01.csv.
 QString exportFileName(const Period& period, const QString& suffix);
 

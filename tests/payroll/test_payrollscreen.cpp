@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringDecoder>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -427,6 +428,20 @@ private slots:
         screen->periodCombo->setCurrentIndex(1);
         QCOMPARE(screen->rows[0].pay->text(), u"9,500"_s);
         QCOMPARE(screen->rows[0].hours->text(), u"9:00"_s);
+        // The box shows the closed period whole, by its last day; its first
+        // is the moment beside it.
+        const QComboBox* box = screen->periodCombo;
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.currentText = box->currentText();
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, box);
+        QVERIFY2(box->fontMetrics().horizontalAdvance(box->currentText()) <= field.width(),
+                 qPrintable(box->currentText()));
+        QCOMPARE(box->currentText(), u"～"_s +
+                                         shortDateText(isoMoment(periods[0].closedAt)->date()) +
+                                         u"（締め済み）"_s);
+        QCOMPARE(screen->Text1->text(), momentText(*isoMoment(periods[0].openedAt)));
         QVERIFY(!screen->Command2->isEnabled());
         screen->periodCombo->setCurrentIndex(0);
         QVERIFY(screen->Command2->isEnabled());
