@@ -93,7 +93,8 @@ public:
 
     // While one lives, every read of the store (keys and books alike) sees
     // the file as the first of them found it: for checks that hold one part
-    // against another, one view of the file for all of them, and one lock
+    // against another, and a screen that reads many parts at once (the
+    // payroll's open), one view of the file for all of them, and one lock
     // for the lot rather than a lock and a look at the log for every
     // statement. Nothing is written while one lives.
     class Snapshot {
